@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+// The address of the maker's page, opened by the About window's link.
+inline constexpr const char* kMakerPageAddress = "https://zindle-zodad.example.org/";
+
+// The About window: fixed English texts, an etched separator and one OK button.
+class frmAbout : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmAbout(QWidget* owner);
+
+public slots:
+    void cmdOK_Click();
+    void Label1_Click();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int OpenWithShell(const QString& target, const int& showCommand);
+
+    QLabel* lblTitle = nullptr;
+    QLabel* lblVersion = nullptr;
+    QLabel* lblDescription = nullptr;
+    QLabel* lblDisclaimer = nullptr;
+    QLabel* Label1 = nullptr;
+    QPushButton* cmdOK = nullptr;
+    double scale_ = 1.0;
+};

@@ -1,0 +1,462 @@
+#include "frmMain.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+
+#include <system_error>
+
+#include "Artwork.h"
+#include "BannerWidget.h"
+#include "CreatureName.h"
+#include "DesktopLauncher.h"
+#include "HexFunctions.h"
+#include "LayoutScale.h"
+#include "ListBox.h"
+#include "MessageBox.h"
+#include "ProgramFolder.h"
+#include "RomImage.h"
+#include "SupportedGames.h"
+#include "SystemColours.h"
+#include "clsCommonDialog.h"
+#include "frmAbout.h"
+#include "modTextSapp.h"
+
+namespace {
+
+constexpr int kLargestNumber = 900;
+const QString kSettingsFileName = QStringLiteral("qvsettings.ini");
+const QString kMakerNotice = QStringLiteral("Made by the Zindle Zodad team, 2026");
+
+// A creature list item as wide as a ten-letter name, for sizing the layout.
+const QString kWideCreatureItem = QStringLiteral("00A. Mabcdefghi");
+
+QVector<LayoutScale::Fit> TextsThatMustFit(const QStyle* style)
+{
+    const int frameMargin = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    const int titleMargin = 16;
+    const int listMargin = style->pixelMetric(QStyle::PM_ScrollBarExtent) + frameMargin + 10;
+    QVector<LayoutScale::Fit> fits = {
+        {QStringLiteral("Tavrel:"), 2175, titleMargin},
+        {kWideCreatureItem, 1935, listMargin},
+        {kMakerNotice, 2775, 4},
+    };
+    for (const CaptionRow& row : kCaptionTable) {
+        for (const InterfaceLanguage language : {InterfaceLanguage::English, InterfaceLanguage::French}) {
+            const QString caption = QString::fromUtf8(CaptionFor(row, language));
+            const QString name = QLatin1String(row.control);
+            if (name == QLatin1String("Frame4"))
+                fits.append({caption, 1695, titleMargin});
+            else if (name == QLatin1String("Frame1"))
+                fits.append({caption, 2295, titleMargin});
+            else if (name == QLatin1String("Open1") || name == QLatin1String("Save"))
+                fits.append({caption, 2295, 12});
+            else if (name.startsWith(QLatin1String("Label")))
+                fits.append({caption, 1455, 2});
+        }
+    }
+    return fits;
+}
+
+// The frame's caption in the title bar colour; the controls inside keep the default text colour.
+void ColourFrameCaption(QGroupBox* frame, const QColor& colour)
+{
+    const QColor defaultText = frame->palette().color(QPalette::WindowText);
+    QPalette framePalette = frame->palette();
+    framePalette.setColor(QPalette::WindowText, colour);
+    frame->setPalette(framePalette);
+    for (QWidget* child : frame->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        QPalette childPalette = child->palette();
+        childPalette.setColor(QPalette::WindowText, defaultText);
+        child->setPalette(childPalette);
+    }
+}
+
+QListWidget* CreateListBox(QWidget* parent, const char* objectName)
+{
+    auto* list = new QListWidget(parent);
+    list->setObjectName(QLatin1String(objectName));
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setSortingEnabled(false);
+    list->setUniformItemSizes(true);
+    return list;
+}
+
+QLabel* CreateLabel(QWidget* parent, const char* objectName, const QString& caption)
+{
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(objectName));
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return label;
+}
+
+QGroupBox* CreateFrame(QWidget* parent, const char* objectName, const QString& caption)
+{
+    auto* frame = new QGroupBox(caption, parent);
+    frame->setObjectName(QLatin1String(objectName));
+    frame->setFocusPolicy(Qt::NoFocus);
+    return frame;
+}
+
+QString ItemNumber(int creatureIndex)
+{
+    return QStringLiteral("%1").arg(creatureIndex + 1, 3, 16, QLatin1Char('0')).toUpper();
+}
+
+} // namespace
+
+frmMain::frmMain(const QString& programFolder, QWidget* parent)
+    : QMainWindow(parent), programFolder_(programFolder)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(ProgramTitle());
+    setWindowIcon(ProgramIcon());
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+
+    const LayoutScale scale(font(), TextsThatMustFit(style()));
+    CreateControls(scale);
+    CreateMenus();
+    ConnectHandlers();
+    SetEditingEnabled(false);
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    Form_Load();
+}
+
+void frmMain::CreateControls(const LayoutScale& scale)
+{
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("clientArea"));
+    client->setFixedSize(scale.Pixels(7230), scale.Pixels(6060));
+    setCentralWidget(client);
+
+    Picture1 = new BannerWidget(client);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    scale.Place(Picture1, 0, 0, 7215, 1575);
+
+    Frame3 = CreateFrame(client, "Frame3", QStringLiteral("Tavrel:"));
+    scale.Place(Frame3, 240, 1680, 2175, 3735);
+    List1 = CreateListBox(Frame3, "List1");
+    scale.Place(List1, 120, 240, 1935, 3375);
+
+    Frame4 = CreateFrame(client, "Frame4", QStringLiteral("Zindle Number:"));
+    scale.Place(Frame4, 2760, 1680, 1695, 3735);
+    Label1 = CreateLabel(Frame4, "Label1", QStringLiteral("National/Regional:"));
+    scale.Place(Label1, 120, 360, 1455, 255);
+    List2.list = CreateListBox(Frame4, "List2");
+    scale.Place(List2.list, 120, 720, 1455, 1230);
+    Label2 = CreateLabel(Frame4, "Label2", QStringLiteral("?????:"));
+    scale.Place(Label2, 120, 2040, 1455, 375);
+    List3.list = CreateListBox(Frame4, "List3");
+    scale.Place(List3.list, 120, 2400, 1455, 1230);
+
+    Frame1 = CreateFrame(client, "Frame1", QStringLiteral("Game Loaded:"));
+    scale.Place(Frame1, 4680, 1680, 2295, 1095);
+    RomName = CreateLabel(Frame1, "RomName", QString());
+    RomName->setWordWrap(true);
+    scale.Place(RomName, 120, 360, 2055, 495);
+
+    Open1 = new QPushButton(QStringLiteral("Open"), client);
+    Open1->setObjectName(QStringLiteral("Open1"));
+    scale.Place(Open1, 4680, 3000, 2295, 975);
+
+    Save = new QPushButton(QStringLiteral("Save"), client);
+    Save->setObjectName(QStringLiteral("Save"));
+    scale.Place(Save, 4680, 4200, 2295, 975);
+
+    Frame2 = CreateFrame(client, "Frame2", QString());
+    scale.Place(Frame2, 120, 5400, 6975, 615);
+    Label3 = CreateLabel(Frame2, "Label3", kMakerNotice);
+    scale.Place(Label3, 2160, 240, 2775, 255);
+
+    for (QPushButton* button : {Open1, Save}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+    for (QGroupBox* frame : {Frame1, Frame3, Frame4})
+        ColourFrameCaption(frame, ActiveTitleBarColour());
+
+    // Only the buttons and the lists take the focus, in the order of their tab positions.
+    setTabOrder(Open1, Save);
+    setTabOrder(Save, List1);
+    setTabOrder(List1, List2.list);
+    setTabOrder(List2.list, List3.list);
+
+    Open1->setFocus();
+}
+
+void frmMain::CreateMenus()
+{
+    auto newAction = [this](QMenu* menu, const char* objectName, const char* caption) {
+        auto* action = menu->addAction(QString::fromUtf8(caption));
+        action->setObjectName(QLatin1String(objectName));
+        return action;
+    };
+    auto newSeparator = [](QMenu* menu, const char* objectName) {
+        menu->addSeparator()->setObjectName(QLatin1String(objectName));
+    };
+
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    mnuFileOpen = newAction(mnuFile, "mnuFileOpen", "&Open...");
+    newSeparator(mnuFile, "mnuFileBar0");
+    mnuFileSave = newAction(mnuFile, "mnuFileSave", "&Save");
+    newSeparator(mnuFile, "mnuFileBar1");
+    mnuFileExit = newAction(mnuFile, "mnuFileExit", "E&xit");
+
+    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
+    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
+    mnuHelpmnuread = newAction(mnuHelp, "mnuHelpmnuread", "&Read Me!");
+    mnuHelpMnuLan = mnuHelp->addMenu(QStringLiteral("&Language"));
+    mnuHelpMnuLan->setObjectName(QStringLiteral("mnuHelpMnuLan"));
+    engLan = newAction(mnuHelpMnuLan, "engLan", "&English");
+    FrLan = newAction(mnuHelpMnuLan, "FrLan", "&French");
+    for (QAction* language : {engLan, FrLan})
+        language->setCheckable(true);
+    newSeparator(mnuHelp, "mnuHelpBar0");
+    mnuHelpAbout = newAction(mnuHelp, "mnuHelpAbout", "&About");
+}
+
+void frmMain::ConnectHandlers()
+{
+    connect(Open1, &QPushButton::clicked, this, &frmMain::Open1_Click);
+    connect(Save, &QPushButton::clicked, this, &frmMain::Save_Click);
+    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::mnuFileOpen_Click);
+    connect(mnuFileSave, &QAction::triggered, this, &frmMain::mnuFileSave_Click);
+    connect(mnuFileExit, &QAction::triggered, this, &frmMain::mnuFileExit_Click);
+    connect(mnuHelpmnuread, &QAction::triggered, this, &frmMain::mnuHelpmnuread_Click);
+    connect(mnuHelpAbout, &QAction::triggered, this, &frmMain::mnuHelpAbout_Click);
+    connect(engLan, &QAction::triggered, this, &frmMain::engLan_Click);
+    connect(FrLan, &QAction::triggered, this, &frmMain::FrLan_Click);
+
+    // The program's own changes to the lists run with their signals blocked, so these
+    // handlers see only what the user selects, with the mouse or the keyboard.
+    connect(List1, &QListWidget::itemSelectionChanged, this, &frmMain::List1_Click);
+    for (NumberList* numbers : {&List2, &List3})
+        connect(numbers->list, &QListWidget::itemSelectionChanged, this,
+                [numbers] { numbers->keepStoredEntry = false; });
+}
+
+void frmMain::Form_Load()
+{
+    QStringList numbers;
+    numbers.reserve(kLargestNumber + 1);
+    for (int k = 0; k <= kLargestNumber; ++k)
+        numbers << QString::number(k);
+    for (QListWidget* list : {List2.list, List3.list}) {
+        const QSignalBlocker quiet(list);
+        list->addItems(numbers);
+        SetListIndex(list, -1);
+    }
+
+    SettingsFileName = QDir::toNativeSeparators(QDir(SettingsFolder(programFolder_)).filePath(kSettingsFileName));
+    ApplySavedLanguage();
+}
+
+void frmMain::ApplySavedLanguage()
+{
+    const std::string languageByte = ReadBytesAsHex(SettingsFileName.toStdString(), 0, 1);
+    if (languageByte.size() != 2) {
+        // Already reported by the read: start in English as created, with no entry marked.
+        LanguageFlag = -1;
+        return;
+    }
+    LanguageFlag = static_cast<qint16>(std::stoi(languageByte, nullptr, 16));
+    if (LanguageFlag == 0) {
+        engLan->setChecked(true);
+        ApplyCaptions(this, InterfaceLanguage::English);
+    } else if (LanguageFlag == 1) {
+        FrLan->setChecked(true);
+        ApplyCaptions(this, InterfaceLanguage::French);
+    } else {
+        engLan->setChecked(false);
+        FrLan->setChecked(false);
+    }
+}
+
+void frmMain::SelectLanguage(InterfaceLanguage language)
+{
+    const bool french = language == InterfaceLanguage::French;
+    engLan->setChecked(!french);
+    FrLan->setChecked(french);
+    ApplyCaptions(this, language);
+    WriteHexAsBytes(SettingsFileName.toStdString(), 0, SwapHexByteOrder(french ? "01" : "00"));
+}
+
+void frmMain::engLan_Click()
+{
+    SelectLanguage(InterfaceLanguage::English);
+}
+
+void frmMain::FrLan_Click()
+{
+    SelectLanguage(InterfaceLanguage::French);
+}
+
+void frmMain::SetEditingEnabled(bool enabled)
+{
+    Save->setEnabled(enabled);
+    List1->setEnabled(enabled);
+    List2.list->setEnabled(enabled);
+    List3.list->setEnabled(enabled);
+    mnuFileSave->setEnabled(enabled);
+}
+
+void frmMain::EnterNoRomState()
+{
+    SetEditingEnabled(false);
+    {
+        const QSignalBlocker quiet(List1);
+        List1->clear();
+    }
+    RomName->clear();
+}
+
+void frmMain::Open1_Click()
+{
+    mnuFileOpen_Click();
+}
+
+void frmMain::mnuFileOpen_Click()
+{
+    clsCommonDialog dialog;
+    const QString chosen = dialog.ShowOpen(this, QStringLiteral("Open Tavrel GBA ROM..."), QString(),
+                                           QStringLiteral("GBA ROMs (*.gba)|*.gba"), clsCommonDialog::kDefaultFlags);
+    if (chosen.isEmpty())
+        return;
+
+    RomFileName = chosen;
+    const RomNameTable table = ReadRomNameTable(chosen.toStdString());
+    GameCode = table.gameCode;
+
+    switch (table.status) {
+    case RomNameTable::Status::Unsupported:
+        EnterNoRomState();
+        ShowMessageBox(this, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
+        return;
+    case RomNameTable::Status::CannotRead:
+        // Nothing of the file is known, so no command may take it for a loaded game.
+        GameCode.clear();
+        EnterNoRomState();
+        ShowMessageBox(this, QStringLiteral("The file \"%1\" cannot be opened: %2.")
+                                 .arg(QDir::toNativeSeparators(chosen),
+                                      QString::fromStdString(std::generic_category().message(table.errorNumber))));
+        return;
+    case RomNameTable::Status::TooShort:
+        GameCode.clear();
+        EnterNoRomState();
+        ShowMessageBox(this, QStringLiteral("The file \"%1\" holds %2 bytes, too few for a complete image of %3, "
+                                            "whose tables end at byte %4. It may be cut or damaged.")
+                                 .arg(QDir::toNativeSeparators(chosen))
+                                 .arg(table.fileSize)
+                                 .arg(QString::fromUtf8(table.game->title.data(), table.game->title.size()))
+                                 .arg(TablesEnd(*table.game)));
+        return;
+    case RomNameTable::Status::Loaded:
+        break;
+    }
+
+    SetEditingEnabled(true);
+    RomName->setText(QString::fromUtf8(table.game->title.data(), static_cast<qsizetype>(table.game->title.size())));
+    QStringList items;
+    items.reserve(kCreatureCount);
+    for (int i = 0; i < kCreatureCount; ++i) {
+        const auto& entry = table.names[static_cast<std::size_t>(i)];
+        const std::string decoded = DecodeGameText({entry.data(), entry.size()});
+        items << QString::fromStdString(CreatureItemText(i, TrimDecodedName(decoded)));
+    }
+    const QSignalBlocker quiet(List1);
+    List1->clear();
+    List1->addItems(items);
+}
+
+void frmMain::List1_Click()
+{
+    SelectedEntry = static_cast<qint16>(ListIndex(List1));
+    const SupportedGame* game = LookUpGame(GameCode);
+    if (!game || SelectedEntry < 0)
+        return;
+    ShowStoredNumber(List2, List2EntryOffset(*game, SelectedEntry), Label1);
+    ShowStoredNumber(List3, List3EntryOffset(*game, SelectedEntry), Label2);
+}
+
+void frmMain::ShowStoredNumber(NumberList& numbers, std::int32_t entryOffset, const QLabel* heading)
+{
+    const std::string stored = ReadBytesAsHex(RomFileName.toStdString(), entryOffset, kNumberEntryWidth,
+                                              RawFile::MissingFile::Fail);
+    const QSignalBlocker quiet(numbers.list);
+    if (stored.size() != 2 * kNumberEntryWidth) {
+        // The read has told the user why; the entry's value is unknown.
+        SetListIndex(numbers.list, -1);
+        numbers.keepStoredEntry = true;
+        return;
+    }
+    const auto raw = static_cast<quint16>(std::stoul(SwapHexByteOrder(stored), nullptr, 16));
+    const auto value = static_cast<qint16>(raw);
+    if (value >= -1 && value <= kLargestNumber) {
+        SetListIndex(numbers.list, value);
+        numbers.keepStoredEntry = false;
+        return;
+    }
+    SetListIndex(numbers.list, -1);
+    numbers.keepStoredEntry = true;
+    QString caption = heading->text();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    ShowMessageBox(this, QStringLiteral("The %1 number of creature %2 is stored as 0x%3 (%4), which the list "
+                                        "cannot show.\nIt stays as it is unless you select a number in that list.")
+                             .arg(caption, ItemNumber(SelectedEntry))
+                             .arg(raw, 4, 16, QLatin1Char('0'))
+                             .arg(value));
+}
+
+void frmMain::Save_Click()
+{
+    mnuFileSave_Click();
+}
+
+void frmMain::mnuFileSave_Click()
+{
+    SelectedEntry = static_cast<qint16>(ListIndex(List1));
+    const SupportedGame* game = LookUpGame(GameCode);
+    if (!game || SelectedEntry < 0)
+        return;
+    SaveNumber(List2, List2EntryOffset(*game, SelectedEntry));
+    SaveNumber(List3, List3EntryOffset(*game, SelectedEntry));
+}
+
+void frmMain::SaveNumber(const NumberList& numbers, std::int32_t entryOffset)
+{
+    const int selected = ListIndex(numbers.list);
+    if (selected < 0 && numbers.keepStoredEntry)
+        return;
+    const QString digits = QStringLiteral("%1").arg(static_cast<quint16>(selected), 4, 16, QLatin1Char('0')).toUpper();
+    WriteHexAsBytes(RomFileName.toStdString(), entryOffset, SwapHexByteOrder(digits.toStdString()),
+                    RawFile::MissingFile::Fail);
+}
+
+void frmMain::mnuHelpmnuread_Click()
+{
+    CurrentLauncher().StartTextViewer(ReadMePath(programFolder_));
+}
+
+void frmMain::mnuHelpAbout_Click()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+void frmMain::mnuFileExit_Click()
+{
+    close();
+}

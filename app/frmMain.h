@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+
+#include <string>
+
+#include "Captions.h"
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QMenu;
+class QPushButton;
+class BannerWidget;
+class LayoutScale;
+struct SupportedGame;
+
+// The editor's main window: every command of the tool runs here.
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    // programFolder is where the program runs from; tests hand in a folder of their own.
+    explicit frmMain(const QString& programFolder, QWidget* parent = nullptr);
+
+    const QString& romFileName() const { return RomFileName; }
+    const std::string& gameCode() const { return GameCode; }
+    qint16 selectedEntry() const { return SelectedEntry; }
+    const QString& settingsFileName() const { return SettingsFileName; }
+    qint16 languageFlag() const { return LanguageFlag; }
+
+public slots:
+    void mnuFileOpen_Click();
+    void Open1_Click();
+    void List1_Click();
+    void mnuFileSave_Click();
+    void Save_Click();
+    void engLan_Click();
+    void FrLan_Click();
+    void mnuHelpmnuread_Click();
+    void mnuHelpAbout_Click();
+    void mnuFileExit_Click();
+
+private:
+    // A number list together with what the window knows about the entry it shows.
+    struct NumberList {
+        QListWidget* list = nullptr;
+        // The stored entry could not be shown (unreadable, or no item for its value):
+        // Save leaves it as it is until the user selects a number in this list.
+        bool keepStoredEntry = false;
+    };
+
+    void CreateControls(const LayoutScale& scale);
+    void CreateMenus();
+    void ConnectHandlers();
+    void Form_Load();
+    void ApplySavedLanguage();
+    void SelectLanguage(InterfaceLanguage language);
+
+    void SetEditingEnabled(bool enabled);
+    void EnterNoRomState();
+    void FillCreatureList(const SupportedGame& game, const std::string& romPath);
+    void ShowStoredNumber(NumberList& numbers, std::int32_t entryOffset, const QLabel* heading);
+    void SaveNumber(const NumberList& numbers, std::int32_t entryOffset);
+
+    // The state of the run.
+    QString RomFileName;
+    std::string GameCode;
+    qint16 SelectedEntry = 0;
+    QString SettingsFileName;
+    qint16 LanguageFlag = 0;
+
+    const QString programFolder_;
+
+    BannerWidget* Picture1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QGroupBox* Frame3 = nullptr;
+    QGroupBox* Frame4 = nullptr;
+    QListWidget* List1 = nullptr;
+    NumberList List2;
+    NumberList List3;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* RomName = nullptr;
+    QPushButton* Open1 = nullptr;
+    QPushButton* Save = nullptr;
+
+    QMenu* mnuFile = nullptr;
+    QAction* mnuFileOpen = nullptr;
+    QAction* mnuFileSave = nullptr;
+    QAction* mnuFileExit = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuHelpmnuread = nullptr;
+    QMenu* mnuHelpMnuLan = nullptr;
+    QAction* engLan = nullptr;
+    QAction* FrLan = nullptr;
+    QAction* mnuHelpAbout = nullptr;
+};

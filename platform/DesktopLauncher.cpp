@@ -1,0 +1,65 @@
+#include "DesktopLauncher.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QProcess>
+#include <QUrl>
+
+#include <utility>
+
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+#endif
+
+namespace {
+
+#ifndef _WIN32
+// What the system's shell call answers: above 32 succeeds, 31 means no program is associated.
+constexpr int kShellSucceeded = 33;
+constexpr int kShellNoAssociation = 31;
+#endif
+
+class SystemLauncher final : public DesktopLauncher {
+public:
+    void StartTextViewer(const QString& filePath) override
+    {
+#ifdef _WIN32
+        QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(filePath)});
+#else
+        QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
+#endif
+    }
+
+    int OpenWithShell(const QString& target, int showCommand) override
+    {
+#ifdef _WIN32
+        const auto result = ShellExecuteW(nullptr, L"open", reinterpret_cast<LPCWSTR>(target.utf16()),
+                                          nullptr, nullptr, showCommand);
+        return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+#else
+        Q_UNUSED(showCommand);
+        return QDesktopServices::openUrl(QUrl(target)) ? kShellSucceeded : kShellNoAssociation;
+#endif
+    }
+};
+
+DesktopLauncher*& InstalledLauncher()
+{
+    static DesktopLauncher* launcher = nullptr;
+    return launcher;
+}
+
+} // namespace
+
+DesktopLauncher& CurrentLauncher()
+{
+    static SystemLauncher systemLauncher;
+    DesktopLauncher* installed = InstalledLauncher();
+    return installed ? *installed : systemLauncher;
+}
+
+DesktopLauncher* InstallLauncher(DesktopLauncher* launcher)
+{
+    return std::exchange(InstalledLauncher(), launcher);
+}

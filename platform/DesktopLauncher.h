@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Starts other programs for the user without waiting for them: the plain-text viewer
+// for the Read Me and the browser for a web address. Behind one interface so that
+// tests can record what would be started.
+class DesktopLauncher {
+public:
+    virtual ~DesktopLauncher() = default;
+    // Opens the file in the user's text viewer; the path is one argument, never a shell line.
+    virtual void StartTextViewer(const QString& filePath) = 0;
+    // Opens a document or address in its associated program. Greater than 32 on
+    // success, an error code otherwise. showCommand is a window state wish the
+    // platform may ignore (3: maximised).
+    virtual int OpenWithShell(const QString& target, int showCommand) = 0;
+};
+
+DesktopLauncher& CurrentLauncher();
+
+// Installs launcher (nullptr restores the real one) and returns the one it replaces.
+DesktopLauncher* InstallLauncher(DesktopLauncher* launcher);

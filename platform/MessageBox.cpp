@@ -1,0 +1,13 @@
+#include "MessageBox.h"
+
+#include "ModalUi.h"
+
+QString ProgramTitle()
+{
+    return QStringLiteral("Zindle Zodad Editor");
+}
+
+void ShowMessageBox(QWidget* owner, const QString& text, const QString& title)
+{
+    CurrentModalUi().ShowMessage(owner, text, title);
+}

@@ -1,0 +1,62 @@
+#include "ModalUi.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include <utility>
+
+#include "clsCommonDialog.h"
+
+namespace {
+
+class QtModalUi final : public ModalUi {
+public:
+    QString ChooseFileToOpen(const OpenFileRequest& request) override
+    {
+        QFileDialog dialog(request.owner, request.title);
+        dialog.setAcceptMode(QFileDialog::AcceptOpen);
+        dialog.setFileMode((request.flags & clsCommonDialog::kFileMustExist) ? QFileDialog::ExistingFile
+                                                                              : QFileDialog::AnyFile);
+        dialog.setNameFilters(request.nameFilters);
+        if (!request.initialPath.isEmpty()) {
+            const QFileInfo initial(request.initialPath);
+            if (initial.isDir()) {
+                dialog.setDirectory(initial.absoluteFilePath());
+            } else {
+                dialog.setDirectory(initial.absolutePath());
+                dialog.selectFile(initial.fileName());
+            }
+        }
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : chosen.first();
+    }
+
+    void ShowMessage(QWidget* owner, const QString& text, const QString& title) override
+    {
+        QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
+        box.exec();
+    }
+};
+
+ModalUi*& InstalledUi()
+{
+    static ModalUi* ui = nullptr;
+    return ui;
+}
+
+} // namespace
+
+ModalUi& CurrentModalUi()
+{
+    static QtModalUi realDialogs;
+    ModalUi* installed = InstalledUi();
+    return installed ? *installed : realDialogs;
+}
+
+ModalUi* InstallModalUi(ModalUi* ui)
+{
+    return std::exchange(InstalledUi(), ui);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// What an open-file dialog is asked to show.
+struct OpenFileRequest {
+    QWidget* owner = nullptr;
+    QString title;
+    QString initialPath;      // a folder or a file; empty lets the toolkit choose
+    QStringList nameFilters;  // Qt's "description (patterns)" form
+    int flags = 0;            // the dialog flags of clsCommonDialog
+};
+
+// The modal windows of the program, behind one interface so that tests can answer
+// them without blocking. The default shows real Qt dialogs.
+class ModalUi {
+public:
+    virtual ~ModalUi() = default;
+    // The confirmed path, or the empty text when the user cancelled.
+    virtual QString ChooseFileToOpen(const OpenFileRequest& request) = 0;
+    virtual void ShowMessage(QWidget* owner, const QString& text, const QString& title) = 0;
+};
+
+ModalUi& CurrentModalUi();
+
+// Installs ui (nullptr restores the real dialogs) and returns the one it replaces.
+ModalUi* InstallModalUi(ModalUi* ui);

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "SupportedGames.h"
+
+// What the Open command reads of an image through one open file: the game code and,
+// for a supported game, the whole name table.
+struct RomNameTable {
+    enum class Status {
+        Loaded,       // supported game, complete tables, names read
+        CannotRead,   // the file could not be opened or read: see errorNumber
+        Unsupported,  // the game code is none of the ten
+        TooShort,     // supported code, but the image ends before its tables do
+    };
+    using NameEntry = std::array<std::uint8_t, kNameEntryLength>;
+
+    Status status = Status::CannotRead;
+    std::string gameCode;   // up to 4 bytes, as read
+    const SupportedGame* game = nullptr;
+    std::int64_t fileSize = 0;
+    int errorNumber = 0;
+    std::vector<NameEntry> names;  // kCreatureCount entries when Loaded
+};
+
+RomNameTable ReadRomNameTable(const std::string& utf8Path);

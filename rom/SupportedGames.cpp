@@ -1,0 +1,34 @@
+#include "SupportedGames.h"
+
+#include <algorithm>
+
+const SupportedGame* LookUpGame(std::string_view gameCode)
+{
+    for (const auto& game : kSupportedGames)
+        if (game.code == gameCode)
+            return &game;
+    return nullptr;
+}
+
+std::int32_t NameEntryOffset(const SupportedGame& game, int creatureIndex)
+{
+    return game.firstNameEntry + kNameEntryLength * creatureIndex;
+}
+
+std::int32_t List2EntryOffset(const SupportedGame& game, int creatureIndex)
+{
+    return game.list2Table + kNumberEntryWidth * creatureIndex;
+}
+
+std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex)
+{
+    return game.list3Table + kNumberEntryWidth * creatureIndex;
+}
+
+std::int64_t TablesEnd(const SupportedGame& game)
+{
+    const std::int64_t tableBytes = std::int64_t{kNumberEntryWidth} * kCreatureCount;
+    return std::max({std::int64_t{game.firstNameEntry} + std::int64_t{kNameEntryLength} * kCreatureCount,
+                     std::int64_t{game.list2Table} + tableBytes,
+                     std::int64_t{game.list3Table} + tableBytes});
+}

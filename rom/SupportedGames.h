@@ -1,0 +1,45 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+// The ten releases the editor knows, and where each keeps its tables.
+struct SupportedGame {
+    std::string_view code;          // the 4-character game code at 0xAC
+    std::string_view title;         // UTF-8, the same in both interface languages
+    std::int32_t firstNameEntry;
+    std::int32_t list2Table;        // shown under "National/Regional:"
+    std::int32_t list3Table;        // shown under "?????:"
+};
+
+inline constexpr std::int32_t kGameCodeOffset = 0xAC;
+inline constexpr int kGameCodeLength = 4;
+inline constexpr int kCreatureCount = 411;
+inline constexpr int kNameEntryLength = 11;
+inline constexpr int kNumberEntryWidth = 2;
+inline constexpr std::int32_t kList3ToList2Distance = 0x336;
+
+inline constexpr std::array<SupportedGame, 10> kSupportedGames = {{
+    {"AXVE", "Tavrel Ruby (English)", 0x1F7177, 0x1FC516, 0x1FC1E0},
+    {"AXPE", "Tavrel Sapphire (English)", 0x1F7107, 0x1FC4A6, 0x1FC170},
+    {"BPEE", "Tavrel Emerald (English)", 0x3185D3, 0x31DC82, 0x31D94C},
+    {"BPRE", "Tavrel Fire Red (English)", 0x245EEB, 0x251FEE, 0x251CB8},
+    {"BPGE", "Tavrel Leaf Green (English)", 0x245EC7, 0x251FCA, 0x251C94},
+    {"AXVF", "Tavrel Rubis (Français)", 0x1FF57F, 0x204962, 0x20462C},
+    {"AXPF", "Tavrel Saphi (Français)", 0x1FF50F, 0x2048F2, 0x2045BC},
+    {"BPEF", "Tavrel Emeraude (Français)", 0x320103, 0x3257F2, 0x3254BC},
+    {"BPRF", "Tavrel Rouge Feu (Français)", 0x2402F7, 0x24C43E, 0x24C108},
+    {"BPGF", "Tavrel Vert Feuille (Français)", 0x2402D3, 0x24C41A, 0x24C0E4},
+}};
+
+// The row whose code equals gameCode exactly (letter case included), or nullptr.
+const SupportedGame* LookUpGame(std::string_view gameCode);
+
+// Entry offsets of creature index 0 to 410; callers keep to that range.
+std::int32_t NameEntryOffset(const SupportedGame& game, int creatureIndex);
+std::int32_t List2EntryOffset(const SupportedGame& game, int creatureIndex);
+std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex);
+
+// One past the last byte of the game's tables: a shorter image cannot be complete.
+std::int64_t TablesEnd(const SupportedGame& game);
