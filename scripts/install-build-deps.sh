@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ make
+  cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools libgl-dev
   desktop-file-utils
 )

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "GuiDoubles.h"
+#include "frmMain.h"
+
+class QListWidget;
+class QPushButton;
+
+// A main window that runs from a fresh temporary program folder, with the modal windows
+// answered by a script, the launcher recorded and failures shown as (recorded) message boxes.
+class EditorHarness {
+public:
+    EditorHarness();
+    ~EditorHarness();
+
+    QString ProgramFolder() const;
+    QString FilePath(const QString& name) const;
+
+    // Creates and shows the window on first use.
+    frmMain& Window();
+    // Creates a new window, as at the next start of the program.
+    frmMain& Restart();
+
+    QListWidget* List(const char* objectName);
+    QPushButton* Button(const char* objectName);
+
+    // The user chooses path in the open dialog, started with the Open button.
+    void OpenWithButton(const QString& path);
+    // Mouse click on the item at index (scrolled into view first).
+    void ClickItem(QListWidget* list, int index);
+    void ClickSave();
+
+    ScriptedModalUi ui;
+    RecordingLauncher launcher;
+
+private:
+    QTemporaryDir folder_;
+    std::unique_ptr<frmMain> window_;
+};
+
+// The caption of a control of the caption tables, whatever its kind.
+QString CaptionOf(const QObject* control);

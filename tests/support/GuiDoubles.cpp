@@ -1,0 +1,37 @@
+#include "GuiDoubles.h"
+
+ScriptedModalUi::ScriptedModalUi() : previous_(InstallModalUi(this)) {}
+
+ScriptedModalUi::~ScriptedModalUi()
+{
+    InstallModalUi(previous_);
+}
+
+QString ScriptedModalUi::ChooseFileToOpen(const OpenFileRequest& request)
+{
+    openRequests.append(request);
+    return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
+}
+
+void ScriptedModalUi::ShowMessage(QWidget*, const QString& text, const QString& title)
+{
+    messages.append({text, title});
+}
+
+RecordingLauncher::RecordingLauncher() : previous_(InstallLauncher(this)) {}
+
+RecordingLauncher::~RecordingLauncher()
+{
+    InstallLauncher(previous_);
+}
+
+void RecordingLauncher::StartTextViewer(const QString& filePath)
+{
+    viewedFiles.append(filePath);
+}
+
+int RecordingLauncher::OpenWithShell(const QString& target, int showCommand)
+{
+    shellOpens.append({target, showCommand});
+    return 42;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include "DesktopLauncher.h"
+#include "ModalUi.h"
+
+struct ShownMessage {
+    QString text;
+    QString title;
+};
+
+// Answers the modal windows from a script and records what they were asked, for as long as it lives.
+class ScriptedModalUi : public ModalUi {
+public:
+    ScriptedModalUi();
+    ~ScriptedModalUi() override;
+    ScriptedModalUi(const ScriptedModalUi&) = delete;
+    ScriptedModalUi& operator=(const ScriptedModalUi&) = delete;
+
+    QString ChooseFileToOpen(const OpenFileRequest& request) override;
+    void ShowMessage(QWidget* owner, const QString& text, const QString& title) override;
+
+    QStringList openAnswers;  // taken front first; an empty answer cancels
+    QList<OpenFileRequest> openRequests;
+    QList<ShownMessage> messages;
+
+private:
+    ModalUi* previous_;
+};
+
+// Records what would be started instead of starting it, for as long as it lives.
+class RecordingLauncher : public DesktopLauncher {
+public:
+    RecordingLauncher();
+    ~RecordingLauncher() override;
+    RecordingLauncher(const RecordingLauncher&) = delete;
+    RecordingLauncher& operator=(const RecordingLauncher&) = delete;
+
+    void StartTextViewer(const QString& filePath) override;
+    int OpenWithShell(const QString& target, int showCommand) override;
+
+    QStringList viewedFiles;
+    QList<QPair<QString, int>> shellOpens;
+
+private:
+    DesktopLauncher* previous_;
+};

@@ -1,0 +1,84 @@
+#include "SyntheticRom.h"
+
+#include "TestFiles.h"
+
+namespace {
+
+// A pattern of period 256 in which no two neighbouring bytes are equal.
+QByteArray Background(qsizetype size)
+{
+    QByteArray period(256, Qt::Uninitialized);
+    for (int i = 0; i < 256; ++i)
+        period[i] = static_cast<char>((i * 7 + 3) & 0xFF);
+    return period.repeated(size / 256 + 1).left(size);
+}
+
+} // namespace
+
+SyntheticRom::SyntheticRom(const SupportedGame& game, qsizetype size) : game_(game), bytes_(Background(size))
+{
+    SetGameCode(QByteArray(game.code.data(), static_cast<qsizetype>(game.code.size())));
+    for (int i = 0; i < kCreatureCount; ++i) {
+        SetNameEntry(i, EncodeWestern(DefaultName(i).toLatin1().constData()) + QByteArray(1, '\xFF'));
+        SetList2(i, DefaultList2(i));
+        SetList3(i, DefaultList3(i));
+    }
+}
+
+QString SyntheticRom::DefaultName(int creatureIndex)
+{
+    return QStringLiteral("Mon%1%2")
+        .arg(QChar(u'A' + creatureIndex / 26))
+        .arg(QChar(u'a' + creatureIndex % 26));
+}
+
+QString SyntheticRom::DefaultItem(int creatureIndex)
+{
+    return QStringLiteral("%1. ").arg(creatureIndex + 1, 3, 16, QLatin1Char('0')).toUpper() + DefaultName(creatureIndex);
+}
+
+void SyntheticRom::SetGameCode(const QByteArray& code)
+{
+    bytes_.replace(kGameCodeOffset, code.size(), code);
+}
+
+void SyntheticRom::SetNameEntry(int creatureIndex, const QByteArray& entry)
+{
+    QByteArray padded = entry.left(kNameEntryLength);
+    padded.append(QByteArray(kNameEntryLength - padded.size(), '\0'));
+    bytes_.replace(NameEntryOffset(game_, creatureIndex), kNameEntryLength, padded);
+}
+
+void SyntheticRom::SetList2(int creatureIndex, quint16 value)
+{
+    SetWord(List2EntryOffset(game_, creatureIndex), value);
+}
+
+void SyntheticRom::SetList3(int creatureIndex, quint16 value)
+{
+    SetWord(List3EntryOffset(game_, creatureIndex), value);
+}
+
+void SyntheticRom::SetWord(std::int32_t offset, quint16 value)
+{
+    bytes_[offset] = static_cast<char>(value & 0xFF);
+    bytes_[offset + 1] = static_cast<char>(value >> 8);
+}
+
+bool SyntheticRom::WriteTo(const QString& path) const
+{
+    return WriteWholeFile(path, bytes_);
+}
+
+QList<AwkwardName> AwkwardNames()
+{
+    return {
+        {0, QByteArray("\xFF", 1) + EncodeWestern("Hidden"), QStringLiteral("001. ")},
+        {1, EncodeWestern("ElevenChars"), QStringLiteral("002. ElevenChar")},
+        {2, EncodeWestern("Ab") + QByteArray("\xFC\xFF", 2) + EncodeWestern("C") + QByteArray(1, '\xFF'),
+         QStringLiteral("003. Ab\\c\\hFFC")},
+        {3, EncodeWestern("Ab") + QByteArray("\x0A\xFF", 2), QStringLiteral("004. Ab\\h0A")},
+        {4, QByteArray("\x05\x1B\x16\x10\xFF", 5), QStringLiteral("005. ÈéàŒ")},
+        {410, EncodeWestern("Last") + QByteArray(1, '\xFF'), QStringLiteral("19B. Last")},
+    };
+}

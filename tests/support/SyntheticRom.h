@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include "SupportedGames.h"
+
+inline constexpr qsizetype kSixteenMiB = 16 * 1024 * 1024;
+
+// A made-up ROM image of one supported game: a byte pattern everywhere (so that a stray
+// write shows), the game code at 0xAC, a name table and both number tables.
+class SyntheticRom {
+public:
+    explicit SyntheticRom(const SupportedGame& game, qsizetype size = kSixteenMiB);
+
+    // The default name of creature i ("Mon" and two letters) and its list item text.
+    static QString DefaultName(int creatureIndex);
+    static QString DefaultItem(int creatureIndex);
+    // The default numbers: List2 holds i + 1, List3 holds 900 - i.
+    static quint16 DefaultList2(int creatureIndex) { return static_cast<quint16>(creatureIndex + 1); }
+    static quint16 DefaultList3(int creatureIndex) { return static_cast<quint16>(900 - creatureIndex); }
+
+    void SetGameCode(const QByteArray& code);
+    // entry is padded with 0x00 to the 11 bytes of a name entry.
+    void SetNameEntry(int creatureIndex, const QByteArray& entry);
+    void SetList2(int creatureIndex, quint16 value);
+    void SetList3(int creatureIndex, quint16 value);
+
+    const SupportedGame& Game() const { return game_; }
+    QByteArray& Bytes() { return bytes_; }
+    const QByteArray& Bytes() const { return bytes_; }
+    bool WriteTo(const QString& path) const;
+
+private:
+    void SetWord(std::int32_t offset, quint16 value);
+
+    const SupportedGame& game_;
+    QByteArray bytes_;
+};
+
+// Name entries that decode awkwardly, with the list item each must give.
+struct AwkwardName {
+    int creatureIndex;
+    QByteArray entry;
+    QString item;
+};
+QList<AwkwardName> AwkwardNames();

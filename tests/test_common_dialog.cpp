@@ -1,0 +1,123 @@
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "GuiDoubles.h"
+#include "ModalDriver.h"
+#include "TestFiles.h"
+#include "clsCommonDialog.h"
+
+
+class CommonDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void filterBecomesQtNameFilters_data();
+    void filterBecomesQtNameFilters();
+    void handsOverTitleFlagsAndStartFolder();
+    void cancelReturnsEmptyAndKeepsTheLastPath();
+    void realDialogReturnsTheChosenFile();
+    void realDialogCancelled();
+};
+
+void CommonDialogTest::filterBecomesQtNameFilters_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QStringList>("nameFilters");
+    QTest::newRow("the ROM filter") << "GBA ROMs (*.gba)|*.gba" << QStringList{"GBA ROMs (*.gba)"};
+    QTest::newRow("the default, trailing bar") << "All Files (*.*)|*.*|" << QStringList{"All Files (*.*)"};
+    QTest::newRow("empty") << "" << QStringList{};
+    QTest::newRow("description without patterns") << "Images|*.gba;*.bin|Text|*.txt"
+                                                   << QStringList{"Images (*.gba *.bin)", "Text (*.txt)"};
+}
+
+void CommonDialogTest::filterBecomesQtNameFilters()
+{
+    QFETCH(QString, filter);
+    QFETCH(QStringList, nameFilters);
+    QCOMPARE(clsCommonDialog::QtNameFilters(filter), nameFilters);
+}
+
+void CommonDialogTest::handsOverTitleFlagsAndStartFolder()
+{
+    ScriptedModalUi ui;
+    QWidget owner;
+    ui.openAnswers = {QStringLiteral("/roms/first.gba"), QStringLiteral("/roms/second.gba")};
+
+    clsCommonDialog dialog;
+    const int flags = clsCommonDialog::kDefaultFlags;
+    QCOMPARE(flags, 6148);
+    QCOMPARE(dialog.ShowOpen(&owner, QStringLiteral("Pick one"), QString(), QStringLiteral("GBA ROMs (*.gba)|*.gba"), flags),
+             QStringLiteral("/roms/first.gba"));
+    QCOMPARE(dialog.ShowOpen(&owner, QStringLiteral("Again")), QStringLiteral("/roms/second.gba"));
+    QCOMPARE(dialog.ShowOpen(&owner, QStringLiteral("Elsewhere"), QStringLiteral("/other")), QString());
+
+    QCOMPARE(ui.openRequests.size(), 3);
+    QCOMPARE(ui.openRequests[0].owner, &owner);
+    QCOMPARE(ui.openRequests[0].title, QStringLiteral("Pick one"));
+    QCOMPARE(ui.openRequests[0].initialPath, QString());
+    QCOMPARE(ui.openRequests[0].nameFilters, QStringList{"GBA ROMs (*.gba)"});
+    QCOMPARE(ui.openRequests[0].flags, 6148);
+    // An empty start folder means the last path this object returned.
+    QCOMPARE(ui.openRequests[1].initialPath, QStringLiteral("/roms/first.gba"));
+    QCOMPARE(ui.openRequests[1].nameFilters, QStringList{"All Files (*.*)"});
+    QCOMPARE(ui.openRequests[2].initialPath, QStringLiteral("/other"));
+    QCOMPARE(flags, 6148);
+}
+
+void CommonDialogTest::cancelReturnsEmptyAndKeepsTheLastPath()
+{
+    ScriptedModalUi ui;
+    ui.openAnswers = {QStringLiteral("/roms/a.gba"), QString()};
+    clsCommonDialog dialog;
+    dialog.ShowOpen(nullptr, QStringLiteral("t"));
+    QCOMPARE(dialog.ShowOpen(nullptr, QStringLiteral("t")), QString());
+    QCOMPARE(dialog.LastPath(), QStringLiteral("/roms/a.gba"));
+}
+
+void CommonDialogTest::realDialogReturnsTheChosenFile()
+{
+    QTemporaryDir folder;
+    const QString rom = folder.filePath(QStringLiteral("Tavrel test image.gba"));
+    QVERIFY(WriteWholeFile(rom, QByteArray(16, 'x')));
+    QVERIFY(WriteWholeFile(folder.filePath(QStringLiteral("notes.txt")), "x"));
+
+    QWidget owner;
+    owner.show();
+    QString title;
+    QStringList nameFilters;
+    QFileDialog::FileMode mode = QFileDialog::AnyFile;
+    WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        nameFilters = dialog->nameFilters();
+        mode = dialog->fileMode();
+        // As a user would: go to the folder, type the name, press Enter.
+        dialog->setDirectory(folder.path());
+        auto* nameEdit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::keyClicks(nameEdit, QStringLiteral("Tavrel test image.gba"));
+        QTest::keyClick(nameEdit, Qt::Key_Return);
+    });
+
+    clsCommonDialog dialog;
+    const QString chosen = dialog.ShowOpen(&owner, QStringLiteral("Open Tavrel GBA ROM..."), QString(),
+                                           QStringLiteral("GBA ROMs (*.gba)|*.gba"));
+    QCOMPARE(chosen, rom);
+    QCOMPARE(title, QStringLiteral("Open Tavrel GBA ROM..."));
+    QCOMPARE(nameFilters, QStringList{"GBA ROMs (*.gba)"});
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+    QCOMPARE(ReadWholeFile(rom), QByteArray(16, 'x'));
+}
+
+void CommonDialogTest::realDialogCancelled()
+{
+    QWidget owner;
+    owner.show();
+    WhenModalShows<QFileDialog>([](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+    clsCommonDialog dialog;
+    QCOMPARE(dialog.ShowOpen(&owner, QStringLiteral("Open Tavrel GBA ROM...")), QString());
+    QCOMPARE(dialog.LastPath(), QString());
+}
+
+QTEST_MAIN(CommonDialogTest)
+#include "test_common_dialog.moc"

@@ -1,0 +1,288 @@
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+
+#include "EditorHarness.h"
+#include "ListBox.h"
+#include "SyntheticRom.h"
+#include "TestFiles.h"
+
+namespace {
+
+const SupportedGame& Game(const char* code)
+{
+    return *LookUpGame(code);
+}
+
+struct WindowSnapshot {
+    QString romFileName;
+    std::string gameCode;
+    QString title;
+    QStringList items;
+    QList<bool> enabled;
+    int list2 = -1;
+    int list3 = -1;
+
+    bool operator==(const WindowSnapshot& other) const
+    {
+        return romFileName == other.romFileName && gameCode == other.gameCode && title == other.title
+            && items == other.items && enabled == other.enabled && list2 == other.list2 && list3 == other.list3;
+    }
+};
+
+WindowSnapshot Snapshot(EditorHarness& editor)
+{
+    frmMain& window = editor.Window();
+    WindowSnapshot snapshot;
+    snapshot.romFileName = window.romFileName();
+    snapshot.gameCode = window.gameCode();
+    snapshot.title = window.findChild<QLabel*>(QStringLiteral("RomName"))->text();
+    for (int i = 0; i < editor.List("List1")->count(); ++i)
+        snapshot.items << editor.List("List1")->item(i)->text();
+    snapshot.enabled = {editor.Button("Save")->isEnabled(), editor.List("List1")->isEnabled(),
+                        editor.List("List2")->isEnabled(), editor.List("List3")->isEnabled(),
+                        window.findChild<QAction*>(QStringLiteral("mnuFileSave"))->isEnabled()};
+    snapshot.list2 = ListIndex(editor.List("List2"));
+    snapshot.list3 = ListIndex(editor.List("List3"));
+    return snapshot;
+}
+
+void VerifyNoRomState(EditorHarness& editor)
+{
+    const WindowSnapshot state = Snapshot(editor);
+    QVERIFY(state.items.isEmpty());
+    QVERIFY(state.title.isEmpty());
+    QCOMPARE(state.enabled, (QList<bool>{false, false, false, false, false}));
+}
+
+} // namespace
+
+class OpenRomTest : public QObject {
+    Q_OBJECT
+private slots:
+    void listsTheCreaturesOfEveryGame_data();
+    void listsTheCreaturesOfEveryGame();
+    void unsupportedCodeAfterASupportedRom_data();
+    void unsupportedCodeAfterASupportedRom();
+    void cancelChangesNothing();
+    void anotherGameReplacesTheList();
+    void menuEntryOpensFromTheKeyboard();
+    void fileThatCannotBeReadIsRefused_data();
+    void fileThatCannotBeReadIsRefused();
+    void cutImageIsRefused();
+    void readOnlyRomOpens();
+};
+
+void OpenRomTest::listsTheCreaturesOfEveryGame_data()
+{
+    QTest::addColumn<QString>("code");
+    for (const auto& game : kSupportedGames) {
+        const QString code = QString::fromLatin1(game.code.data(), 4);
+        QTest::newRow(qPrintable(code)) << code;
+    }
+}
+
+void OpenRomTest::listsTheCreaturesOfEveryGame()
+{
+    QFETCH(QString, code);
+    EditorHarness editor;
+    const SupportedGame& game = Game(code.toLatin1().constData());
+    SyntheticRom rom(game);
+    for (const AwkwardName& awkward : AwkwardNames())
+        rom.SetNameEntry(awkward.creatureIndex, awkward.entry);
+    const QString path = editor.FilePath(QStringLiteral("image.gba"));
+    QVERIFY(rom.WriteTo(path));
+
+    editor.OpenWithButton(path);
+
+    QVERIFY(editor.ui.messages.isEmpty());
+    QCOMPARE(editor.ui.openRequests.size(), 1);
+    QCOMPARE(editor.ui.openRequests[0].title, QStringLiteral("Open Tavrel GBA ROM..."));
+    QCOMPARE(editor.ui.openRequests[0].nameFilters, QStringList{"GBA ROMs (*.gba)"});
+    QCOMPARE(editor.ui.openRequests[0].initialPath, QString());
+    QCOMPARE(editor.ui.openRequests[0].owner, &editor.Window());
+
+    const WindowSnapshot state = Snapshot(editor);
+    QCOMPARE(state.romFileName, path);
+    QCOMPARE(QString::fromStdString(state.gameCode), code);
+    QCOMPARE(state.title, QString::fromUtf8(game.title.data(), static_cast<qsizetype>(game.title.size())));
+    QCOMPARE(state.enabled, (QList<bool>{true, true, true, true, true}));
+    QCOMPARE(state.items.size(), 411);
+    for (const AwkwardName& awkward : AwkwardNames())
+        QCOMPARE(state.items[awkward.creatureIndex], awkward.item);
+    QCOMPARE(state.items[159], SyntheticRom::DefaultItem(159));
+    QVERIFY(state.items[159].startsWith(QStringLiteral("0A0. ")));
+    QCOMPARE(state.items[9], SyntheticRom::DefaultItem(9));
+    QVERIFY(state.items[9].startsWith(QStringLiteral("00A. ")));
+    QCOMPARE(ListIndex(editor.List("List1")), -1);
+    QCOMPARE(ReadWholeFile(path), rom.Bytes());
+}
+
+void OpenRomTest::unsupportedCodeAfterASupportedRom_data()
+{
+    QTest::addColumn<QByteArray>("code");
+    QTest::newRow("lower case") << QByteArray("axve");
+    QTest::newRow("last letter a space") << QByteArray("AXV ");
+    QTest::newRow("four zero bytes") << QByteArray(4, '\0');
+}
+
+void OpenRomTest::unsupportedCodeAfterASupportedRom()
+{
+    QFETCH(QByteArray, code);
+    EditorHarness editor;
+    const QString supported = editor.FilePath(QStringLiteral("ruby.gba"));
+    const QString refused = editor.FilePath(QStringLiteral("other.gba"));
+    QVERIFY(SyntheticRom(Game("AXVE")).WriteTo(supported));
+    SyntheticRom other(Game("AXVE"));
+    other.SetGameCode(code);
+    QVERIFY(other.WriteTo(refused));
+
+    editor.OpenWithButton(supported);
+    editor.OpenWithButton(refused);
+
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QCOMPARE(editor.ui.messages[0].text, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
+    QCOMPARE(editor.ui.messages[0].title, QStringLiteral("Zindle Zodad Editor"));
+    VerifyNoRomState(editor);
+    QCOMPARE(editor.Window().romFileName(), refused);
+    QCOMPARE(QByteArray::fromStdString(editor.Window().gameCode()), code);
+    QCOMPARE(ReadWholeFile(refused), other.Bytes());
+}
+
+void OpenRomTest::cancelChangesNothing()
+{
+    EditorHarness editor;
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    QVERIFY(SyntheticRom(Game("AXVE")).WriteTo(path));
+    editor.OpenWithButton(path);
+    editor.ClickItem(editor.List("List1"), 3);
+    const WindowSnapshot before = Snapshot(editor);
+
+    editor.OpenWithButton(QString());
+
+    QCOMPARE(editor.ui.openRequests.size(), 2);
+    QVERIFY(Snapshot(editor) == before);
+    QCOMPARE(ListIndex(editor.List("List1")), 3);
+    QVERIFY(editor.ui.messages.isEmpty());
+}
+
+void OpenRomTest::anotherGameReplacesTheList()
+{
+    EditorHarness editor;
+    const QString ruby = editor.FilePath(QStringLiteral("ruby.gba"));
+    const QString emeraude = editor.FilePath(QStringLiteral("emeraude.gba"));
+    QVERIFY(SyntheticRom(Game("AXVE")).WriteTo(ruby));
+    SyntheticRom french(Game("BPEF"));
+    french.SetNameEntry(0, EncodeWestern("Premier") + QByteArray(1, '\xFF'));
+    QVERIFY(french.WriteTo(emeraude));
+
+    editor.OpenWithButton(ruby);
+    editor.ClickItem(editor.List("List1"), 5);
+    const int list2 = ListIndex(editor.List("List2"));
+    const int list3 = ListIndex(editor.List("List3"));
+    editor.OpenWithButton(emeraude);
+
+    const WindowSnapshot state = Snapshot(editor);
+    QCOMPARE(state.title, QStringLiteral("Tavrel Emeraude (Français)"));
+    QCOMPARE(state.items.size(), 411);
+    QCOMPARE(state.items[0], QStringLiteral("001. Premier"));
+    // Opening selects no creature and leaves the number lists as they were.
+    QCOMPARE(ListIndex(editor.List("List1")), -1);
+    QCOMPARE(state.list2, list2);
+    QCOMPARE(state.list3, list3);
+}
+
+void OpenRomTest::menuEntryOpensFromTheKeyboard()
+{
+    EditorHarness editor;
+    frmMain& window = editor.Window();
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    QVERIFY(SyntheticRom(Game("AXVE")).WriteTo(path));
+    editor.ui.openAnswers.append(path);
+
+    auto* file = window.findChild<QMenu*>(QStringLiteral("mnuFile"));
+    window.menuBar()->setActiveAction(file->menuAction());
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_O);
+
+    QTRY_COMPARE(editor.List("List1")->count(), 411);
+    QCOMPARE(editor.ui.openRequests.size(), 1);
+}
+
+void OpenRomTest::fileThatCannotBeReadIsRefused_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("removed after the dialog") << "gone.gba" << "No such file or directory";
+    QTest::newRow("a folder") << "folder.gba" << "";
+}
+
+void OpenRomTest::fileThatCannotBeReadIsRefused()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    EditorHarness editor;
+    const QString ruby = editor.FilePath(QStringLiteral("ruby.gba"));
+    const SyntheticRom rom(Game("AXVE"));
+    QVERIFY(rom.WriteTo(ruby));
+    const QString chosen = editor.FilePath(name);
+    if (name == QLatin1String("folder.gba"))
+        QVERIFY(QDir().mkpath(chosen));
+
+    editor.OpenWithButton(ruby);
+    editor.OpenWithButton(chosen);
+
+    QCOMPARE(editor.ui.messages.size(), 1);
+    const QString message = editor.ui.messages[0].text;
+    QVERIFY2(message.contains(QDir::toNativeSeparators(chosen)), qPrintable(message));
+    QVERIFY2(message.contains(reason), qPrintable(message));
+    VerifyNoRomState(editor);
+    QCOMPARE(editor.Window().romFileName(), chosen);
+    QVERIFY(editor.Window().gameCode().empty());
+    QCOMPARE(QFileInfo::exists(chosen), name == QLatin1String("folder.gba"));
+    QCOMPARE(ReadWholeFile(ruby), rom.Bytes());
+}
+
+void OpenRomTest::cutImageIsRefused()
+{
+    EditorHarness editor;
+    const SupportedGame& emerald = Game("BPEE");
+    const QByteArray cut = SyntheticRom(emerald).Bytes().left(TablesEnd(emerald) - 1);
+    const QString path = editor.FilePath(QStringLiteral("cut.gba"));
+    QVERIFY(WriteWholeFile(path, cut));
+
+    editor.OpenWithButton(path);
+
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QVERIFY(editor.ui.messages[0].text.contains(QStringLiteral("Tavrel Emerald (English)")));
+    QVERIFY(editor.ui.messages[0].text.contains(QString::number(cut.size())));
+    VerifyNoRomState(editor);
+    QVERIFY(editor.Window().gameCode().empty());
+    QCOMPARE(ReadWholeFile(path), cut);
+}
+
+void OpenRomTest::readOnlyRomOpens()
+{
+    EditorHarness editor;
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    const SyntheticRom rom(Game("AXVE"));
+    QVERIFY(rom.WriteTo(path));
+    const ReadOnlyFile readOnly(path);
+    if (!readOnly.Effective())
+        QSKIP("this machine cannot make a file read-only for this user");
+
+    editor.OpenWithButton(path);
+
+    QVERIFY(editor.ui.messages.isEmpty());
+    QCOMPARE(editor.List("List1")->count(), 411);
+    QCOMPARE(ReadWholeFile(path), rom.Bytes());
+}
+
+QTEST_MAIN(OpenRomTest)
+#include "test_open_rom.moc"

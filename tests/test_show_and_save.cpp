@@ -1,0 +1,310 @@
+#include <QAction>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+#include "EditorHarness.h"
+#include "ListBox.h"
+#include "SyntheticRom.h"
+#include "TestFiles.h"
+
+namespace {
+
+// The image with one creature's two entries set as a save must leave them.
+QByteArray WithEntries(SyntheticRom rom, int creature, quint16 list2, quint16 list3)
+{
+    rom.SetList2(creature, list2);
+    rom.SetList3(creature, list3);
+    return rom.Bytes();
+}
+
+// Selects value in a number list as the user would: a click, or for -1 a Ctrl+click
+// on the selected item, which leaves nothing selected.
+void PickNumber(EditorHarness& editor, QListWidget* list, int value)
+{
+    if (value >= 0) {
+        editor.ClickItem(list, value);
+        return;
+    }
+    const int selected = ListIndex(list);
+    if (selected < 0)
+        return;
+    QListWidgetItem* item = list->item(selected);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(item).center());
+}
+
+class Fixture {
+public:
+    Fixture(const char* code) : rom(*LookUpGame(code)), path(editor.FilePath(QStringLiteral("image.gba"))) {}
+
+    void Open()
+    {
+        QVERIFY(rom.WriteTo(path));
+        editor.OpenWithButton(path);
+        QCOMPARE(editor.List("List1")->count(), 411);
+    }
+
+    QByteArray File() const { return ReadWholeFile(path); }
+
+    EditorHarness editor;
+    SyntheticRom rom;
+    QString path;
+};
+
+} // namespace
+
+class ShowAndSaveTest : public QObject {
+    Q_OBJECT
+private slots:
+    void showsTheStoredNumbers_data();
+    void showsTheStoredNumbers();
+    void keyboardSelectsCreatures();
+    void savesExactlyFourBytes_data();
+    void savesExactlyFourBytes();
+    void savedNumbersShowAgain();
+    void pickingNumbersWritesNothing();
+    void saveWithoutACreatureWritesNothing();
+    void numberTheListsCannotShow_data();
+    void numberTheListsCannotShow();
+    void removedRomIsReportedNotRecreated();
+    void readOnlyRomIsShownButNotSaved();
+};
+
+void ShowAndSaveTest::showsTheStoredNumbers_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("creature");
+    QTest::addColumn<int>("list2Stored");
+    QTest::addColumn<int>("list3Stored");
+    QTest::addColumn<int>("list2Shown");
+    QTest::addColumn<int>("list3Shown");
+    for (const char* code : {"AXVE", "BPEF"}) {
+        for (const int creature : {0, 410}) {
+            const QString row = QStringLiteral("%1 creature %2").arg(QLatin1String(code)).arg(creature);
+            QTest::newRow(qPrintable(row + ": 411 and 0")) << code << creature << 0x019B << 0x0000 << 411 << 0;
+            QTest::newRow(qPrintable(row + ": 900 and none")) << code << creature << 0x0384 << 0xFFFF << 900 << -1;
+        }
+    }
+}
+
+void ShowAndSaveTest::showsTheStoredNumbers()
+{
+    QFETCH(QString, code);
+    QFETCH(int, creature);
+    QFETCH(int, list2Stored);
+    QFETCH(int, list3Stored);
+    QFETCH(int, list2Shown);
+    QFETCH(int, list3Shown);
+    Fixture fixture(code.toLatin1().constData());
+    fixture.rom.SetList2(creature, static_cast<quint16>(list2Stored));
+    fixture.rom.SetList3(creature, static_cast<quint16>(list3Stored));
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+
+    editor.ClickItem(editor.List("List1"), creature == 0 ? 1 : 0);
+    editor.ClickItem(editor.List("List1"), creature);
+
+    QCOMPARE(editor.Window().selectedEntry(), creature);
+    QCOMPARE(ListIndex(editor.List("List2")), list2Shown);
+    QCOMPARE(ListIndex(editor.List("List3")), list3Shown);
+    QVERIFY(editor.ui.messages.isEmpty());
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+}
+
+void ShowAndSaveTest::keyboardSelectsCreatures()
+{
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    QListWidget* creatures = editor.List("List1");
+    creatures->setFocus();
+
+    QTest::keyClick(creatures, Qt::Key_Down);
+    QTest::keyClick(creatures, Qt::Key_Down);
+    const int afterTwoDowns = ListIndex(creatures);
+    QVERIFY(afterTwoDowns >= 0);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(afterTwoDowns)));
+    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(afterTwoDowns)));
+
+    QTest::keyClick(creatures, Qt::Key_End);
+    QCOMPARE(ListIndex(creatures), 410);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(410)));
+    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(410)));
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+}
+
+void ShowAndSaveTest::savesExactlyFourBytes_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("creature");
+    QTest::addColumn<int>("list2");
+    QTest::addColumn<int>("list3");
+    QTest::addColumn<int>("list2Word");
+    QTest::addColumn<int>("list3Word");
+    QTest::newRow("AXVE first: 411 and 0") << "AXVE" << 0 << 411 << 0 << 0x019B << 0x0000;
+    QTest::newRow("AXVE first: 900 and none") << "AXVE" << 0 << 900 << -1 << 0x0384 << 0xFFFF;
+    QTest::newRow("AXVE last: 1 and 2") << "AXVE" << 410 << 1 << 2 << 0x0001 << 0x0002;
+    QTest::newRow("BPEF last: none and 900") << "BPEF" << 410 << -1 << 900 << 0xFFFF << 0x0384;
+    QTest::newRow("BPEF first: 255 and 256") << "BPEF" << 0 << 255 << 256 << 0x00FF << 0x0100;
+}
+
+void ShowAndSaveTest::savesExactlyFourBytes()
+{
+    QFETCH(QString, code);
+    QFETCH(int, creature);
+    QFETCH(int, list2);
+    QFETCH(int, list3);
+    QFETCH(int, list2Word);
+    QFETCH(int, list3Word);
+    Fixture fixture(code.toLatin1().constData());
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+
+    editor.ClickItem(editor.List("List1"), creature);
+    PickNumber(editor, editor.List("List2"), list2);
+    PickNumber(editor, editor.List("List3"), list3);
+    QCOMPARE(ListIndex(editor.List("List2")), list2);
+    QCOMPARE(ListIndex(editor.List("List3")), list3);
+    editor.ClickSave();
+
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, creature, static_cast<quint16>(list2Word), static_cast<quint16>(list3Word)),
+                fixture.File());
+    QVERIFY(editor.ui.messages.isEmpty());
+    // Save changes nothing in the window.
+    QCOMPARE(ListIndex(editor.List("List1")), creature);
+    QCOMPARE(ListIndex(editor.List("List2")), list2);
+}
+
+void ShowAndSaveTest::savedNumbersShowAgain()
+{
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 7);
+    PickNumber(editor, editor.List("List2"), -1);
+    PickNumber(editor, editor.List("List3"), 123);
+    // The menu entry saves as the button does.
+    editor.Window().findChild<QAction*>(QStringLiteral("mnuFileSave"))->trigger();
+
+    editor.ClickItem(editor.List("List1"), 8);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(8)));
+    editor.ClickItem(editor.List("List1"), 7);
+    QCOMPARE(ListIndex(editor.List("List2")), -1);
+    QCOMPARE(ListIndex(editor.List("List3")), 123);
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 7, 0xFFFF, 123), fixture.File());
+}
+
+void ShowAndSaveTest::pickingNumbersWritesNothing()
+{
+    Fixture fixture("BPRF");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 2);
+    PickNumber(editor, editor.List("List2"), 17);
+    PickNumber(editor, editor.List("List3"), 700);
+    QTest::keyClick(editor.List("List3"), Qt::Key_Down);
+    QCOMPARE(ListIndex(editor.List("List1")), 2);
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+}
+
+void ShowAndSaveTest::saveWithoutACreatureWritesNothing()
+{
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    PickNumber(editor, editor.List("List2"), 5);
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+    QVERIFY(editor.ui.messages.isEmpty());
+}
+
+void ShowAndSaveTest::numberTheListsCannotShow_data()
+{
+    QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("signedValue");
+    QTest::newRow("901") << 0x0385 << 901;
+    QTest::newRow("largest positive") << 0x7FFF << 32767;
+    QTest::newRow("most negative") << 0x8000 << -32768;
+    QTest::newRow("minus two") << 0xFFFE << -2;
+}
+
+void ShowAndSaveTest::numberTheListsCannotShow()
+{
+    QFETCH(int, stored);
+    QFETCH(int, signedValue);
+    Fixture fixture("AXVE");
+    fixture.rom.SetList2(4, static_cast<quint16>(stored));
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+
+    editor.ClickItem(editor.List("List1"), 4);
+    QCOMPARE(ListIndex(editor.List("List2")), -1);
+    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(4)));
+    QCOMPARE(editor.ui.messages.size(), 1);
+    const QString message = editor.ui.messages[0].text;
+    QVERIFY2(message.contains(QStringLiteral("0x%1").arg(stored, 4, 16, QLatin1Char('0'))), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("(%1)").arg(signedValue)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("005")), qPrintable(message));
+
+    // Saving with nothing selected in that list keeps the stored entry.
+    PickNumber(editor, editor.List("List3"), 9);
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, static_cast<quint16>(stored), 9), fixture.File());
+
+    // Once the user picks a number there, it is written.
+    PickNumber(editor, editor.List("List2"), 42);
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 42, 9), fixture.File());
+}
+
+void ShowAndSaveTest::removedRomIsReportedNotRecreated()
+{
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    QVERIFY(QFile::remove(fixture.path));
+
+    editor.ClickItem(editor.List("List1"), 3);
+    QCOMPARE(editor.ui.messages.size(), 2);
+    for (const ShownMessage& message : editor.ui.messages) {
+        QCOMPARE(message.title, QStringLiteral("Error: 2"));
+        QCOMPARE(message.text, QStringLiteral("No such file or directory"));
+    }
+    QCOMPARE(ListIndex(editor.List("List2")), -1);
+    QCOMPARE(ListIndex(editor.List("List3")), -1);
+
+    PickNumber(editor, editor.List("List2"), 10);
+    editor.ClickSave();
+    QCOMPARE(editor.ui.messages.size(), 3);
+    QVERIFY(!QFile::exists(fixture.path));
+
+    // The window stays usable: the image is back and the next selection reads it.
+    QVERIFY(fixture.rom.WriteTo(fixture.path));
+    editor.ClickItem(editor.List("List1"), 6);
+    QCOMPARE(editor.ui.messages.size(), 3);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(6)));
+}
+
+void ShowAndSaveTest::readOnlyRomIsShownButNotSaved()
+{
+    Fixture fixture("BPGE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    const ReadOnlyFile readOnly(fixture.path);
+    if (!readOnly.Effective())
+        QSKIP("this machine cannot make a file read-only for this user");
+
+    editor.ClickItem(editor.List("List1"), 0);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(0)));
+    QVERIFY(editor.ui.messages.isEmpty());
+
+    PickNumber(editor, editor.List("List2"), 300);
+    editor.ClickSave();
+    QCOMPARE(editor.ui.messages.size(), 2);
+    QVERIFY(editor.ui.messages[0].title.startsWith(QStringLiteral("Error: ")));
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+}
+
+QTEST_MAIN(ShowAndSaveTest)
+#include "test_show_and_save.moc"
