@@ -16,5 +16,5 @@ void SetListIndex(QListWidget* list, int index)
         return;
     }
     list->setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
-    list->scrollToItem(list->item(index));
+    list->scrollToItem(list->item(index), QAbstractItemView::PositionAtCenter);
 }
