@@ -6,6 +6,8 @@
 #include <QPainterPath>
 #include <QPolygonF>
 
+#include <utility>
+
 namespace {
 
 struct CreatureLook {
@@ -73,25 +75,33 @@ void DrawExchangeArrows(QPainter& painter, const QColor& colour)
     painter.restore();
 }
 
-// The icon motif in its own 51 × 38 coordinates.
-void DrawMotif(QPainter& painter)
+const CreatureLook kWarmCreature{QColor(250, 200, 60), QColor(255, 240, 190), false};
+const CreatureLook kCoolCreature{QColor(110, 190, 250), QColor(220, 240, 255), true};
+const QColor kArrowColour(235, 80, 80);
+
+// Where the scene of two creatures and their arrows is drawn, and how large.
+struct ExchangeLayout {
+    QPointF leftCreature;
+    QPointF rightCreature;
+    double creatureScale;
+    QPointF arrows;
+    QSizeF arrowScale;
+};
+
+void DrawExchange(QPainter& painter, const ExchangeLayout& layout)
 {
+    for (const auto& [origin, look] : {std::pair{layout.leftCreature, kWarmCreature},
+                                       std::pair{layout.rightCreature, kCoolCreature}}) {
+        painter.save();
+        painter.translate(origin);
+        painter.scale(layout.creatureScale, layout.creatureScale);
+        DrawCreature(painter, look);
+        painter.restore();
+    }
     painter.save();
-    painter.translate(-1, 4);
-    painter.scale(0.55, 0.55);
-    DrawCreature(painter, {QColor(250, 200, 60), QColor(255, 240, 190), false});
-    painter.restore();
-
-    painter.save();
-    painter.translate(30, 4);
-    painter.scale(0.55, 0.55);
-    DrawCreature(painter, {QColor(110, 190, 250), QColor(220, 240, 255), true});
-    painter.restore();
-
-    painter.save();
-    painter.translate(18.5, 27);
-    painter.scale(0.47, 0.47);
-    DrawExchangeArrows(painter, QColor(235, 80, 80));
+    painter.translate(layout.arrows);
+    painter.scale(layout.arrowScale.width(), layout.arrowScale.height());
+    DrawExchangeArrows(painter, kArrowColour);
     painter.restore();
 }
 
@@ -150,23 +160,7 @@ void PaintBanner(QPainter& painter, const QRectF& target)
     DrawPatternedBackground(painter);
     DrawProgramName(painter);
 
-    painter.save();
-    painter.translate(300, 14);
-    painter.scale(1.7, 1.7);
-    DrawCreature(painter, {QColor(250, 200, 60), QColor(255, 240, 190), false});
-    painter.restore();
-
-    painter.save();
-    painter.translate(396, 14);
-    painter.scale(1.7, 1.7);
-    DrawCreature(painter, {QColor(110, 190, 250), QColor(220, 240, 255), true});
-    painter.restore();
-
-    painter.save();
-    painter.translate(370, 36);
-    painter.scale(0.9, 1.2);
-    DrawExchangeArrows(painter, QColor(235, 80, 80));
-    painter.restore();
+    DrawExchange(painter, {QPointF(300, 14), QPointF(396, 14), 1.7, QPointF(370, 36), QSizeF(0.9, 1.2)});
 
     painter.restore();
 }
@@ -179,7 +173,7 @@ void PaintIcon(QPainter& painter, const QRectF& target)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.translate(target.center() - QPointF(drawn.width() / 2, drawn.height() / 2));
     painter.scale(scale, scale);
-    DrawMotif(painter);
+    DrawExchange(painter, {QPointF(1.5, 5), QPointF(27.5, 5), 0.52, QPointF(18, 27), QSizeF(0.5, 0.5)});
     painter.restore();
 }
 

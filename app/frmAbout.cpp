@@ -1,6 +1,7 @@
 #include "frmAbout.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -71,6 +72,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     scale.Place(lblDescription, 360, 1125, 4575, 1170);
     Label1 = CreateLabel(this, "Label1", LinkCaption(), palette().color(QPalette::Highlight));
     Label1->setCursor(Qt::PointingHandCursor);
+    // Reachable with Tab after OK, so that the keyboard can open the page too.
+    Label1->setFocusPolicy(Qt::TabFocus);
     Label1->installEventFilter(this);
     scale.Place(Label1, 1560, 2880, 2775, 255);
 
@@ -95,10 +98,35 @@ int frmAbout::OpenWithShell(const QString& target, const int& showCommand)
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    if (watched != Label1)
+        return QDialog::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::MouseButtonRelease:
+        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+            break;
         Label1_Click();
         return true;
+    case QEvent::KeyPress:
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            Label1_Click();
+            return true;
+        default:
+            break;
+        }
+        break;
+    case QEvent::FocusIn:
+    case QEvent::FocusOut: {
+        // The focused link is underlined, as links in a browser show their focus.
+        QFont font = Label1->font();
+        font.setUnderline(event->type() == QEvent::FocusIn);
+        Label1->setFont(font);
+        break;
+    }
+    default:
+        break;
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -34,6 +34,7 @@ private slots:
     void readMeOpensTheFileBesideTheProgram();
     void readMeOfAnInstalledCopy();
     void aboutShowsItsTextsAndOpensTheLink();
+    void aboutLinkOpensFromTheKeyboard();
     void aboutClosesWith_data();
     void aboutClosesWith();
     void exitEndsWithoutAQuestion();
@@ -110,6 +111,30 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
     QCOMPARE(editor.launcher.shellOpens.size(), 1);
     QCOMPARE(editor.launcher.shellOpens[0].first, QString::fromLatin1(kMakerPageAddress));
     QCOMPARE(editor.launcher.shellOpens[0].second, 3);
+}
+
+void HelpAndAboutTest::aboutLinkOpensFromTheKeyboard()
+{
+    EditorHarness editor;
+    QString focusAfterTab;
+    bool stillOpen = false;
+    WhenModalShows<frmAbout>([&](frmAbout* about) {
+        auto* ok = about->findChild<QPushButton*>(QStringLiteral("cmdOK"));
+        ok->setFocus();
+        QTest::keyClick(ok, Qt::Key_Tab);
+        QWidget* focused = about->focusWidget();
+        focusAfterTab = focused ? focused->objectName() : QString();
+        if (focused)
+            QTest::keyClick(focused, Qt::Key_Space);
+        stillOpen = about->isVisible();
+        QTest::keyClick(focused ? focused : about, Qt::Key_Escape);
+    });
+    Trigger(editor.Window(), "mnuHelpAbout");
+    QCOMPARE(focusAfterTab, QStringLiteral("Label1"));
+    QVERIFY(stillOpen);
+    QCOMPARE(editor.launcher.shellOpens.size(), 1);
+    QCOMPARE(editor.launcher.shellOpens[0].first, QString::fromLatin1(kMakerPageAddress));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
 void HelpAndAboutTest::aboutClosesWith_data()

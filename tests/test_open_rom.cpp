@@ -81,11 +81,7 @@ private slots:
 
 void OpenRomTest::listsTheCreaturesOfEveryGame_data()
 {
-    QTest::addColumn<QString>("code");
-    for (const auto& game : kSupportedGames) {
-        const QString code = QString::fromLatin1(game.code.data(), 4);
-        QTest::newRow(qPrintable(code)) << code;
-    }
+    AddGameCodeRows();
 }
 
 void OpenRomTest::listsTheCreaturesOfEveryGame()

@@ -42,11 +42,7 @@ private:
 
 void RomNameTableTest::readsTheWholeNameTable_data()
 {
-    QTest::addColumn<QString>("code");
-    for (const auto& game : kSupportedGames) {
-        const QString code = QString::fromLatin1(game.code.data(), 4);
-        QTest::newRow(qPrintable(code)) << code;
-    }
+    AddGameCodeRows();
 }
 
 void RomNameTableTest::readsTheWholeNameTable()

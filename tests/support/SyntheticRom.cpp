@@ -1,5 +1,7 @@
 #include "SyntheticRom.h"
 
+#include <QTest>
+
 #include "TestFiles.h"
 
 namespace {
@@ -81,4 +83,13 @@ QList<AwkwardName> AwkwardNames()
         {4, QByteArray("\x05\x1B\x16\x10\xFF", 5), QStringLiteral("005. ÈéàŒ")},
         {410, EncodeWestern("Last") + QByteArray(1, '\xFF'), QStringLiteral("19B. Last")},
     };
+}
+
+void AddGameCodeRows()
+{
+    QTest::addColumn<QString>("code");
+    for (const auto& game : kSupportedGames) {
+        const QString code = QString::fromLatin1(game.code.data(), static_cast<qsizetype>(game.code.size()));
+        QTest::newRow(qPrintable(code)) << code;
+    }
 }

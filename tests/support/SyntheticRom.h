@@ -46,3 +46,6 @@ struct AwkwardName {
     QString item;
 };
 QList<AwkwardName> AwkwardNames();
+
+// A QString column "code" and one data row per supported game, named by its code.
+void AddGameCodeRows();
