@@ -16,6 +16,7 @@
 
 #include "Artwork.h"
 #include "BannerWidget.h"
+#include "CreatureCatalog.h"
 #include "CreatureName.h"
 #include "DesktopLauncher.h"
 #include "HexFunctions.h"
@@ -23,16 +24,14 @@
 #include "ListBox.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
-#include "RomImage.h"
+#include "NumberEntries.h"
 #include "SupportedGames.h"
 #include "SystemColours.h"
 #include "clsCommonDialog.h"
 #include "frmAbout.h"
-#include "modTextSapp.h"
 
 namespace {
 
-constexpr int kLargestNumber = 900;
 const QString kSettingsFileName = QStringLiteral("qvsettings.ini");
 const QString kMakerNotice = QStringLiteral("Made by the Zindle Zodad team, 2026");
 
@@ -107,9 +106,9 @@ QGroupBox* CreateFrame(QWidget* parent, const char* objectName, const QString& c
     return frame;
 }
 
-QString ItemNumber(int creatureIndex)
+QString GameTitle(const SupportedGame& game)
 {
-    return QStringLiteral("%1").arg(creatureIndex + 1, 3, 16, QLatin1Char('0')).toUpper();
+    return QString::fromUtf8(game.title.data(), static_cast<qsizetype>(game.title.size()));
 }
 
 } // namespace
@@ -251,7 +250,7 @@ void frmMain::Form_Load()
 {
     QStringList numbers;
     numbers.reserve(kLargestNumber + 1);
-    for (int k = 0; k <= kLargestNumber; ++k)
+    for (int k = 0; k <= int{kLargestNumber}; ++k)
         numbers << QString::number(k);
     for (QListWidget* list : {List2.list, List3.list}) {
         const QSignalBlocker quiet(list);
@@ -336,7 +335,8 @@ void frmMain::mnuFileOpen_Click()
         return;
 
     RomFileName = chosen;
-    const RomNameTable table = ReadRomNameTable(chosen.toStdString());
+    const CreatureCatalog catalog = LoadCreatureCatalog(chosen.toStdString());
+    const RomNameTable& table = catalog.table;
     GameCode = table.gameCode;
 
     switch (table.status) {
@@ -359,22 +359,32 @@ void frmMain::mnuFileOpen_Click()
                                             "whose tables end at byte %4. It may be cut or damaged.")
                                  .arg(QDir::toNativeSeparators(chosen))
                                  .arg(table.fileSize)
-                                 .arg(QString::fromUtf8(table.game->title.data(), table.game->title.size()))
+                                 .arg(GameTitle(*table.game))
                                  .arg(TablesEnd(*table.game)));
         return;
     case RomNameTable::Status::Loaded:
         break;
     }
 
+    if (!catalog.check.Plausible()
+        && !AskYesNo(this, QStringLiteral("Only %1 of the %2 name entries of \"%3\" look like names of %4.\n\n"
+                                          "The image may be another revision or heavily modified: its tables may "
+                                          "lie elsewhere, and saving could overwrite unrelated data.\n\n"
+                                          "Open it anyway?")
+                                 .arg(catalog.check.entriesLikeNames)
+                                 .arg(kCreatureCount)
+                                 .arg(QDir::toNativeSeparators(chosen), GameTitle(*table.game)))) {
+        GameCode.clear();
+        EnterNoRomState();
+        return;
+    }
+
     SetEditingEnabled(true);
-    RomName->setText(QString::fromUtf8(table.game->title.data(), static_cast<qsizetype>(table.game->title.size())));
+    RomName->setText(GameTitle(*table.game));
     QStringList items;
     items.reserve(kCreatureCount);
-    for (int i = 0; i < kCreatureCount; ++i) {
-        const auto& entry = table.names[static_cast<std::size_t>(i)];
-        const std::string decoded = DecodeGameText({entry.data(), entry.size()});
-        items << QString::fromStdString(CreatureItemText(i, TrimDecodedName(decoded)));
-    }
+    for (int i = 0; i < kCreatureCount; ++i)
+        items << QString::fromStdString(CreatureItemText(i, catalog.names[static_cast<std::size_t>(i)]));
     const QSignalBlocker quiet(List1);
     List1->clear();
     List1->addItems(items);
@@ -392,16 +402,15 @@ void frmMain::List1_Click()
 
 void frmMain::ShowStoredNumber(NumberList& numbers, std::int32_t entryOffset, const QLabel* heading)
 {
-    const std::string stored = ReadBytesAsHex(RomFileName.toStdString(), entryOffset, kNumberEntryWidth,
-                                              RawFile::MissingFile::Fail);
+    const std::optional<std::uint16_t> stored = ReadNumberEntry(RomFileName.toStdString(), entryOffset);
     const QSignalBlocker quiet(numbers.list);
-    if (stored.size() != 2 * kNumberEntryWidth) {
+    if (!stored) {
         // The read has told the user why; the entry's value is unknown.
         SetListIndex(numbers.list, -1);
         numbers.keepStoredEntry = true;
         return;
     }
-    const auto raw = static_cast<quint16>(std::stoul(SwapHexByteOrder(stored), nullptr, 16));
+    const std::uint16_t raw = *stored;
     const auto value = static_cast<qint16>(raw);
     if (value >= -1 && value <= kLargestNumber) {
         SetListIndex(numbers.list, value);
@@ -415,7 +424,7 @@ void frmMain::ShowStoredNumber(NumberList& numbers, std::int32_t entryOffset, co
         caption.chop(1);
     ShowMessageBox(this, QStringLiteral("The %1 number of creature %2 is stored as 0x%3 (%4), which the list "
                                         "cannot show.\nIt stays as it is unless you select a number in that list.")
-                             .arg(caption, ItemNumber(SelectedEntry))
+                             .arg(caption, QString::fromStdString(ItemNumberText(SelectedEntry)))
                              .arg(raw, 4, 16, QLatin1Char('0'))
                              .arg(value));
 }
@@ -440,9 +449,8 @@ void frmMain::SaveNumber(const NumberList& numbers, std::int32_t entryOffset)
     const int selected = ListIndex(numbers.list);
     if (selected < 0 && numbers.keepStoredEntry)
         return;
-    const QString digits = QStringLiteral("%1").arg(static_cast<quint16>(selected), 4, 16, QLatin1Char('0')).toUpper();
-    WriteHexAsBytes(RomFileName.toStdString(), entryOffset, SwapHexByteOrder(digits.toStdString()),
-                    RawFile::MissingFile::Fail);
+    // No selection is stored as -1 in 16 bits: 0xFFFF.
+    WriteNumberEntry(RomFileName.toStdString(), entryOffset, static_cast<std::uint16_t>(selected));
 }
 
 void frmMain::mnuHelpmnuread_Click()

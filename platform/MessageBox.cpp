@@ -11,3 +11,8 @@ void ShowMessageBox(QWidget* owner, const QString& text, const QString& title)
 {
     CurrentModalUi().ShowMessage(owner, text, title);
 }
+
+bool AskYesNo(QWidget* owner, const QString& text, const QString& title)
+{
+    return CurrentModalUi().AskYesNo(owner, text, title);
+}

@@ -9,3 +9,6 @@ QString ProgramTitle();
 
 // A modal box with the text, an OK button and no icon.
 void ShowMessageBox(QWidget* owner, const QString& text, const QString& title = ProgramTitle());
+
+// A modal question with Yes and No (the default); true when the user answers Yes.
+bool AskYesNo(QWidget* owner, const QString& text, const QString& title = ProgramTitle());

@@ -22,6 +22,8 @@ public:
     // The confirmed path, or the empty text when the user cancelled.
     virtual QString ChooseFileToOpen(const OpenFileRequest& request) = 0;
     virtual void ShowMessage(QWidget* owner, const QString& text, const QString& title) = 0;
+    // A question with Yes and No, No being the default; true for Yes.
+    virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
 };
 
 ModalUi& CurrentModalUi();

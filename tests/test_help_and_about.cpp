@@ -90,7 +90,7 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
         seen.size = about->size();
         auto* ok = about->findChild<QPushButton*>(QStringLiteral("cmdOK"));
         seen.okIsDefault = ok->isDefault();
-        seen.focus = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        seen.focus = about->focusWidget() ? about->focusWidget()->objectName() : QString();
         auto* link = about->findChild<QLabel*>(QStringLiteral("Label1"));
         QTest::mouseClick(link, Qt::LeftButton);
         seen.stillOpenAfterLink = about->isVisible();

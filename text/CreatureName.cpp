@@ -27,9 +27,14 @@ std::string TrimDecodedName(const std::string& decoded)
     return name;
 }
 
-std::string CreatureItemText(int creatureIndex, const std::string& name)
+std::string ItemNumberText(int creatureIndex)
 {
     char number[8];
     std::snprintf(number, sizeof number, "%03X", static_cast<unsigned>(creatureIndex + 1) & 0xFFFu);
-    return std::string(number) + ". " + name;
+    return number;
+}
+
+std::string CreatureItemText(int creatureIndex, const std::string& name)
+{
+    return ItemNumberText(creatureIndex) + ". " + name;
 }

@@ -18,6 +18,12 @@ void ScriptedModalUi::ShowMessage(QWidget*, const QString& text, const QString& 
     messages.append({text, title});
 }
 
+bool ScriptedModalUi::AskYesNo(QWidget*, const QString& text, const QString& title)
+{
+    questions.append({text, title});
+    return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
+}
+
 RecordingLauncher::RecordingLauncher() : previous_(InstallLauncher(this)) {}
 
 RecordingLauncher::~RecordingLauncher()

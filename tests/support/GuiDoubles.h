@@ -23,10 +23,13 @@ public:
 
     QString ChooseFileToOpen(const OpenFileRequest& request) override;
     void ShowMessage(QWidget* owner, const QString& text, const QString& title) override;
+    bool AskYesNo(QWidget* owner, const QString& text, const QString& title) override;
 
     QStringList openAnswers;  // taken front first; an empty answer cancels
+    QList<bool> yesNoAnswers; // taken front first; No when none is left, as the default button
     QList<OpenFileRequest> openRequests;
     QList<ShownMessage> messages;
+    QList<ShownMessage> questions;
 
 private:
     ModalUi* previous_;

@@ -1,0 +1,257 @@
+#include "CreatureCsv.h"
+
+#include <csv.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+
+#include "CreatureName.h"
+#include "NumberEntries.h"
+#include "SupportedGames.h"
+
+namespace {
+
+constexpr std::string_view kHeader[] = {"number", "name", "list2", "list3"};
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string QuotedIfNeeded(const std::string& field)
+{
+    if (field.find_first_of(",\"\r\n") == std::string::npos)
+        return field;
+    std::string quoted = "\"";
+    for (const char c : field) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    return quoted + '"';
+}
+
+std::string NumberCell(std::uint16_t value)
+{
+    return value == kNoNumber ? std::string() : std::to_string(value);
+}
+
+std::string_view Trimmed(std::string_view text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+// The 1-based line of the first byte that is not part of well-formed UTF-8, or 0.
+int LineOfInvalidUtf8(std::string_view text)
+{
+    int line = 1;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        char32_t codePoint = 0;
+        if (lead < 0x80) {
+            line += lead == '\n';
+            ++i;
+            continue;
+        }
+        if ((lead & 0xE0) == 0xC0) {
+            length = 2;
+            codePoint = lead & 0x1F;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3;
+            codePoint = lead & 0x0F;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4;
+            codePoint = lead & 0x07;
+        } else {
+            return line;
+        }
+        if (i + length > text.size())
+            return line;
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80)
+                return line;
+            codePoint = (codePoint << 6) | (next & 0x3F);
+        }
+        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
+            return line;
+        i += length;
+    }
+    return 0;
+}
+
+// Collects libcsv's records with the line each starts on. Unquoted line breaks are
+// reported one by one (CSV_REPALL_NL), so lines can be counted; quoted ones are inside fields.
+struct RecordCollector {
+    std::vector<ParsedCsv::Row> records;
+    std::vector<std::string> fields;
+    int line = 1;
+    int recordLine = 1;
+
+    static void OnField(void* data, std::size_t length, void* self)
+    {
+        auto& collector = *static_cast<RecordCollector*>(self);
+        if (collector.fields.empty())
+            collector.recordLine = collector.line;
+        std::string field(static_cast<const char*>(data), length);
+        collector.line += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+        collector.fields.push_back(std::move(field));
+    }
+
+    static void OnRecordEnd(int terminator, void* self)
+    {
+        auto& collector = *static_cast<RecordCollector*>(self);
+        if (!collector.fields.empty())
+            collector.records.push_back({collector.recordLine, std::move(collector.fields)});
+        collector.fields.clear();
+        if (terminator == '\n')
+            ++collector.line;
+    }
+};
+
+} // namespace
+
+std::string ExportCreatureCsv(const std::vector<CreatureRow>& rows)
+{
+    std::string csv = "number,name,list2,list3\r\n";
+    for (const CreatureRow& row : rows)
+        csv += ItemNumberText(row.creatureIndex) + ',' + QuotedIfNeeded(row.name) + ',' + NumberCell(row.list2) + ','
+             + NumberCell(row.list3) + "\r\n";
+    return csv;
+}
+
+std::optional<std::uint16_t> ParseNumberCell(std::string_view cell, std::uint16_t stored)
+{
+    const std::string_view digits = Trimmed(cell);
+    if (digits.empty())
+        return kNoNumber;
+    if (digits.size() > 5 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    const unsigned long number = std::stoul(std::string(digits));
+    const bool shownByTheLists = number <= kLargestNumber;
+    const bool alreadyStored = number < kNoNumber && number == stored;
+    if (!shownByTheLists && !alreadyStored)
+        return std::nullopt;
+    return static_cast<std::uint16_t>(number);
+}
+
+int ParseItemNumber(std::string_view text)
+{
+    const std::string_view digits = Trimmed(text);
+    if (digits.empty() || digits.size() > 3
+        || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+        return -1;
+    const int number = std::stoi(std::string(digits), nullptr, 16);
+    return number >= 1 && number <= kCreatureCount ? number - 1 : -1;
+}
+
+ParsedCsv ParseCreatureCsv(std::string_view text)
+{
+    ParsedCsv parsed;
+    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
+        text.remove_prefix(kByteOrderMark.size());
+    if (const int badLine = LineOfInvalidUtf8(text)) {
+        parsed.errors.push_back({badLine, "the file is not UTF-8 text"});
+        return parsed;
+    }
+
+    csv_parser parser;
+    if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
+        parsed.errors.push_back({0, "out of memory"});
+        return parsed;
+    }
+    RecordCollector collector;
+    const std::size_t consumed =
+        csv_parse(&parser, text.data(), text.size(), RecordCollector::OnField, RecordCollector::OnRecordEnd, &collector);
+    const bool complete = consumed == text.size()
+                       && csv_fini(&parser, RecordCollector::OnField, RecordCollector::OnRecordEnd, &collector) == 0;
+    if (!complete) {
+        // Report the record that was being read: it starts after the last complete one.
+        const int line = collector.fields.empty() ? collector.line : collector.recordLine;
+        parsed.errors.push_back({line, std::string("malformed CSV (") + csv_strerror(csv_error(&parser))
+                                           + "): a quote in an unquoted field, or a quoted field that is not closed"});
+    }
+    csv_free(&parser);
+    if (!complete)
+        return parsed;
+
+    if (collector.records.empty()) {
+        parsed.errors.push_back({1, "the file is empty: it needs the header number,name,list2,list3"});
+        return parsed;
+    }
+    const ParsedCsv::Row& header = collector.records.front();
+    const bool headerMatches = header.fields.size() == std::size(kHeader)
+                            && std::equal(header.fields.begin(), header.fields.end(), std::begin(kHeader),
+                                          [](const std::string& field, std::string_view expected) {
+                                              return EqualsIgnoringCase(Trimmed(field), expected);
+                                          });
+    if (!headerMatches) {
+        parsed.errors.push_back({header.line, "the first row must be the header number,name,list2,list3"});
+        return parsed;
+    }
+    for (std::size_t i = 1; i < collector.records.size(); ++i) {
+        ParsedCsv::Row& row = collector.records[i];
+        if (row.fields.size() != std::size(kHeader)) {
+            parsed.errors.push_back({row.line, "expected 4 fields (number,name,list2,list3), found "
+                                                   + std::to_string(row.fields.size())});
+            continue;
+        }
+        parsed.rows.push_back(std::move(row));
+    }
+    return parsed;
+}
+
+ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRow>& current)
+{
+    ImportPlan plan;
+    plan.errors = csv.errors;
+    std::map<int, int> lineOfCreature;
+    for (const ParsedCsv::Row& row : csv.rows) {
+        const int index = ParseItemNumber(row.fields[0]);
+        if (index < 0 || index >= static_cast<int>(current.size())) {
+            plan.errors.push_back({row.line, "unknown creature number \"" + row.fields[0] + "\" (001 to 19B)"});
+            continue;
+        }
+        const auto [earlier, first] = lineOfCreature.emplace(index, row.line);
+        if (!first) {
+            plan.errors.push_back({row.line, "creature " + ItemNumberText(index) + " is already given on line "
+                                                 + std::to_string(earlier->second)});
+            continue;
+        }
+        const CreatureRow& stored = current[static_cast<std::size_t>(index)];
+        if (row.fields[1] != stored.name)
+            plan.warnings.push_back({row.line, "the name \"" + row.fields[1] + "\" differs from the image's \""
+                                                   + stored.name + "\" (names are not written)"});
+
+        const struct {
+            const char* column;
+            const std::string& cell;
+            std::uint16_t stored;
+            PlannedChange::Table table;
+        } cells[] = {{"list2", row.fields[2], stored.list2, PlannedChange::Table::List2},
+                     {"list3", row.fields[3], stored.list3, PlannedChange::Table::List3}};
+        for (const auto& cell : cells) {
+            const auto value = ParseNumberCell(cell.cell, cell.stored);
+            if (!value) {
+                plan.errors.push_back({row.line, std::string(cell.column) + " \"" + cell.cell
+                                                     + "\" is not a number from 0 to 900 (leave it empty for none)"});
+                continue;
+            }
+            if (*value != cell.stored)
+                plan.changes.push_back({index, cell.table, cell.stored, *value});
+        }
+    }
+    if (!plan.errors.empty())
+        plan.changes.clear();
+    return plan;
+}

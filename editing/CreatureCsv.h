@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "CreatureCatalog.h"
+
+// The spreadsheet round trip: RFC 4180 CSV in UTF-8 with the header number,name,list2,list3,
+// one row per creature. An empty cell is "no number" (0xFFFF).
+
+std::string ExportCreatureCsv(const std::vector<CreatureRow>& rows);
+
+struct CsvMessage {
+    int line = 0;  // where the row starts in the file, 1 for the header
+    std::string text;
+};
+
+struct ParsedCsv {
+    struct Row {
+        int line = 0;
+        std::vector<std::string> fields;
+    };
+    std::vector<Row> rows;  // the records after the header
+    std::vector<CsvMessage> errors;
+};
+
+// Reads the text's structure: UTF-8, an optional byte order mark, the header, four fields per row.
+ParsedCsv ParseCreatureCsv(std::string_view text);
+
+struct PlannedChange {
+    int creatureIndex = 0;
+    enum class Table { List2, List3 } table = Table::List2;
+    std::uint16_t from = 0;
+    std::uint16_t to = 0;
+};
+
+struct ImportPlan {
+    std::vector<PlannedChange> changes;
+    std::vector<CsvMessage> errors;
+    std::vector<CsvMessage> warnings;  // names that differ from the image's: the name column is for people
+};
+
+// Checks every row against the image's current rows and lists the entries that would change.
+// A number must be empty or 0 to 900; a larger one is accepted only where the image already
+// holds it, so that an export of an unusual image imports unchanged.
+ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRow>& current);
+
+// A number cell: empty for none (0xFFFF), else digits (spaces around them allowed) from 0 to
+// 900, or a larger value that equals stored. No value when the text is none of these.
+std::optional<std::uint16_t> ParseNumberCell(std::string_view cell, std::uint16_t stored);
+
+// "001" to "19B" (one to three hex digits, either case) to a creature index, or -1.
+int ParseItemNumber(std::string_view text);
