@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  libcsv-dev libcli11-dev libbenchmark-dev
   desktop-file-utils
 )
 

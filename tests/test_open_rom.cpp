@@ -77,6 +77,8 @@ private slots:
     void fileThatCannotBeReadIsRefused();
     void cutImageIsRefused();
     void readOnlyRomOpens();
+    void namesThatDoNotLookLikeNamesAskFirst_data();
+    void namesThatDoNotLookLikeNamesAskFirst();
 };
 
 void OpenRomTest::listsTheCreaturesOfEveryGame_data()
@@ -278,6 +280,51 @@ void OpenRomTest::readOnlyRomOpens()
     QVERIFY(editor.ui.messages.isEmpty());
     QCOMPARE(editor.List("List1")->count(), 411);
     QCOMPARE(ReadWholeFile(path), rom.Bytes());
+}
+
+void OpenRomTest::namesThatDoNotLookLikeNamesAskFirst_data()
+{
+    QTest::addColumn<bool>("goOn");
+    QTest::newRow("No") << false;
+    QTest::newRow("Yes") << true;
+}
+
+void OpenRomTest::namesThatDoNotLookLikeNamesAskFirst()
+{
+    QFETCH(bool, goOn);
+    EditorHarness editor;
+    SyntheticRom rom(Game("AXPF"));
+    // Every name entry a run of bytes without characters, as tables elsewhere would read.
+    const QByteArray junk(kNameEntryLength * kCreatureCount, '\x0A');
+    rom.Bytes().replace(rom.Game().firstNameEntry, junk.size(), junk);
+    const QString path = editor.FilePath(QStringLiteral("revision.gba"));
+    QVERIFY(rom.WriteTo(path));
+    editor.ui.yesNoAnswers = {goOn};
+
+    editor.OpenWithButton(path);
+
+    QCOMPARE(editor.ui.questions.size(), 1);
+    const QString question = editor.ui.questions[0].text;
+    QVERIFY2(question.contains(QStringLiteral("Only 0 of the 411")), qPrintable(question));
+    QVERIFY(question.contains(QStringLiteral("Tavrel Saphi (Français)")));
+    QVERIFY(editor.ui.messages.isEmpty());
+    if (goOn) {
+        QCOMPARE(editor.List("List1")->count(), 411);
+        QCOMPARE(QString::fromStdString(editor.Window().gameCode()), QStringLiteral("AXPF"));
+    } else {
+        VerifyNoRomState(editor);
+        QVERIFY(editor.Window().gameCode().empty());
+    }
+    QCOMPARE(ReadWholeFile(path), rom.Bytes());
+
+    // A genuine image, with a few awkward names, opens without a question.
+    SyntheticRom genuine(Game("AXPF"));
+    for (const AwkwardName& awkward : AwkwardNames())
+        genuine.SetNameEntry(awkward.creatureIndex, awkward.entry);
+    QVERIFY(genuine.WriteTo(path));
+    editor.OpenWithButton(path);
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QCOMPARE(editor.List("List1")->count(), 411);
 }
 
 QTEST_MAIN(OpenRomTest)

@@ -3,6 +3,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sstream>
+
+#include "Companion.h"
 #include "EditorHarness.h"
 #include "ListBox.h"
 #include "SyntheticRom.h"
@@ -69,6 +72,7 @@ private slots:
     void numberTheListsCannotShow();
     void removedRomIsReportedNotRecreated();
     void readOnlyRomIsShownButNotSaved();
+    void numbersImportedInBatchShowInTheWindow();
 };
 
 void ShowAndSaveTest::showsTheStoredNumbers_data()
@@ -304,6 +308,23 @@ void ShowAndSaveTest::readOnlyRomIsShownButNotSaved()
     QCOMPARE(editor.ui.messages.size(), 2);
     QVERIFY(editor.ui.messages[0].title.startsWith(QStringLiteral("Error: ")));
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+}
+
+void ShowAndSaveTest::numbersImportedInBatchShowInTheWindow()
+{
+    Fixture fixture("BPEE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    const QString csv = editor.FilePath(QStringLiteral("batch.csv"));
+    QVERIFY(WriteWholeFile(csv, "number,name,list2,list3\n00C,MonAl,321,\n"));
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(RunCompanion({"import", fixture.path.toStdString(), csv.toStdString()}, out, err), 0);
+
+    editor.ClickItem(editor.List("List1"), 11);
+    QCOMPARE(ListIndex(editor.List("List2")), 321);
+    QCOMPARE(ListIndex(editor.List("List3")), -1);
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 11, 321, 0xFFFF), fixture.File());
 }
 
 QTEST_MAIN(ShowAndSaveTest)

@@ -1,0 +1,289 @@
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <sstream>
+
+#include "Companion.h"
+#include "SyntheticRom.h"
+#include "TestFiles.h"
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run Companion(const QStringList& arguments)
+{
+    std::vector<std::string> args;
+    for (const QString& argument : arguments)
+        args.push_back(argument.toStdString());
+    std::ostringstream out;
+    std::ostringstream err;
+    Run run;
+    run.status = RunCompanion(args, out, err);
+    run.out = QString::fromStdString(out.str());
+    run.err = QString::fromStdString(err.str());
+    return run;
+}
+
+QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
+{
+    image[offset] = static_cast<char>(value & 0xFF);
+    image[offset + 1] = static_cast<char>(value >> 8);
+    return image;
+}
+
+} // namespace
+
+class CompanionTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void exportEditImportChangesOnlyThoseEntries();
+    void dryRunAndCopyLeaveTheImageAlone();
+    void hostileCsvChangesNothing_data();
+    void hostileCsvChangesNothing();
+    void setAndGetOneCreature();
+    void listAndCheckReport();
+    void infoDescribesTheImage();
+    void implausibleImageNeedsForce();
+    void refusedImages_data();
+    void refusedImages();
+    void helpVersionAndUsage();
+
+private:
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<SyntheticRom> rom_;
+    QString romPath_;
+};
+
+void CompanionTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    rom_ = std::make_unique<SyntheticRom>(*LookUpGame("AXVE"));
+    romPath_ = Path(QStringLiteral("ruby.gba"));
+    QVERIFY(rom_->WriteTo(romPath_));
+}
+
+void CompanionTest::exportEditImportChangesOnlyThoseEntries()
+{
+    const QString csvPath = Path(QStringLiteral("numbers.csv"));
+    const Run exported = Companion({"export", romPath_, "-o", csvPath});
+    QCOMPARE(exported.status, 0);
+    QCOMPARE(exported.err, QString());
+    QByteArray csv = ReadWholeFile(csvPath);
+    QVERIFY(csv.startsWith("number,name,list2,list3\r\n001,MonAa,1,900\r\n"));
+
+    csv.replace("\r\n002,MonAb,2,899\r\n", "\r\n002,MonAb,77,899\r\n");
+    csv.replace("\r\n0A0,MonGd,160,741\r\n", "\r\n0A0,MonGd,160,\r\n");
+    csv.replace("\r\n19B,MonPu,411,490\r\n", "\r\n19B,MonPu,0,490\r\n");
+    QVERIFY(WriteWholeFile(csvPath, csv));
+
+    const Run imported = Companion({"import", romPath_, csvPath});
+    QCOMPARE(imported.status, 0);
+    QCOMPARE(imported.err, QString());
+    QVERIFY(imported.out.contains(QStringLiteral("002 MonAb: list2 2 -> 77")));
+    QVERIFY(imported.out.contains(QStringLiteral("0A0 MonGd: list3 741 -> -")));
+    QVERIFY(imported.out.contains(QStringLiteral("3 entries changed")));
+
+    const SupportedGame& game = rom_->Game();
+    QByteArray expected = WithEntry(rom_->Bytes(), List2EntryOffset(game, 1), 77);
+    expected = WithEntry(expected, List3EntryOffset(game, 159), 0xFFFF);
+    expected = WithEntry(expected, List2EntryOffset(game, 410), 0);
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+
+    // Applying the same file again changes nothing.
+    QVERIFY(Companion({"import", romPath_, csvPath}).out.contains(QStringLiteral("0 entries changed")));
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+}
+
+void CompanionTest::dryRunAndCopyLeaveTheImageAlone()
+{
+    const QString csvPath = Path(QStringLiteral("one.csv"));
+    QVERIFY(WriteWholeFile(csvPath, "number,name,list2,list3\n005,MonAe,300,\n"));
+
+    const Run dryRun = Companion({"import", romPath_, csvPath, "--dry-run"});
+    QCOMPARE(dryRun.status, 0);
+    QVERIFY(dryRun.out.contains(QStringLiteral("005 MonAe: list2 5 -> 300")));
+    QVERIFY(dryRun.out.contains(QStringLiteral("005 MonAe: list3 896 -> -")));
+    QVERIFY(dryRun.out.contains(QStringLiteral("2 entries would change; nothing written")));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    const QString copyPath = Path(QStringLiteral("edited.gba"));
+    QCOMPARE(Companion({"import", romPath_, csvPath, "-o", copyPath}).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    const SupportedGame& game = rom_->Game();
+    VERIFY_SAME_BYTES(WithEntry(WithEntry(rom_->Bytes(), List2EntryOffset(game, 4), 300), List3EntryOffset(game, 4), 0xFFFF),
+                      ReadWholeFile(copyPath));
+}
+
+void CompanionTest::hostileCsvChangesNothing_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("message");
+    const QByteArray h = "number,name,list2,list3\r\n";
+    QTest::newRow("wrong header") << QByteArray("nr;name;a;b\r\n") << "bad.csv:1: error: the first row must be the header";
+    QTest::newRow("missing column") << h + "001,MonAa,1\r\n" << "bad.csv:2: error: expected 4 fields";
+    QTest::newRow("extra column") << h + "001,MonAa,1,900,\r\n" << "bad.csv:2: error: expected 4 fields";
+    QTest::newRow("1e3") << h + "001,MonAa,1e3,900\r\n" << "bad.csv:2: error: list2 \"1e3\"";
+    QTest::newRow("-0") << h + "001,MonAa,1,-0\r\n" << "bad.csv:2: error: list3 \"-0\"";
+    QTest::newRow("0x10") << h + "001,MonAa,0x10,900\r\n" << "bad.csv:2: error: list2 \"0x10\"";
+    QTest::newRow("901") << h + "001,MonAa,901,900\r\n" << "bad.csv:2: error: list2 \"901\"";
+    QTest::newRow("65535") << h + "001,MonAa,1,65535\r\n" << "bad.csv:2: error: list3 \"65535\"";
+    QTest::newRow("empty file") << QByteArray() << "bad.csv:1: error: the file is empty";
+    QTest::newRow("not UTF-8") << h + "001,\xFF\xFE,1,900\r\n" << "bad.csv:2: error: the file is not UTF-8 text";
+    QTest::newRow("unclosed quote") << h + "001,\"MonAa,1,900\r\n" << "bad.csv:2: error: malformed CSV";
+    QTest::newRow("good rows, then a bad one") << h + "001,MonAa,5,900\r\n002,MonAb,2,\r\n003,MonAc,x,1\r\n"
+                                               << "bad.csv:4: error: list2 \"x\"";
+}
+
+void CompanionTest::hostileCsvChangesNothing()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, message);
+    const QString csvPath = Path(QStringLiteral("bad.csv"));
+    QVERIFY(WriteWholeFile(csvPath, csv));
+    QVERIFY(QDir::setCurrent(folder_->path()));
+
+    const Run run = Companion({"import", romPath_, "bad.csv"});
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QVERIFY2(run.err.contains(QStringLiteral("nothing written")), qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+void CompanionTest::setAndGetOneCreature()
+{
+    const Run set = Companion({"set", romPath_, "0a0", "--list2", "12", "--list3", "-"});
+    QCOMPARE(set.status, 0);
+    QCOMPARE(set.out, QStringLiteral("0A0 MonGd: list2 160 -> 12\n0A0 MonGd: list3 741 -> -\n"));
+    const SupportedGame& game = rom_->Game();
+    const QByteArray expected = WithEntry(WithEntry(rom_->Bytes(), List2EntryOffset(game, 159), 12),
+                                          List3EntryOffset(game, 159), 0xFFFF);
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+
+    const Run get = Companion({"get", romPath_, "0A0"});
+    QCOMPARE(get.status, 0);
+    QCOMPARE(get.out, QStringLiteral("0A0  MonGd          12      -\n"));
+
+    for (const QStringList& bad : {QStringList{"set", romPath_, "0A0", "--list2", "901"},
+                                   QStringList{"set", romPath_, "19C", "--list2", "1"},
+                                   QStringList{"set", romPath_, "001"}}) {
+        const Run refused = Companion(bad);
+        QCOMPARE(refused.status, 1);
+        QVERIFY(!refused.err.isEmpty());
+    }
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+}
+
+void CompanionTest::listAndCheckReport()
+{
+    rom_->SetList2(2, 1);
+    rom_->SetList2(3, 4660);
+    rom_->SetList3(7, 0xFFFF);
+    QVERIFY(rom_->WriteTo(romPath_));
+
+    const Run list = Companion({"list", romPath_});
+    QCOMPARE(list.status, 0);
+    const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + kCreatureCount);
+    QCOMPARE(lines[1], QStringLiteral("001  MonAa           1    900"));
+    QCOMPARE(lines[4], QStringLiteral("004  MonAd        4660    897"));
+    QCOMPARE(lines[8], QStringLiteral("008  MonAh           8      -"));
+
+    const Run check = Companion({"check", romPath_});
+    QCOMPARE(check.status, 0);
+    QCOMPARE(check.out, QStringLiteral("National/Regional (list2):\n"
+                                       "  duplicate 1: 001 003\n"
+                                       "  outside 0 to 900: 004 (4660)\n"
+                                       "  without a number: none\n"
+                                       "????? (list3):\n"
+                                       "  no duplicate numbers\n"
+                                       "  outside 0 to 900: none\n"
+                                       "  without a number: 008\n"));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+void CompanionTest::infoDescribesTheImage()
+{
+    const Run info = Companion({"info", romPath_});
+    QCOMPARE(info.status, 0);
+    QVERIFY(info.out.contains(QStringLiteral("game code: AXVE\n")));
+    QVERIFY(info.out.contains(QStringLiteral("title:     Tavrel Ruby (English)\n")));
+    QVERIFY(info.out.contains(QStringLiteral("size:      16777216 bytes\n")));
+    QVERIFY(info.out.contains(QStringLiteral("411 of 411 entries look like names (as expected)")));
+}
+
+void CompanionTest::implausibleImageNeedsForce()
+{
+    const QByteArray junk(kNameEntryLength * kCreatureCount, '\x0A');
+    rom_->Bytes().replace(rom_->Game().firstNameEntry, junk.size(), junk);
+    QVERIFY(rom_->WriteTo(romPath_));
+
+    const Run refused = Companion({"set", romPath_, "001", "--list2", "7"});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("only 0 of 411 name entries look like names")), qPrintable(refused.err));
+    QVERIFY(refused.err.contains(QStringLiteral("--force")));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    QCOMPARE(Companion({"info", romPath_}).status, 1);
+
+    const Run forced = Companion({"set", romPath_, "001", "--list2", "7", "--force"});
+    QCOMPARE(forced.status, 0);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
+}
+
+void CompanionTest::refusedImages_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "missing.gba" << "cannot read: No such file or directory";
+    QTest::newRow("unsupported") << "lower.gba" << "unsupported ROM: game code \"axve\"";
+    QTest::newRow("cut") << "cut.gba" << "too short for Tavrel Ruby (English)";
+}
+
+void CompanionTest::refusedImages()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    SyntheticRom lower(*LookUpGame("AXVE"));
+    lower.SetGameCode("axve");
+    QVERIFY(lower.WriteTo(Path(QStringLiteral("lower.gba"))));
+    QVERIFY(WriteWholeFile(Path(QStringLiteral("cut.gba")), rom_->Bytes().left(0x1FC000)));
+    const QString path = Path(name);
+    const QByteArray before = ReadWholeFile(path);
+
+    for (const char* command : {"list", "export", "check"}) {
+        const Run run = Companion({command, path});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+        QCOMPARE(run.out, QString());
+    }
+    QCOMPARE(Companion({"set", path, "001", "--list2", "1"}).status, 1);
+    QCOMPARE(ReadWholeFile(path), before);
+    QCOMPARE(QFile::exists(path), name != QLatin1String("missing.gba"));
+}
+
+void CompanionTest::helpVersionAndUsage()
+{
+    const Run version = Companion({"--version"});
+    QCOMPARE(version.status, 0);
+    QCOMPARE(version.out.trimmed(), QStringLiteral("0.1.0.1"));
+    for (const char* command : {"info", "list", "export", "import", "get", "set", "check"}) {
+        const Run help = Companion({command, "--help"});
+        QCOMPARE(help.status, 0);
+        QVERIFY(help.out.contains(QStringLiteral("Usage:")));
+    }
+    QVERIFY(Companion({}).status != 0);
+    QVERIFY(Companion({"frobnicate", romPath_}).status != 0);
+    QVERIFY(Companion({"import", romPath_}).status != 0);
+}
+
+QTEST_GUILESS_MAIN(CompanionTest)
+#include "test_companion.moc"

@@ -1,0 +1,243 @@
+#include <QTest>
+
+#include "CreatureCatalog.h"
+#include "CreatureCsv.h"
+#include "NumberEntries.h"
+#include "SyntheticRom.h"
+
+namespace {
+
+// The image's rows as a test states them: default names and numbers.
+std::vector<CreatureRow> DefaultRows()
+{
+    std::vector<CreatureRow> rows;
+    for (int i = 0; i < kCreatureCount; ++i)
+        rows.push_back({i, SyntheticRom::DefaultName(i).toStdString(), SyntheticRom::DefaultList2(i),
+                        SyntheticRom::DefaultList3(i)});
+    return rows;
+}
+
+QByteArray Header()
+{
+    return "number,name,list2,list3\r\n";
+}
+
+QStringList Texts(const std::vector<CsvMessage>& messages)
+{
+    QStringList texts;
+    for (const CsvMessage& message : messages)
+        texts << QStringLiteral("%1: %2").arg(message.line).arg(QString::fromStdString(message.text));
+    return texts;
+}
+
+QStringList Changes(const ImportPlan& plan)
+{
+    QStringList changes;
+    for (const PlannedChange& change : plan.changes)
+        changes << QStringLiteral("%1 %2 %3->%4")
+                       .arg(change.creatureIndex)
+                       .arg(change.table == PlannedChange::Table::List2 ? "list2" : "list3")
+                       .arg(change.from)
+                       .arg(change.to);
+    return changes;
+}
+
+} // namespace
+
+class CreatureCsvTest : public QObject {
+    Q_OBJECT
+private slots:
+    void exportWritesOneQuotedRowPerCreature();
+    void exportImportsWithoutChanges();
+    void importsAsAPersonExpects_data();
+    void importsAsAPersonExpects();
+    void itemNumbers_data();
+    void itemNumbers();
+    void nameEntriesThatLookLikeNames_data();
+    void nameEntriesThatLookLikeNames();
+    void theCheckTellsGenuineFromGarbage();
+};
+
+void CreatureCsvTest::exportWritesOneQuotedRowPerCreature()
+{
+    std::vector<CreatureRow> rows = DefaultRows();
+    rows[0].name = "Mr, \"Quote\"";
+    rows[1].list2 = kNoNumber;
+    rows[2].list3 = 4660;
+    const QString csv = QString::fromStdString(ExportCreatureCsv(rows));
+    const QStringList lines = csv.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 1 + kCreatureCount + 1);
+    QCOMPARE(lines[0], QStringLiteral("number,name,list2,list3"));
+    QCOMPARE(lines[1], QStringLiteral("001,\"Mr, \"\"Quote\"\"\",1,900"));
+    QCOMPARE(lines[2], QStringLiteral("002,MonAb,,899"));
+    QCOMPARE(lines[3], QStringLiteral("003,MonAc,3,4660"));
+    QCOMPARE(lines[411], QStringLiteral("19B,MonPu,411,490"));
+    QCOMPARE(lines[412], QString());
+}
+
+void CreatureCsvTest::exportImportsWithoutChanges()
+{
+    std::vector<CreatureRow> rows = DefaultRows();
+    rows[0].name = "A \"quoted\"\nname, really";
+    rows[5].list2 = kNoNumber;
+    rows[6].list3 = 32768;
+    const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(rows)), rows);
+    QCOMPARE(Texts(plan.errors), QStringList());
+    QCOMPARE(Texts(plan.warnings), QStringList());
+    QCOMPARE(Changes(plan), QStringList());
+}
+
+// Each row: a CSV (after the header unless it says otherwise) and what a person expects:
+// the planned changes, or the errors with their lines; warnings never stop an import.
+void CreatureCsvTest::importsAsAPersonExpects_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QByteArray h = Header();
+    QTest::newRow("one change") << h + "001,MonAa,5,900\r\n" << QStringList{"0 list2 1->5"} << QStringList() << QStringList();
+    QTest::newRow("empty cell is none") << h + "002,MonAb,2,\r\n" << QStringList{"1 list3 899->65535"} << QStringList()
+                                        << QStringList();
+    QTest::newRow("only the header") << h << QStringList() << QStringList() << QStringList();
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + h + "001,MonAa,7,900\n" << QStringList{"0 list2 1->7"}
+                                     << QStringList() << QStringList();
+    QTest::newRow("LF line ends, blank lines") << QByteArray("number,name,list2,list3\n\n001,MonAa,7,900\n\n")
+                                               << QStringList{"0 list2 1->7"} << QStringList() << QStringList();
+    QTest::newRow("header in capitals") << QByteArray("Number,Name,List2,List3\n001,MonAa,7,900\n")
+                                        << QStringList{"0 list2 1->7"} << QStringList() << QStringList();
+    QTest::newRow("spaces around a number") << h + "001,MonAa, 12 ,900\r\n" << QStringList{"0 list2 1->12"}
+                                            << QStringList() << QStringList();
+    QTest::newRow("item number without zeros") << h + "1,MonAa,3,900\r\n19b,MonPu,411,1\r\n"
+                                               << QStringList{"0 list2 1->3", "410 list3 490->1"} << QStringList()
+                                               << QStringList();
+    QTest::newRow("another name warns") << h + "001,Renamed,5,900\r\n" << QStringList{"0 list2 1->5"} << QStringList()
+                                        << QStringList{"2: the name \"Renamed\" differs from the image's \"MonAa\" (names are not written)"};
+    QTest::newRow("quoted newline keeps the lines") << h + "001,\"Two\r\nlines\",1,900\r\n002,MonAb,x,899\r\n"
+                                                    << QStringList()
+                                                    << QStringList{"4: list2 \"x\" is not a number from 0 to 900 (leave it empty for none)"}
+                                                    << QStringList{"2: the name \"Two\r\nlines\" differs from the image's \"MonAa\" (names are not written)"};
+
+    const auto notANumber = [](int line, const char* column, const char* cell) {
+        return QStringList{QStringLiteral("%1: %2 \"%3\" is not a number from 0 to 900 (leave it empty for none)")
+                               .arg(line)
+                               .arg(QLatin1String(column), QLatin1String(cell))};
+    };
+    QTest::newRow("1e3") << h + "001,MonAa,1e3,900\r\n" << QStringList() << notANumber(2, "list2", "1e3") << QStringList();
+    QTest::newRow("-0") << h + "001,MonAa,-0,900\r\n" << QStringList() << notANumber(2, "list2", "-0") << QStringList();
+    QTest::newRow("0x10") << h + "001,MonAa,1,0x10\r\n" << QStringList() << notANumber(2, "list3", "0x10") << QStringList();
+    QTest::newRow("901") << h + "001,MonAa,901,900\r\n" << QStringList() << notANumber(2, "list2", "901") << QStringList();
+    QTest::newRow("65535") << h + "001,MonAa,65535,900\r\n" << QStringList() << notANumber(2, "list2", "65535") << QStringList();
+    QTest::newRow("a decimal point") << h + "001,MonAa,12.0,900\r\n" << QStringList() << notANumber(2, "list2", "12.0")
+                                     << QStringList();
+    QTest::newRow("errors stop every change") << h + "001,MonAa,5,900\r\n002,MonAb,zz,899\r\n" << QStringList()
+                                              << notANumber(3, "list2", "zz") << QStringList();
+
+    QTest::newRow("wrong header") << QByteArray("no,name,a,b\r\n001,MonAa,5,900\r\n") << QStringList()
+                                  << QStringList{"1: the first row must be the header number,name,list2,list3"}
+                                  << QStringList();
+    QTest::newRow("header missing") << QByteArray("001,MonAa,5,900\r\n") << QStringList()
+                                    << QStringList{"1: the first row must be the header number,name,list2,list3"}
+                                    << QStringList();
+    QTest::newRow("missing column") << h + "001,MonAa,5\r\n" << QStringList()
+                                    << QStringList{"2: expected 4 fields (number,name,list2,list3), found 3"} << QStringList();
+    QTest::newRow("extra column") << h + "001,MonAa,5,900,x\r\n" << QStringList()
+                                  << QStringList{"2: expected 4 fields (number,name,list2,list3), found 5"} << QStringList();
+    QTest::newRow("empty file") << QByteArray() << QStringList()
+                                << QStringList{"1: the file is empty: it needs the header number,name,list2,list3"}
+                                << QStringList();
+    QTest::newRow("not UTF-8") << h + "001,Mon\xE9,5,900\r\n" << QStringList()
+                               << QStringList{"2: the file is not UTF-8 text"} << QStringList();
+    QTest::newRow("unknown creature") << h + "19C,X,1,1\r\n000,X,1,1\r\n" << QStringList()
+                                      << QStringList{"2: unknown creature number \"19C\" (001 to 19B)",
+                                                     "3: unknown creature number \"000\" (001 to 19B)"}
+                                      << QStringList();
+    QTest::newRow("creature twice") << h + "001,MonAa,5,900\r\n1,MonAa,6,900\r\n" << QStringList()
+                                    << QStringList{"3: creature 001 is already given on line 2"} << QStringList();
+}
+
+void CreatureCsvTest::importsAsAPersonExpects()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, changes);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, warnings);
+    const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(csv.toStdString()), DefaultRows());
+    QCOMPARE(Texts(plan.errors), errors);
+    QCOMPARE(Texts(plan.warnings), warnings);
+    QCOMPARE(Changes(plan), changes);
+}
+
+void CreatureCsvTest::itemNumbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("001") << "001" << 0;
+    QTest::newRow("1") << "1" << 0;
+    QTest::newRow("0A0") << "0A0" << 159;
+    QTest::newRow("lower case") << "19b" << 410;
+    QTest::newRow("spaces") << " 00A " << 9;
+    QTest::newRow("zero") << "000" << -1;
+    QTest::newRow("past the last") << "19C" << -1;
+    QTest::newRow("four digits") << "0001" << -1;
+    QTest::newRow("sign") << "+1" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void CreatureCsvTest::itemNumbers()
+{
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QCOMPARE(ParseItemNumber(text.toStdString()), index);
+}
+
+void CreatureCsvTest::nameEntriesThatLookLikeNames_data()
+{
+    QTest::addColumn<QByteArray>("entry");
+    QTest::addColumn<bool>("looksLikeName");
+    QTest::newRow("letters and terminator") << QByteArray("\xBB\xD5\xFF", 3) << true;
+    QTest::newRow("empty name") << QByteArray("\xFF", 1) << true;
+    QTest::newRow("accents and signs") << QByteArray("\x05\x1B\xAB\xFF", 4) << true;
+    QTest::newRow("eleven letters, no terminator") << QByteArray("\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB\xBB") << false;
+    QTest::newRow("byte without a character") << QByteArray("\xBB\x0A\xFF", 3) << false;
+    QTest::newRow("control byte") << QByteArray("\xBB\xFC\x01\xFF", 4) << false;
+    QTest::newRow("junk after the terminator is fine") << QByteArray("\xBB\xFF\x0A\xFC", 4) << true;
+}
+
+void CreatureCsvTest::nameEntriesThatLookLikeNames()
+{
+    QFETCH(QByteArray, entry);
+    QFETCH(bool, looksLikeName);
+    RomNameTable::NameEntry bytes{};
+    std::copy(entry.begin(), entry.end(), bytes.begin());
+    QCOMPARE(EntryLooksLikeName(bytes), looksLikeName);
+}
+
+void CreatureCsvTest::theCheckTellsGenuineFromGarbage()
+{
+    QTemporaryDir folder;
+    const SupportedGame& game = *LookUpGame("BPRE");
+    SyntheticRom withAwkwardNames(game, TablesEnd(game));
+    for (const AwkwardName& awkward : AwkwardNames())
+        withAwkwardNames.SetNameEntry(awkward.creatureIndex, awkward.entry);
+    const QString awkwardPath = folder.filePath(QStringLiteral("awkward.gba"));
+    QVERIFY(withAwkwardNames.WriteTo(awkwardPath));
+    const CreatureCatalog awkward = LoadCreatureCatalog(awkwardPath.toStdString());
+    QCOMPARE(awkward.check.entriesLikeNames, kCreatureCount - 3);
+    QVERIFY(awkward.check.Plausible());
+    QCOMPARE(QString::fromStdString(awkward.names[4]), QStringLiteral("ÈéàŒ"));
+
+    // The same tables filled with the image's background pattern instead of names.
+    SyntheticRom garbage(game, TablesEnd(game));
+    const QByteArray pattern = SyntheticRom(game, TablesEnd(game) + 4096).Bytes().right(kNameEntryLength * kCreatureCount);
+    garbage.Bytes().replace(game.firstNameEntry, pattern.size(), pattern);
+    const QString garbagePath = folder.filePath(QStringLiteral("garbage.gba"));
+    QVERIFY(garbage.WriteTo(garbagePath));
+    const CreatureCatalog other = LoadCreatureCatalog(garbagePath.toStdString());
+    QCOMPARE(other.table.status, RomNameTable::Status::Loaded);
+    QVERIFY(!other.check.Plausible());
+}
+
+QTEST_GUILESS_MAIN(CreatureCsvTest)
+#include "test_creature_csv.moc"
