@@ -1,6 +1,7 @@
 #include "Artwork.h"
 
 #include <QFont>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -186,11 +187,27 @@ QImage RenderIcon(const QSize& size)
     return image;
 }
 
+namespace {
+
+// Draws the icon at whatever size is asked for, when it is asked for.
+class ArtworkIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIcon::State) override
+    {
+        PaintIcon(*painter, QRectF(rect));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        return QPixmap::fromImage(RenderIcon(size));
+    }
+
+    QIconEngine* clone() const override { return new ArtworkIconEngine; }
+};
+
+} // namespace
+
 QIcon ProgramIcon()
 {
-    QIcon icon;
-    icon.addPixmap(QPixmap::fromImage(RenderIcon(kIconSize)));
-    for (const int side : {16, 24, 32, 48, 64, 128, 256})
-        icon.addPixmap(QPixmap::fromImage(RenderIcon(QSize(side, side))));
-    return icon;
+    return QIcon(new ArtworkIconEngine);
 }

@@ -22,5 +22,5 @@ void PaintIcon(QPainter& painter, const QRectF& target);
 // The icon rendered on a transparent square (or, for kIconSize, at its own shape).
 QImage RenderIcon(const QSize& size);
 
-// The window icon in the sizes a desktop asks for.
+// The window icon, drawn at each size a desktop asks for.
 QIcon ProgramIcon();

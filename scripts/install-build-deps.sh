@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, and only those that are missing.
+# Further package names given as arguments are installed too.
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libcsv-dev libcli11-dev libbenchmark-dev
   desktop-file-utils
+  "$@"
 )
 
 missing=()

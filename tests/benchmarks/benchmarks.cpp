@@ -1,0 +1,141 @@
+// Measures the editor's costs that a user can feel: opening an image, showing and saving
+// one creature, the CSV round trip of all creatures, and start-up to a shown window.
+#include <QApplication>
+#include <QDir>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "CreatureCatalog.h"
+#include "CreatureCsv.h"
+#include "NumberEntries.h"
+#include "SyntheticRom.h"
+#include "frmMain.h"
+
+namespace {
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+// One image per size, made once.
+std::string ImagePath(qsizetype size)
+{
+    const QString path = Folder().filePath(QStringLiteral("image-%1.gba").arg(size));
+    if (!QFile::exists(path))
+        SyntheticRom(*LookUpGame("BPEE"), size).WriteTo(path);
+    return path.toStdString();
+}
+
+const SupportedGame& Emerald()
+{
+    return *LookUpGame("BPEE");
+}
+
+void OpenImage(benchmark::State& state)
+{
+    const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(LoadCreatureCatalog(path));
+}
+BENCHMARK(OpenImage)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void ShowOneCreature(benchmark::State& state)
+{
+    const std::string path = ImagePath(kSixteenMiB);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadNumberEntry(path, List2EntryOffset(Emerald(), 200)));
+        benchmark::DoNotOptimize(ReadNumberEntry(path, List3EntryOffset(Emerald(), 200)));
+    }
+}
+BENCHMARK(ShowOneCreature)->Unit(benchmark::kMicrosecond);
+
+void SaveOneCreature(benchmark::State& state)
+{
+    const std::string path = ImagePath(kSixteenMiB);
+    std::uint16_t value = 0;
+    for (auto _ : state) {
+        value = static_cast<std::uint16_t>((value + 1) % 901);
+        WriteNumberEntry(path, List2EntryOffset(Emerald(), 200), value);
+        WriteNumberEntry(path, List3EntryOffset(Emerald(), 200), value);
+    }
+}
+BENCHMARK(SaveOneCreature)->Unit(benchmark::kMicrosecond);
+
+void ExportAllCreatures(benchmark::State& state)
+{
+    const std::string path = ImagePath(kSixteenMiB);
+    const CreatureCatalog catalog = LoadCreatureCatalog(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ExportCreatureCsv(ReadCreatureRows(path, catalog)));
+}
+BENCHMARK(ExportAllCreatures)->Unit(benchmark::kMillisecond);
+
+// Every row changes both numbers, so that all 822 entries are written each time.
+void ImportAllCreatures(benchmark::State& state)
+{
+    const std::string path = ImagePath(kSixteenMiB);
+    const CreatureCatalog catalog = LoadCreatureCatalog(path);
+    std::uint16_t shift = 0;
+    for (auto _ : state) {
+        std::vector<CreatureRow> rows = ReadCreatureRows(path, catalog);
+        std::vector<CreatureRow> wanted = rows;
+        shift = static_cast<std::uint16_t>(shift % 900 + 1);
+        for (CreatureRow& row : wanted) {
+            row.list2 = static_cast<std::uint16_t>((row.creatureIndex + shift) % 901);
+            row.list3 = static_cast<std::uint16_t>((row.creatureIndex + shift + 1) % 901);
+        }
+        const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
+        for (const PlannedChange& change : plan.changes)
+            WriteNumberEntry(path,
+                             change.table == PlannedChange::Table::List2
+                                 ? List2EntryOffset(Emerald(), change.creatureIndex)
+                                 : List3EntryOffset(Emerald(), change.creatureIndex),
+                             change.to);
+    }
+}
+BENCHMARK(ImportAllCreatures)->Unit(benchmark::kMillisecond);
+
+template <typename Window, typename... Arguments>
+void ShowAndClose(benchmark::State& state, Arguments... arguments)
+{
+    for (auto _ : state) {
+        auto window = std::make_unique<Window>(arguments...);
+        window->show();
+        benchmark::DoNotOptimize(QTest::qWaitForWindowExposed(window.get()));
+    }
+}
+
+void EditorStartUp(benchmark::State& state)
+{
+    const QString programFolder = Folder().filePath(QStringLiteral("program"));
+    QDir().mkpath(programFolder);
+    ShowAndClose<frmMain>(state, programFolder);
+}
+BENCHMARK(EditorStartUp)->Unit(benchmark::kMillisecond);
+
+void BareQtWindowStartUp(benchmark::State& state)
+{
+    ShowAndClose<QMainWindow>(state);
+}
+BENCHMARK(BareQtWindowStartUp)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform warns about every window it cannot place; the figures matter here.
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
