@@ -3,6 +3,7 @@
 #include <QMainWindow>
 #include <QString>
 
+#include <cstdint>
 #include <string>
 
 #include "Captions.h"
@@ -15,7 +16,6 @@ class QMenu;
 class QPushButton;
 class BannerWidget;
 class LayoutScale;
-struct SupportedGame;
 
 // The editor's main window: every command of the tool runs here.
 class frmMain : public QMainWindow {
@@ -60,7 +60,6 @@ private:
 
     void SetEditingEnabled(bool enabled);
     void EnterNoRomState();
-    void FillCreatureList(const SupportedGame& game, const std::string& romPath);
     void ShowStoredNumber(NumberList& numbers, std::int32_t entryOffset, const QLabel* heading);
     void SaveNumber(const NumberList& numbers, std::int32_t entryOffset);
 
