@@ -148,6 +148,16 @@ struct Context {
             Warning(romPath, ImplausibleReason(catalog));
     }
 
+    // Every creature of a readable image, for the commands that only read; empty after an error.
+    std::vector<CreatureRow> ReadRows(const std::string& romPath) const
+    {
+        const auto catalog = Load(romPath);
+        if (!catalog)
+            return {};
+        WarnIfImplausible(romPath, *catalog);
+        return ReadCreatureRows(romPath, *catalog);
+    }
+
     void PrintRow(const CreatureRow& row) const
     {
         out << ItemNumberText(row.creatureIndex) << "  " << PaddedName(row.name, 12) << std::setw(5)
@@ -199,11 +209,7 @@ int Info(const Context& context, const std::string& romPath)
 int List(const Context& context, const std::string& romPath)
 {
     FailureLog failures(context.err);
-    const auto catalog = context.Load(romPath);
-    if (!catalog)
-        return kFailed;
-    context.WarnIfImplausible(romPath, *catalog);
-    const std::vector<CreatureRow> rows = ReadCreatureRows(romPath, *catalog);
+    const std::vector<CreatureRow> rows = context.ReadRows(romPath);
     if (rows.empty())
         return kFailed;
     context.out << "No.  Name          list2  list3\n";
@@ -215,11 +221,7 @@ int List(const Context& context, const std::string& romPath)
 int Export(const Context& context, const std::string& romPath, const std::string& outputPath)
 {
     FailureLog failures(context.err);
-    const auto catalog = context.Load(romPath);
-    if (!catalog)
-        return kFailed;
-    context.WarnIfImplausible(romPath, *catalog);
-    const std::vector<CreatureRow> rows = ReadCreatureRows(romPath, *catalog);
+    const std::vector<CreatureRow> rows = context.ReadRows(romPath);
     if (rows.empty())
         return kFailed;
     const std::string csv = ExportCreatureCsv(rows);
@@ -440,11 +442,7 @@ void ReportTable(const Context& context, const char* heading, const std::vector<
 int Check(const Context& context, const std::string& romPath)
 {
     FailureLog failures(context.err);
-    const auto catalog = context.Load(romPath);
-    if (!catalog)
-        return kFailed;
-    context.WarnIfImplausible(romPath, *catalog);
-    const std::vector<CreatureRow> rows = ReadCreatureRows(romPath, *catalog);
+    const std::vector<CreatureRow> rows = context.ReadRows(romPath);
     if (rows.empty())
         return kFailed;
     ReportTable(context, "National/Regional (list2):", rows, &CreatureRow::list2);
