@@ -277,9 +277,6 @@ void frmMain::ApplySavedLanguage()
     } else if (LanguageFlag == 1) {
         FrLan->setChecked(true);
         ApplyCaptions(this, InterfaceLanguage::French);
-    } else {
-        engLan->setChecked(false);
-        FrLan->setChecked(false);
     }
 }
 
