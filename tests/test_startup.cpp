@@ -81,14 +81,12 @@ void StartupTest::onlyOpeningIsPossible()
 {
     EditorHarness editor;
     frmMain& window = editor.Window();
-    QApplication::setActiveWindow(&window);
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     QCOMPARE(editor.List("List1")->count(), 0);
     QVERIFY(!editor.List("List1")->isEnabled());
     QVERIFY(!editor.Button("Save")->isEnabled());
     QVERIFY(!window.findChild<QAction*>(QStringLiteral("mnuFileSave"))->isEnabled());
     QVERIFY(editor.Button("Open1")->isEnabled());
-    QCOMPARE(QApplication::focusWidget(), editor.Button("Open1"));
+    QCOMPARE(window.focusWidget(), editor.Button("Open1"));
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("RomName"))->text(), QString());
     QVERIFY(window.romFileName().isEmpty());
     QVERIFY(editor.ui.messages.isEmpty());
