@@ -1,7 +1,13 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing need, and only those that are missing.
-# Further package names given as arguments are installed too.
+# Further package names given as arguments are installed too; --list only prints the names.
 set -euo pipefail
+
+list_only=false
+if [ "${1:-}" = "--list" ]; then
+  list_only=true
+  shift
+fi
 
 packages=(
   cmake ninja-build g++
@@ -10,6 +16,11 @@ packages=(
   desktop-file-utils
   "$@"
 )
+
+if $list_only; then
+  echo "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
