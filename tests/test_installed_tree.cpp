@@ -34,9 +34,10 @@ void InstalledTreeTest::initTestCase()
 
 void InstalledTreeTest::holdsProgramReadMeDesktopEntryAndIcons()
 {
-    const QFileInfo program(Installed(QStringLiteral("bin/zindle-zodad-editor")));
-    QVERIFY(program.isFile());
-    QVERIFY(program.isExecutable());
+    for (const char* name : {"bin/zindle-zodad-editor", "bin/zindle-zodad"}) {
+        const QFileInfo program(Installed(QLatin1String(name)));
+        QVERIFY2(program.isFile() && program.isExecutable(), name);
+    }
     QVERIFY(QFileInfo(Installed(QStringLiteral("share/zindle-zodad-editor/Readme.txt"))).size() > 0);
     QVERIFY(QFileInfo::exists(Installed(QStringLiteral("share/applications/zindle-zodad-editor.desktop"))));
     for (const int side : {16, 22, 24, 32, 48, 64, 128, 256}) {
