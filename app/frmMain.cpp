@@ -1,7 +1,6 @@
 #include "frmMain.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
