@@ -11,12 +11,11 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include <system_error>
-
 #include "Artwork.h"
 #include "BannerWidget.h"
 #include "CreatureCatalog.h"
 #include "CreatureName.h"
+#include "CreatureRows.h"
 #include "DesktopLauncher.h"
 #include "HexFunctions.h"
 #include "LayoutScale.h"
@@ -24,6 +23,7 @@
 #include "MessageBox.h"
 #include "NumberEntries.h"
 #include "ProgramFolder.h"
+#include "SaveCreature.h"
 #include "SupportedGames.h"
 #include "SystemColours.h"
 #include "clsCommonDialog.h"
@@ -108,6 +108,16 @@ QGroupBox* CreateFrame(QWidget* parent, const char* objectName, const QString& c
 QString GameTitle(const SupportedGame& game)
 {
     return QString::fromUtf8(game.title.data(), static_cast<qsizetype>(game.title.size()));
+}
+
+QString Reason(const FileProblem& problem)
+{
+    return QString::fromStdString(DescribeFileProblem(problem));
+}
+
+QString ShownPath(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 } // namespace
@@ -345,8 +355,7 @@ void frmMain::mnuFileOpen_Click()
         GameCode.clear();
         EnterNoRomState();
         ShowMessageBox(this, QStringLiteral("The file \"%1\" cannot be opened: %2.")
-                                 .arg(QDir::toNativeSeparators(chosen),
-                                      QString::fromStdString(std::generic_category().message(table.errorNumber))));
+                                 .arg(ShownPath(chosen), Reason(table.problem)));
         return;
     case RomNameTable::Status::TooShort:
         GameCode.clear();
@@ -392,37 +401,34 @@ void frmMain::List1_Click()
     const SupportedGame* game = LookUpGame(GameCode);
     if (!game || SelectedEntry < 0)
         return;
-    ShowStoredNumber(List2, List2EntryOffset(*game, SelectedEntry), Label1);
-    ShowStoredNumber(List3, List3EntryOffset(*game, SelectedEntry), Label2);
+    const CreatureNumbers stored = ReadCreatureNumbers(RomFileName.toStdString(), *game, SelectedEntry);
+    ShowStoredNumber(List2, stored.list2, Label1);
+    ShowStoredNumber(List3, stored.list3, Label2);
 }
 
-void frmMain::ShowStoredNumber(NumberList& numbers, std::int32_t entryOffset, const QLabel* heading)
+void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading)
 {
-    const std::optional<std::uint16_t> stored = ReadNumberEntry(RomFileName.toStdString(), entryOffset);
-    const QSignalBlocker quiet(numbers.list);
-    if (!stored) {
-        // The read has told the user why; the entry's value is unknown.
-        SetListIndex(numbers.list, -1);
-        numbers.keepStoredEntry = true;
-        return;
-    }
-    const std::uint16_t raw = *stored;
-    const auto value = static_cast<qint16>(raw);
-    if (value >= -1 && value <= kLargestNumber) {
-        SetListIndex(numbers.list, value);
-        numbers.keepStoredEntry = false;
-        return;
-    }
-    SetListIndex(numbers.list, -1);
-    numbers.keepStoredEntry = true;
     QString caption = heading->text();
     if (caption.endsWith(QLatin1Char(':')))
         caption.chop(1);
-    ShowMessageBox(this, QStringLiteral("The %1 number of creature %2 is stored as 0x%3 (%4), which the list "
-                                        "cannot show.\nIt stays as it is unless you select a number in that list.")
-                             .arg(caption, QString::fromStdString(ItemNumberText(SelectedEntry)))
-                             .arg(raw, 4, 16, QLatin1Char('0'))
-                             .arg(value));
+    const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
+    const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
+    {
+        const QSignalBlocker quiet(numbers.list);
+        SetListIndex(numbers.list, shown.value_or(-1));
+    }
+    // An entry the list cannot show stays as it is unless the user selects a number there.
+    numbers.keepStoredEntry = !shown;
+    if (stored.problem) {
+        ShowFileProblem(QStringLiteral("The %1 number of creature %2 cannot be read from \"%3\": %4.")
+                            .arg(caption, creature, ShownPath(RomFileName), Reason(stored.problem)), stored.problem);
+    } else if (!shown) {
+        ShowMessageBox(this, QStringLiteral("The %1 number of creature %2 is stored as 0x%3 (%4), which the list "
+                                            "cannot show.\nIt stays as it is unless you select a number in that list.")
+                                 .arg(caption, creature)
+                                 .arg(QString::number(stored.value, 16).toUpper().rightJustified(4, QLatin1Char('0')))
+                                 .arg(static_cast<qint16>(stored.value)));
+    }
 }
 
 void frmMain::Save_Click()
@@ -436,17 +442,57 @@ void frmMain::mnuFileSave_Click()
     const SupportedGame* game = LookUpGame(GameCode);
     if (!game || SelectedEntry < 0)
         return;
-    SaveNumber(List2, List2EntryOffset(*game, SelectedEntry));
-    SaveNumber(List3, List3EntryOffset(*game, SelectedEntry));
+    const SaveOutcome outcome = SaveCreatureNumbers(RomFileName.toStdString(), *game, SelectedEntry,
+                                                    NumberToSave(List2), NumberToSave(List3));
+    const QString file = ShownPath(RomFileName);
+    switch (outcome.status) {
+    case SaveOutcome::Status::Saved:
+        return;
+    case SaveOutcome::Status::Busy:
+        ShowMessageBox(this, QStringLiteral("Another program is writing to \"%1\". Nothing was saved; "
+                                            "try again when it has finished.").arg(file));
+        return;
+    case SaveOutcome::Status::NotTheImage:
+        if (outcome.now.status == RomNameTable::Status::CannotRead) {
+            ShowFileProblem(QStringLiteral("\"%1\" cannot be read: %2. Nothing was saved.")
+                                .arg(file, Reason(outcome.now.problem)), outcome.now.problem);
+            return;
+        }
+        ShowMessageBox(this, QStringLiteral("\"%1\" has changed since it was opened: it is no longer a "
+                                                  "complete image of %2 (it now holds %3 bytes). Nothing was saved.")
+                                       .arg(file, GameTitle(*game))
+                                       .arg(outcome.now.fileSize));
+        return;
+    case SaveOutcome::Status::WriteFailed:
+        for (const auto& [problem, heading] : {std::pair{outcome.list2, Label1}, std::pair{outcome.list3, Label2}}) {
+            if (!problem)
+                continue;
+            QString caption = heading->text();
+            if (caption.endsWith(QLatin1Char(':')))
+                caption.chop(1);
+            ShowFileProblem(QStringLiteral("The %1 number of creature %2 cannot be written into \"%3\": %4.")
+                                .arg(caption, QString::fromStdString(ItemNumberText(SelectedEntry)), file,
+                                     Reason(problem)), problem);
+        }
+        return;
+    }
 }
 
-void frmMain::SaveNumber(const NumberList& numbers, std::int32_t entryOffset)
+void frmMain::ShowFileProblem(const QString& text, const FileProblem& problem)
+{
+    // The system's failures keep the title the byte helpers' reports have always had.
+    if (problem.kind == FileProblem::Kind::System)
+        ShowMessageBox(this, text, QStringLiteral("Error: %1").arg(problem.errorNumber));
+    else
+        ShowMessageBox(this, text);
+}
+
+std::optional<std::uint16_t> frmMain::NumberToSave(const NumberList& numbers) const
 {
     const int selected = ListIndex(numbers.list);
     if (selected < 0 && numbers.keepStoredEntry)
-        return;
-    // No selection is stored as -1 in 16 bits: 0xFFFF.
-    WriteNumberEntry(RomFileName.toStdString(), entryOffset, static_cast<std::uint16_t>(selected));
+        return std::nullopt;
+    return StoredValueOf(selected);
 }
 
 void frmMain::mnuHelpmnuread_Click()

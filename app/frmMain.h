@@ -4,9 +4,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Captions.h"
+#include "NumberEntries.h"
 
 class QAction;
 class QGroupBox;
@@ -60,8 +62,10 @@ private:
 
     void SetEditingEnabled(bool enabled);
     void EnterNoRomState();
-    void ShowStoredNumber(NumberList& numbers, std::int32_t entryOffset, const QLabel* heading);
-    void SaveNumber(const NumberList& numbers, std::int32_t entryOffset);
+    void ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading);
+    void ShowFileProblem(const QString& text, const FileProblem& problem);
+    // The value Save writes from a number list, or nothing to keep the stored entry.
+    std::optional<std::uint16_t> NumberToSave(const NumberList& numbers) const;
 
     // The state of the run.
     QString RomFileName;

@@ -2,7 +2,7 @@
 
 #include "MessageBox.h"
 #include "ProgramFolder.h"
-#include "ReportFailureInMessageBox.h"
+#include "MessageBoxReporter.h"
 #include "frmMain.h"
 
 #ifdef _WIN32
@@ -12,7 +12,8 @@
 
 namespace {
 
-void InitCommonControls()
+// Not named InitCommonControls: <commctrl.h> declares that name globally.
+void EnableVisualStyles()
 {
 #ifdef _WIN32
     // Visual styles for the common controls; a failure changes nothing that matters.
@@ -30,8 +31,8 @@ int Main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZZE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("zindle-zodad-editor"));
 
-    InitCommonControls();
-    InstallMessageBoxReporter();
+    EnableVisualStyles();
+    const MessageBoxReporter reporter;
 
     frmMain window(ProgramFolder());
     window.show();

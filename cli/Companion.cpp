@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
 #include <iomanip>
 #include <map>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <system_error>
@@ -14,8 +14,12 @@
 #include "CreatureCatalog.h"
 #include "CreatureCsv.h"
 #include "CreatureName.h"
-#include "FailureReporter.h"
+#include "CreatureRows.h"
+#include "FileWithLimit.h"
+#include "ImageEdit.h"
+#include "ImageLock.h"
 #include "NumberEntries.h"
+#include "Printable.h"
 #include "SupportedGames.h"
 
 namespace {
@@ -23,27 +27,6 @@ namespace {
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
 constexpr const char* kProgram = "zindle-zodad";
-
-// Tells the byte helpers' failures on the error stream and remembers that one happened.
-class FailureLog {
-public:
-    explicit FailureLog(std::ostream& err)
-    {
-        previous_ = InstallFailureReporter([this, &err](const Failure& failure) {
-            err << kProgram << ": error " << failure.number << ": " << failure.description << '\n';
-            failed_ = true;
-        });
-    }
-    ~FailureLog() { InstallFailureReporter(previous_); }
-    FailureLog(const FailureLog&) = delete;
-    FailureLog& operator=(const FailureLog&) = delete;
-
-    bool Failed() const { return failed_; }
-
-private:
-    FailureReporter previous_;
-    bool failed_ = false;
-};
 
 std::string Title(const SupportedGame& game)
 {
@@ -55,9 +38,9 @@ std::string NumberText(std::uint16_t value)
     return value == kNoNumber ? "-" : std::to_string(value);
 }
 
-std::string TableName(PlannedChange::Table table)
+std::string TableName(NumberTable table)
 {
-    return table == PlannedChange::Table::List2 ? "list2" : "list3";
+    return table == NumberTable::List2 ? "list2" : "list3";
 }
 
 // The game code as text, with bytes that are not printable ASCII as \xNN.
@@ -82,8 +65,9 @@ std::size_t DisplayWidth(const std::string& utf8)
 
 std::string PaddedName(const std::string& name, std::size_t width)
 {
-    const std::size_t shown = DisplayWidth(name);
-    return name + std::string(shown < width ? width - shown : 1, ' ');
+    const std::string shown = Printable(name);
+    const std::size_t shownWidth = DisplayWidth(shown);
+    return shown + std::string(shownWidth < width ? width - shownWidth : 1, ' ');
 }
 
 std::string ImplausibleReason(const CreatureCatalog& catalog)
@@ -93,38 +77,49 @@ std::string ImplausibleReason(const CreatureCatalog& catalog)
          + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
 }
 
+std::string Reason(const FileProblem& problem)
+{
+    return DescribeFileProblem(problem);
+}
+
+// Why an image cannot be edited, or the empty text for a loaded one.
+std::string RefusalOf(const RomNameTable& table)
+{
+    switch (table.status) {
+    case RomNameTable::Status::CannotRead:
+        return "cannot read: " + Reason(table.problem);
+    case RomNameTable::Status::Unsupported:
+        return "unsupported ROM: game code \"" + PrintableCode(table.gameCode) + "\" is none of the ten supported games";
+    case RomNameTable::Status::TooShort:
+        return "too short for " + Title(*table.game) + ": " + std::to_string(table.fileSize)
+             + " bytes, its tables end at byte " + std::to_string(TablesEnd(*table.game));
+    case RomNameTable::Status::Loaded:
+        break;
+    }
+    return {};
+}
+
 struct Context {
     std::ostream& out;
     std::ostream& err;
 
+    // Every message names where it comes from; text from files and arguments is escaped.
     void Error(const std::string& where, const std::string& message) const
     {
-        err << where << ": error: " << message << '\n';
+        err << Printable(where) << ": error: " << Printable(message) << '\n';
     }
     void Warning(const std::string& where, const std::string& message) const
     {
-        err << where << ": warning: " << message << '\n';
+        err << Printable(where) << ": warning: " << Printable(message) << '\n';
     }
 
     // The image's catalog, or the reason it cannot be edited on the error stream.
     std::optional<CreatureCatalog> Load(const std::string& romPath) const
     {
         CreatureCatalog catalog = LoadCreatureCatalog(romPath);
-        const RomNameTable& table = catalog.table;
-        switch (table.status) {
-        case RomNameTable::Status::CannotRead:
-            Error(romPath, "cannot read: " + std::generic_category().message(table.errorNumber));
+        if (const std::string refusal = RefusalOf(catalog.table); !refusal.empty()) {
+            Error(romPath, refusal);
             return std::nullopt;
-        case RomNameTable::Status::Unsupported:
-            Error(romPath, "unsupported ROM: game code \"" + PrintableCode(table.gameCode)
-                               + "\" is none of the ten supported games");
-            return std::nullopt;
-        case RomNameTable::Status::TooShort:
-            Error(romPath, "too short for " + Title(*table.game) + ": " + std::to_string(table.fileSize)
-                               + " bytes, its tables end at byte " + std::to_string(TablesEnd(*table.game)));
-            return std::nullopt;
-        case RomNameTable::Status::Loaded:
-            break;
         }
         return catalog;
     }
@@ -148,14 +143,38 @@ struct Context {
             Warning(romPath, ImplausibleReason(catalog));
     }
 
-    // Every creature of a readable image, for the commands that only read; empty after an error.
-    std::vector<CreatureRow> ReadRows(const std::string& romPath) const
+    // Every creature with its numbers, or an error on the stream.
+    std::optional<std::vector<CreatureRow>> Rows(const std::string& romPath, const CreatureCatalog& catalog) const
+    {
+        CreatureRows read = ReadCreatureRows(romPath, catalog);
+        if (read.problem) {
+            Error(romPath, "cannot read the number tables: " + Reason(read.problem));
+            return std::nullopt;
+        }
+        return std::move(read.rows);
+    }
+
+    // Every creature of a readable image, for the commands that only read.
+    std::optional<std::vector<CreatureRow>> ReadRows(const std::string& romPath) const
     {
         const auto catalog = Load(romPath);
         if (!catalog)
-            return {};
+            return std::nullopt;
         WarnIfImplausible(romPath, *catalog);
-        return ReadCreatureRows(romPath, *catalog);
+        return Rows(romPath, *catalog);
+    }
+
+    // The image's write lock, or why not on the error stream.
+    std::unique_ptr<ImageLock> Lock(const std::string& path) const
+    {
+        auto lock = std::make_unique<ImageLock>(path);
+        if (lock->Held())
+            return lock;
+        if (lock->Problem().kind == FileProblem::Kind::Busy)
+            Error(path, "another program is writing to this file; nothing written (try again when it has finished)");
+        else
+            Error(path, "cannot lock for writing: " + Reason(lock->Problem()) + "; nothing written");
+        return nullptr;
     }
 
     void PrintRow(const CreatureRow& row) const
@@ -165,16 +184,9 @@ struct Context {
     }
 };
 
-std::int32_t EntryOffset(const SupportedGame& game, const PlannedChange& change)
+std::string DescribeChange(const std::string& name, const PlannedChange& change)
 {
-    return change.table == PlannedChange::Table::List2 ? List2EntryOffset(game, change.creatureIndex)
-                                                       : List3EntryOffset(game, change.creatureIndex);
-}
-
-std::string DescribeChange(const std::vector<CreatureRow>& rows, const PlannedChange& change)
-{
-    const CreatureRow& row = rows[static_cast<std::size_t>(change.creatureIndex)];
-    return ItemNumberText(row.creatureIndex) + " " + row.name + ": " + TableName(change.table) + " "
+    return ItemNumberText(change.creatureIndex) + " " + Printable(name) + ": " + TableName(change.table) + " "
          + NumberText(change.from) + " -> " + NumberText(change.to);
 }
 
@@ -183,84 +195,81 @@ int Info(const Context& context, const std::string& romPath)
     const CreatureCatalog catalog = LoadCreatureCatalog(romPath);
     const RomNameTable& table = catalog.table;
     if (table.status == RomNameTable::Status::CannotRead) {
-        context.Error(romPath, "cannot read: " + std::generic_category().message(table.errorNumber));
+        context.Error(romPath, RefusalOf(table));
         return kFailed;
     }
     std::ostream& out = context.out;
-    out << "file:      " << romPath << '\n'
+    out << "file:      " << Printable(romPath) << '\n'
         << "size:      " << table.fileSize << " bytes\n"
         << "game code: " << PrintableCode(table.gameCode) << '\n';
     if (!table.game) {
         out << "title:     (unsupported)\n";
+        context.Error(romPath, RefusalOf(table));
         return kFailed;
     }
     out << "title:     " << Title(*table.game) << '\n'
         << "tables:    end at byte " << TablesEnd(*table.game)
         << (table.status == RomNameTable::Status::TooShort ? ", past the end of the file: the image is cut\n"
                                                             : ", inside the file\n");
-    if (table.status != RomNameTable::Status::Loaded)
+    if (table.status != RomNameTable::Status::Loaded) {
+        context.Error(romPath, RefusalOf(table));
         return kFailed;
+    }
     out << "names:     " << catalog.check.entriesLikeNames << " of " << kCreatureCount << " entries look like names ("
         << (catalog.check.Plausible() ? "as expected" : "not as expected: another revision or a modified image?")
         << ")\n";
-    return catalog.check.Plausible() ? kSucceeded : kFailed;
+    if (!catalog.check.Plausible()) {
+        context.Error(romPath, ImplausibleReason(catalog));
+        return kFailed;
+    }
+    return kSucceeded;
 }
 
 int List(const Context& context, const std::string& romPath)
 {
-    FailureLog failures(context.err);
-    const std::vector<CreatureRow> rows = context.ReadRows(romPath);
-    if (rows.empty())
+    const auto rows = context.ReadRows(romPath);
+    if (!rows)
         return kFailed;
     context.out << "No.  Name          list2  list3\n";
-    for (const CreatureRow& row : rows)
+    for (const CreatureRow& row : *rows)
         context.PrintRow(row);
-    return failures.Failed() ? kFailed : kSucceeded;
+    return kSucceeded;
 }
 
 int Export(const Context& context, const std::string& romPath, const std::string& outputPath)
 {
-    FailureLog failures(context.err);
-    const std::vector<CreatureRow> rows = context.ReadRows(romPath);
-    if (rows.empty())
+    if (!outputPath.empty() && NameTheSameFile(romPath, outputPath)) {
+        context.Error(outputPath, "is the image itself; the CSV must go to another file (nothing written)");
         return kFailed;
-    const std::string csv = ExportCreatureCsv(rows);
+    }
+    const auto rows = context.ReadRows(romPath);
+    if (!rows)
+        return kFailed;
+    const std::string csv = ExportCreatureCsv(*rows);
     if (outputPath.empty()) {
         context.out << csv;
         return kSucceeded;
     }
-    std::ofstream file(outputPath, std::ios::binary | std::ios::trunc);
-    if (!file || !(file << csv) || !file.flush()) {
-        context.Error(outputPath, "cannot write");
+    if (const FileProblem problem = WriteWholeFileReplacing(outputPath, csv)) {
+        context.Error(outputPath, "cannot write: " + Reason(problem) + "; nothing written");
         return kFailed;
     }
     return kSucceeded;
 }
 
-// Copies the image to outputPath when that names another file; the edit then goes there.
-bool PrepareTarget(const Context& context, const std::string& romPath, const std::string& outputPath)
+// The CSV's text, or the reason it cannot be read on the error stream.
+std::optional<std::string> ReadCsv(const Context& context, const std::string& csvPath)
 {
-    std::error_code error;
-    if (std::filesystem::exists(outputPath, error) && std::filesystem::equivalent(romPath, outputPath, error))
-        return true;
-    std::filesystem::copy_file(std::filesystem::u8path(romPath), std::filesystem::u8path(outputPath),
-                               std::filesystem::copy_options::overwrite_existing, error);
-    if (error) {
-        context.Error(outputPath, "cannot copy the image: " + error.message());
-        return false;
+    std::string text;
+    if (const FileProblem problem = ReadFileWithLimit(csvPath, kLargestCsvFile, text)) {
+        const std::string reason = problem.kind == FileProblem::Kind::TooLarge
+                                     ? "larger than " + std::to_string(kLargestCsvFile >> 20)
+                                           + " MiB, far more than a table of 411 creatures"
+                                     : Reason(problem);
+        context.Error(csvPath, "cannot read: " + reason + "; nothing written");
+        return std::nullopt;
     }
-    return true;
-}
-
-int WriteChanges(const FailureLog& failures, const SupportedGame& game,
-                 const std::string& target, const std::vector<PlannedChange>& changes)
-{
-    for (const PlannedChange& change : changes) {
-        WriteNumberEntry(target, EntryOffset(game, change), change.to);
-        if (failures.Failed())
-            return kFailed;
-    }
-    return kSucceeded;
+    return text;
 }
 
 struct ImportOptions {
@@ -271,9 +280,33 @@ struct ImportOptions {
     bool force = false;
 };
 
+// Writes the changes and tells them, or tells why nothing changed.
+int Apply(const Context& context, const std::string& romPath, const std::string& outputPath,
+          const SupportedGame& game, const std::vector<CreatureRow>& rows, const std::vector<PlannedChange>& changes)
+{
+    const std::string& target = outputPath.empty() ? romPath : outputPath;
+    if (const FileProblem problem = WritePlannedChanges(romPath, outputPath, game, changes)) {
+        context.Error(target, "cannot write: " + Reason(problem) + "; nothing was changed");
+        return kFailed;
+    }
+    for (const PlannedChange& change : changes)
+        context.out << DescribeChange(rows[static_cast<std::size_t>(change.creatureIndex)].name, change) << '\n';
+    return kSucceeded;
+}
+
 int Import(const Context& context, const ImportOptions& options)
 {
-    FailureLog failures(context.err);
+    const bool toCopy = !options.outputPath.empty();
+    for (const std::string* input : {&options.romPath, &options.csvPath})
+        if (toCopy && NameTheSameFile(*input, options.outputPath)) {
+            context.Error(options.outputPath, "is the input " + *input + "; the copy must go to another file (nothing written)");
+            return kFailed;
+        }
+    // A writer holds the image's lock from reading its numbers to the end of the write.
+    std::unique_ptr<ImageLock> lock;
+    if (!options.dryRun && !(lock = context.Lock(options.romPath)))
+        return kFailed;
+
     const auto catalog = context.Load(options.romPath);
     if (!catalog)
         return kFailed;
@@ -281,39 +314,42 @@ int Import(const Context& context, const ImportOptions& options)
         context.WarnIfImplausible(options.romPath, *catalog);
     else if (!context.MayWrite(options.romPath, *catalog, options.force))
         return kFailed;
-    const std::vector<CreatureRow> rows = ReadCreatureRows(options.romPath, *catalog);
-    if (rows.empty())
+    const auto rows = context.Rows(options.romPath, *catalog);
+    if (!rows)
         return kFailed;
 
-    std::ifstream file(options.csvPath, std::ios::binary);
-    if (!file) {
-        context.Error(options.csvPath, "cannot read: " + std::generic_category().message(errno));
+    const auto text = ReadCsv(context, options.csvPath);
+    if (!text)
         return kFailed;
-    }
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(text), rows);
+    const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(*text), *rows);
     for (const CsvMessage& warning : plan.warnings)
         context.Warning(options.csvPath + ":" + std::to_string(warning.line), warning.text);
     for (const CsvMessage& error : plan.errors)
         context.Error(options.csvPath + ":" + std::to_string(error.line), error.text);
     if (!plan.errors.empty()) {
-        context.err << kProgram << ": " << plan.errors.size() << " problem(s) in " << options.csvPath
+        context.err << kProgram << ": " << plan.errors.size() << " problem(s) in " << Printable(options.csvPath)
                     << "; nothing written\n";
         return kFailed;
     }
 
-    for (const PlannedChange& change : plan.changes)
-        context.out << DescribeChange(rows, change) << '\n';
+    const std::string& target = toCopy ? options.outputPath : options.romPath;
     if (options.dryRun) {
+        for (const PlannedChange& change : plan.changes)
+            context.out << DescribeChange((*rows)[static_cast<std::size_t>(change.creatureIndex)].name, change) << '\n';
         context.out << plan.changes.size() << " entries would change; nothing written (dry run)\n";
         return kSucceeded;
     }
-    const std::string target = options.outputPath.empty() ? options.romPath : options.outputPath;
-    if (!options.outputPath.empty() && !PrepareTarget(context, options.romPath, options.outputPath))
+    std::unique_ptr<ImageLock> targetLock;
+    FileIdentity existing;
+    if (toCopy && !IdentityOfPath(options.outputPath, existing) && !(targetLock = context.Lock(options.outputPath)))
         return kFailed;
-    if (WriteChanges(failures, *catalog->table.game, target, plan.changes) != kSucceeded)
+    if (plan.changes.empty() && !toCopy) {
+        context.out << "0 entries changed in " << Printable(target) << '\n';
+        return kSucceeded;
+    }
+    if (Apply(context, options.romPath, options.outputPath, *catalog->table.game, *rows, plan.changes) != kSucceeded)
         return kFailed;
-    context.out << plan.changes.size() << " entries changed in " << target << '\n';
+    context.out << plan.changes.size() << " entries changed in " << Printable(target) << '\n';
     return kSucceeded;
 }
 
@@ -328,18 +364,18 @@ int CreatureIndex(const Context& context, const std::string& number)
 
 int Get(const Context& context, const std::string& romPath, const std::string& number)
 {
-    FailureLog failures(context.err);
     const int index = CreatureIndex(context, number);
     const auto catalog = index < 0 ? std::nullopt : context.Load(romPath);
     if (!catalog)
         return kFailed;
     context.WarnIfImplausible(romPath, *catalog);
-    const SupportedGame& game = *catalog->table.game;
-    const auto list2 = ReadNumberEntry(romPath, List2EntryOffset(game, index));
-    const auto list3 = ReadNumberEntry(romPath, List3EntryOffset(game, index));
-    if (!list2 || !list3)
-        return kFailed;
-    context.PrintRow({index, catalog->names[static_cast<std::size_t>(index)], *list2, *list3});
+    const CreatureNumbers numbers = ReadCreatureNumbers(romPath, *catalog->table.game, index);
+    for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
+        if (*problem) {
+            context.Error(romPath, "cannot read creature " + ItemNumberText(index) + ": " + Reason(*problem));
+            return kFailed;
+        }
+    context.PrintRow({index, catalog->names[static_cast<std::size_t>(index)], numbers.list2.value, numbers.list3.value});
     return kSucceeded;
 }
 
@@ -353,49 +389,60 @@ struct SetOptions {
 
 int Set(const Context& context, const SetOptions& options)
 {
-    FailureLog failures(context.err);
     if (!options.list2 && !options.list3) {
         context.Error(kProgram, "set needs --list2, --list3 or both");
         return kFailed;
     }
     const int index = CreatureIndex(context, options.number);
-    const auto catalog = index < 0 ? std::nullopt : context.Load(options.romPath);
+    if (index < 0)
+        return kFailed;
+    const struct {
+        const std::optional<std::string>& text;
+        NumberTable table;
+    } wanted[] = {{options.list2, NumberTable::List2}, {options.list3, NumberTable::List3}};
+    for (const auto& entry : wanted)
+        if (entry.text && entry.text->find_first_not_of(" \t") == std::string::npos) {
+            // An empty value is most often an unset shell variable, not a wish for "none".
+            context.Error(kProgram, "--" + TableName(entry.table) + " is empty: give a number from 0 to 900, or - for none");
+            return kFailed;
+        }
+
+    const auto lock = context.Lock(options.romPath);
+    if (!lock)
+        return kFailed;
+    const auto catalog = context.Load(options.romPath);
     if (!catalog || !context.MayWrite(options.romPath, *catalog, options.force))
         return kFailed;
     const SupportedGame& game = *catalog->table.game;
-    const CreatureRow current{index, catalog->names[static_cast<std::size_t>(index)],
-                              ReadNumberEntry(options.romPath, List2EntryOffset(game, index)).value_or(kNoNumber),
-                              ReadNumberEntry(options.romPath, List3EntryOffset(game, index)).value_or(kNoNumber)};
-    if (failures.Failed())
-        return kFailed;
+    const CreatureNumbers stored = ReadCreatureNumbers(options.romPath, game, index);
+    for (const FileProblem* problem : {&stored.list2.problem, &stored.list3.problem})
+        if (*problem) {
+            context.Error(options.romPath, "cannot read creature " + ItemNumberText(index) + ": " + Reason(*problem));
+            return kFailed;
+        }
+    const CreatureRow current{index, catalog->names[static_cast<std::size_t>(index)], stored.list2.value,
+                              stored.list3.value};
 
     std::vector<PlannedChange> changes;
-    const struct {
-        const std::optional<std::string>& text;
-        std::uint16_t stored;
-        PlannedChange::Table table;
-    } wanted[] = {{options.list2, current.list2, PlannedChange::Table::List2},
-                  {options.list3, current.list3, PlannedChange::Table::List3}};
     for (const auto& entry : wanted) {
         if (!entry.text)
             continue;
+        const std::uint16_t storedValue = entry.table == NumberTable::List2 ? current.list2 : current.list3;
         const auto value = *entry.text == "-" ? std::optional<std::uint16_t>(kNoNumber)
-                                              : ParseNumberCell(*entry.text, entry.stored);
+                                              : ParseNumberCell(*entry.text, storedValue);
         if (!value) {
             context.Error(*entry.text, TableName(entry.table) + " must be a number from 0 to 900, or - for none");
             return kFailed;
         }
-        if (*value != entry.stored)
-            changes.push_back({index, entry.table, entry.stored, *value});
+        if (*value != storedValue)
+            changes.push_back({index, entry.table, storedValue, *value});
     }
-    if (WriteChanges(failures, game, options.romPath, changes) != kSucceeded)
-        return kFailed;
+    if (changes.empty()) {
+        context.out << ItemNumberText(index) << " " << Printable(current.name) << ": unchanged\n";
+        return kSucceeded;
+    }
     const std::vector<CreatureRow> rows(static_cast<std::size_t>(index) + 1, current);
-    for (const PlannedChange& change : changes)
-        context.out << DescribeChange(rows, change) << '\n';
-    if (changes.empty())
-        context.out << ItemNumberText(index) << " " << current.name << ": unchanged\n";
-    return kSucceeded;
+    return Apply(context, options.romPath, std::string(), game, rows, changes);
 }
 
 void ReportTable(const Context& context, const char* heading, const std::vector<CreatureRow>& rows,
@@ -441,13 +488,45 @@ void ReportTable(const Context& context, const char* heading, const std::vector<
 
 int Check(const Context& context, const std::string& romPath)
 {
-    FailureLog failures(context.err);
-    const std::vector<CreatureRow> rows = context.ReadRows(romPath);
-    if (rows.empty())
+    const auto rows = context.ReadRows(romPath);
+    if (!rows)
         return kFailed;
-    ReportTable(context, "National/Regional (list2):", rows, &CreatureRow::list2);
-    ReportTable(context, "????? (list3):", rows, &CreatureRow::list3);
+    ReportTable(context, "National/Regional (list2):", *rows, &CreatureRow::list2);
+    ReportTable(context, "????? (list3):", *rows, &CreatureRow::list3);
     return kSucceeded;
+}
+
+int RunCommand(CLI::App& app, const Context& context, const std::string& romPath, const std::string& outputPath,
+               const ImportOptions& import, const SetOptions& set, const std::string& number)
+{
+    if (*app.get_subcommand("info"))
+        return Info(context, romPath);
+    if (*app.get_subcommand("list"))
+        return List(context, romPath);
+    if (*app.get_subcommand("export"))
+        return Export(context, romPath, outputPath);
+    if (*app.get_subcommand("import"))
+        return Import(context, import);
+    if (*app.get_subcommand("get"))
+        return Get(context, romPath, number);
+    if (*app.get_subcommand("set"))
+        return Set(context, set);
+    return Check(context, romPath);
+}
+
+// A result that never reached its reader is a failure, told on the error stream when it can be.
+int WithStreamsChecked(int status, std::ostream& out, std::ostream& err)
+{
+    errno = 0;
+    out.flush();
+    if (!out) {
+        const int reason = errno;
+        err << kProgram << ": error: cannot write to standard output"
+            << (reason ? ": " + std::generic_category().message(reason) : std::string()) << '\n';
+        status = kFailed;
+    }
+    err.flush();
+    return err ? status : kFailed;
 }
 
 } // namespace
@@ -494,21 +573,9 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        return app.exit(error, out, err);
+        return WithStreamsChecked(app.exit(error, out, err), out, err);
     }
 
     const Context context{out, err};
-    if (*info)
-        return Info(context, romPath);
-    if (*list)
-        return List(context, romPath);
-    if (*exportCommand)
-        return Export(context, romPath, outputPath);
-    if (*importCommand)
-        return Import(context, import);
-    if (*get)
-        return Get(context, romPath, number);
-    if (*setCommand)
-        return Set(context, set);
-    return Check(context, romPath);
+    return WithStreamsChecked(RunCommand(app, context, romPath, outputPath, import, set, number), out, err);
 }

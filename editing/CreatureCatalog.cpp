@@ -1,7 +1,6 @@
 #include "CreatureCatalog.h"
 
 #include "CreatureName.h"
-#include "NumberEntries.h"
 #include "modTextSapp.h"
 
 namespace {
@@ -34,21 +33,4 @@ CreatureCatalog LoadCreatureCatalog(const std::string& utf8Path)
         catalog.check.entriesLikeNames += EntryLooksLikeName(entry);
     }
     return catalog;
-}
-
-std::vector<CreatureRow> ReadCreatureRows(const std::string& utf8Path, const CreatureCatalog& catalog)
-{
-    std::vector<CreatureRow> rows;
-    if (catalog.table.status != RomNameTable::Status::Loaded)
-        return rows;
-    const SupportedGame& game = *catalog.table.game;
-    rows.reserve(catalog.names.size());
-    for (int i = 0; i < kCreatureCount; ++i) {
-        const auto list2 = ReadNumberEntry(utf8Path, List2EntryOffset(game, i));
-        const auto list3 = ReadNumberEntry(utf8Path, List3EntryOffset(game, i));
-        if (!list2 || !list3)
-            return {};
-        rows.push_back({i, catalog.names[static_cast<std::size_t>(i)], *list2, *list3});
-    }
-    return rows;
 }

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RomImage.h"
+#include "RomNameTable.h"
 
 // How much the name table looks like names: an entry does when it holds a 0xFF and the
 // bytes in front of it are all characters (no byte without an entry, no control byte).
@@ -25,15 +25,3 @@ struct CreatureCatalog {
 CreatureCatalog LoadCreatureCatalog(const std::string& utf8Path);
 
 bool EntryLooksLikeName(const RomNameTable::NameEntry& entry);
-
-// One creature with its two numbers as stored.
-struct CreatureRow {
-    int creatureIndex = 0;
-    std::string name;
-    std::uint16_t list2 = 0;
-    std::uint16_t list3 = 0;
-};
-
-// All creatures of a loaded catalog with their stored numbers; empty when a read failed
-// (the byte helpers have reported it).
-std::vector<CreatureRow> ReadCreatureRows(const std::string& utf8Path, const CreatureCatalog& catalog);

@@ -7,7 +7,6 @@
 #include <map>
 
 #include "CreatureName.h"
-#include "NumberEntries.h"
 #include "SupportedGames.h"
 
 namespace {
@@ -58,7 +57,7 @@ int LineOfInvalidUtf8(std::string_view text)
         std::size_t length = 0;
         char32_t codePoint = 0;
         if (lead < 0x80) {
-            line += lead == '\n';
+            line += lead == '\n' || (lead == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
             ++i;
             continue;
         }
@@ -90,13 +89,25 @@ int LineOfInvalidUtf8(std::string_view text)
     return 0;
 }
 
+// Line breaks in text, CR, LF and CRLF alike.
+int CountLineBreaks(std::string_view text)
+{
+    int breaks = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++breaks;
+    return breaks;
+}
+
 // Collects libcsv's records with the line each starts on. Unquoted line breaks are
-// reported one by one (CSV_REPALL_NL), so lines can be counted; quoted ones are inside fields.
+// reported one by one (CSV_REPALL_NL), CR and LF apart, so lines can be counted; quoted
+// ones are inside fields.
 struct RecordCollector {
     std::vector<ParsedCsv::Row> records;
     std::vector<std::string> fields;
     int line = 1;
     int recordLine = 1;
+    bool afterCarriageReturn = false;  // an LF right after a CR ends the same line
 
     static void OnField(void* data, std::size_t length, void* self)
     {
@@ -104,7 +115,8 @@ struct RecordCollector {
         if (collector.fields.empty())
             collector.recordLine = collector.line;
         std::string field(static_cast<const char*>(data), length);
-        collector.line += static_cast<int>(std::count(field.begin(), field.end(), '\n'));
+        collector.line += CountLineBreaks(field);
+        collector.afterCarriageReturn = false;
         collector.fields.push_back(std::move(field));
     }
 
@@ -114,8 +126,9 @@ struct RecordCollector {
         if (!collector.fields.empty())
             collector.records.push_back({collector.recordLine, std::move(collector.fields)});
         collector.fields.clear();
-        if (terminator == '\n')
+        if (terminator == '\r' || (terminator == '\n' && !collector.afterCarriageReturn))
             ++collector.line;
+        collector.afterCarriageReturn = terminator == '\r';
     }
 };
 
@@ -237,9 +250,9 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
             const char* column;
             const std::string& cell;
             std::uint16_t stored;
-            PlannedChange::Table table;
-        } cells[] = {{"list2", row.fields[2], stored.list2, PlannedChange::Table::List2},
-                     {"list3", row.fields[3], stored.list3, PlannedChange::Table::List3}};
+            NumberTable table;
+        } cells[] = {{"list2", row.fields[2], stored.list2, NumberTable::List2},
+                     {"list3", row.fields[3], stored.list3, NumberTable::List3}};
         for (const auto& cell : cells) {
             const auto value = ParseNumberCell(cell.cell, cell.stored);
             if (!value) {

@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "CreatureCatalog.h"
+#include "CreatureRows.h"
+#include "ImageEdit.h"
+
+// A CSV file larger than this is no table of 411 rows: it is refused unread.
+inline constexpr std::int64_t kLargestCsvFile = std::int64_t{4} << 20;
 
 // The spreadsheet round trip: RFC 4180 CSV in UTF-8 with the header number,name,list2,list3,
 // one row per creature. An empty cell is "no number" (0xFFFF).
@@ -29,13 +33,6 @@ struct ParsedCsv {
 
 // Reads the text's structure: UTF-8, an optional byte order mark, the header, four fields per row.
 ParsedCsv ParseCreatureCsv(std::string_view text);
-
-struct PlannedChange {
-    int creatureIndex = 0;
-    enum class Table { List2, List3 } table = Table::List2;
-    std::uint16_t from = 0;
-    std::uint16_t to = 0;
-};
 
 struct ImportPlan {
     std::vector<PlannedChange> changes;

@@ -3,19 +3,38 @@
 #include <cstdio>
 
 #include "HexFunctions.h"
-#include "SupportedGames.h"
 
-std::optional<std::uint16_t> ReadNumberEntry(const std::string& romPath, std::int32_t entryOffset)
+std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creatureIndex)
 {
-    const std::string stored = ReadBytesAsHex(romPath, entryOffset, kNumberEntryWidth, RawFile::MissingFile::Fail);
-    if (stored.size() != 2 * kNumberEntryWidth)
-        return std::nullopt;
-    return static_cast<std::uint16_t>(std::stoul(SwapHexByteOrder(stored), nullptr, 16));
+    return table == NumberTable::List2 ? List2EntryOffset(game, creatureIndex) : List3EntryOffset(game, creatureIndex);
 }
 
-void WriteNumberEntry(const std::string& romPath, std::int32_t entryOffset, std::uint16_t value)
+std::optional<int> ShownListIndex(std::uint16_t stored)
+{
+    if (stored == kNoNumber)
+        return -1;
+    if (stored <= kLargestNumber)
+        return int{stored};
+    return std::nullopt;
+}
+
+std::uint16_t StoredValueOf(int listIndex)
+{
+    // -1 in 16 bits is 0xFFFF.
+    return static_cast<std::uint16_t>(listIndex);
+}
+
+EntryRead ReadNumberEntry(const std::string& romPath, std::int32_t entryOffset)
+{
+    const HexRead read = ReadBytesAsHexOrProblem(romPath, entryOffset, kNumberEntryWidth, FileUse::Image);
+    if (read.problem)
+        return {0, read.problem};
+    return {static_cast<std::uint16_t>(std::stoul(SwapHexByteOrder(read.hex), nullptr, 16)), {}};
+}
+
+FileProblem WriteNumberEntry(const std::string& romPath, std::int32_t entryOffset, std::uint16_t value)
 {
     char digits[8];
     std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value));
-    WriteHexAsBytes(romPath, entryOffset, SwapHexByteOrder(digits), RawFile::MissingFile::Fail);
+    return WriteHexAsBytesOrProblem(romPath, entryOffset, SwapHexByteOrder(digits), FileUse::Image);
 }

@@ -37,8 +37,6 @@ void WriteAt(std::FILE* file, long offset, const void* bytes, std::size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const bool quiet = (InstallFailureReporter([](const Failure&) {}), true);
-    (void)quiet;
     if (size == 0)
         return 0;
     const std::size_t choice = data[0] % (kSupportedGames.size() + 1);

@@ -37,12 +37,15 @@ public:
     void ShowMessage(QWidget* owner, const QString& text, const QString& title) override
     {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);
+        // File names and stored values are shown as they are, never as markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     }
 
     bool AskYesNo(QWidget* owner, const QString& text, const QString& title) override
     {
         QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, owner);
+        box.setTextFormat(Qt::PlainText);
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;

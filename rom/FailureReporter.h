@@ -1,22 +1,23 @@
 #pragma once
 
-#include <functional>
 #include <string>
 
-// A failed read or write of the byte helpers is told to the user through the reporter
-// that the application installs (a message box); the core itself knows no widgets.
+#include "Installed.h"
+
+// A failed read or write of the byte helpers' reporting form is told to the user through
+// the reporter that the application installs (a message box); the core knows no widgets.
 struct Failure {
     int number = 0;           // the operating system's error code
     std::string description;  // its text, UTF-8
 };
 
-using FailureReporter = std::function<void(const Failure&)>;
+class FailureReporter {
+public:
+    virtual ~FailureReporter() = default;
+    virtual void Report(const Failure& failure) = 0;
+};
 
-// Installs the reporter and returns the one it replaces. An empty reporter restores
-// the default, which writes the failure to standard error.
-FailureReporter InstallFailureReporter(FailureReporter reporter);
+using InstalledFailureReporter = Installed<FailureReporter>;
 
+// Tells the installed reporter; without one, standard error.
 void ReportFailure(const Failure& failure);
-
-// A failure for an errno value, described by the system's own text.
-Failure FailureFromErrno(int errorNumber);

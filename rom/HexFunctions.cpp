@@ -1,11 +1,11 @@
 #include "HexFunctions.h"
 
 #include <cerrno>
-#include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "FailureReporter.h"
+#include "RawFile.h"
 
 namespace {
 
@@ -34,91 +34,105 @@ void AppendHexByte(std::string& out, unsigned byte)
     out += kDigits[byte & 0x0F];
 }
 
-// Closes the file before telling the user, so that no file stays open behind a modal box.
-void FailAndClose(RawFile& file, int errorNumber)
+RawFile::MissingFile MissingFileFor(FileUse use)
 {
-    file.Close();
-    ReportFailure(FailureFromErrno(errorNumber));
+    return use == FileUse::Settings ? RawFile::MissingFile::Create : RawFile::MissingFile::Fail;
+}
+
+void Report(const FileProblem& problem)
+{
+    if (!problem)
+        return;
+    // The system's number where there is one; the program's own refusals read as EINVAL.
+    const int number = problem.kind == FileProblem::Kind::System ? problem.errorNumber : EINVAL;
+    ReportFailure({number, DescribeFileProblem(problem)});
 }
 
 } // namespace
 
-std::string ReadBytesAsHex(const std::string& fileName, std::int32_t offset, std::int32_t count,
-                           RawFile::MissingFile missing)
+HexRead ReadBytesAsHexOrProblem(const std::string& fileName, std::int32_t offset, std::int32_t count, FileUse use)
 {
-    RawFile file(fileName, RawFile::Access::ReadWriteOrReadOnly, missing);
-    if (!file.IsOpen()) {
-        ReportFailure(FailureFromErrno(file.ErrorNumber()));
-        return {};
-    }
+    RawFile file(fileName, RawFile::Access::ReadWriteOrReadOnly, MissingFileFor(use));
+    if (!file.IsOpen())
+        return {{}, file.Problem()};
     if (count <= 0)
         return {};
-    if (offset < 0) {
-        FailAndClose(file, EINVAL);
-        return {};
-    }
-    if (static_cast<std::int64_t>(offset) + count - 1 > kLargestOffset) {
-        FailAndClose(file, EOVERFLOW);
-        return {};
-    }
+    if (offset < 0)
+        return {{}, FileProblem::System(EINVAL)};
+    if (static_cast<std::int64_t>(offset) + count - 1 > kLargestOffset)
+        return {{}, FileProblem::System(EOVERFLOW)};
 
     std::vector<unsigned char> bytes(static_cast<std::size_t>(count), 0);
-    if (std::fseek(file.Handle(), offset, SEEK_SET) != 0) {
-        FailAndClose(file, errno);
-        return {};
-    }
-    // A short read at the end of the file leaves the remaining bytes at zero.
-    std::fread(bytes.data(), 1, bytes.size(), file.Handle());
-    if (std::ferror(file.Handle())) {
-        FailAndClose(file, errno ? errno : EIO);
-        return {};
-    }
+    std::size_t got = 0;
+    if (const FileProblem problem = file.ReadAt(offset, bytes.data(), bytes.size(), &got))
+        return {{}, problem};
+    // A settings file reads as zeros past its end; an image that ends early was cut.
+    if (got < bytes.size() && use == FileUse::Image)
+        return {{}, FileProblem::Of(FileProblem::Kind::OutsideFile)};
+    if (const FileProblem problem = file.Close())
+        return {{}, problem};
 
-    std::string hex;
-    hex.reserve(bytes.size() * 2);
+    HexRead read;
+    read.hex.reserve(bytes.size() * 2);
     for (const unsigned char byte : bytes)
-        AppendHexByte(hex, byte);
-    return hex;
+        AppendHexByte(read.hex, byte);
+    return read;
 }
 
-void WriteHexAsBytes(const std::string& fileName, std::int32_t offset, const std::string& hexText,
-                     RawFile::MissingFile missing)
+FileProblem WriteHexAsBytesOrProblem(const std::string& fileName, std::int32_t offset, const std::string& hexText,
+                                     FileUse use)
 {
     const std::string text = WithEvenLength(hexText);
-    RawFile file(fileName, RawFile::Access::ReadWrite, missing);
-    if (!file.IsOpen()) {
-        ReportFailure(FailureFromErrno(file.ErrorNumber()));
-        return;
-    }
+    RawFile file(fileName, RawFile::Access::ReadWrite, MissingFileFor(use));
+    if (!file.IsOpen())
+        return file.Problem();
     if (text.empty())
-        return;
-    if (offset < 0) {
-        FailAndClose(file, EINVAL);
-        return;
-    }
-    if (std::fseek(file.Handle(), offset, SEEK_SET) != 0) {
-        FailAndClose(file, errno);
-        return;
-    }
+        return {};
+    if (offset < 0)
+        return FileProblem::System(EINVAL);
 
+    std::vector<unsigned char> bytes;
+    bytes.reserve(text.size() / 2);
+    FileProblem problem;
     for (std::size_t pair = 0; pair < text.size() / 2; ++pair) {
         if (static_cast<std::int64_t>(offset) + static_cast<std::int64_t>(pair) > kLargestOffset) {
-            FailAndClose(file, EOVERFLOW);
-            return;
+            problem = FileProblem::System(EOVERFLOW);
+            break;
         }
         const int high = HexDigitValue(text[2 * pair]);
         const int low = HexDigitValue(text[2 * pair + 1]);
         if (high < 0 || low < 0) {
-            FailAndClose(file, EINVAL);
-            return;
+            problem = FileProblem::System(EINVAL);
+            break;
         }
-        if (std::fputc(high * 16 + low, file.Handle()) == EOF) {
-            FailAndClose(file, errno ? errno : EIO);
-            return;
-        }
+        bytes.push_back(static_cast<unsigned char>(high * 16 + low));
     }
-    if (!file.Close())
-        ReportFailure(FailureFromErrno(file.ErrorNumber()));
+    if (use == FileUse::Image) {
+        FileProblem sizeProblem;
+        const std::int64_t size = file.Size(sizeProblem);
+        if (sizeProblem)
+            return sizeProblem;
+        if (offset + static_cast<std::int64_t>(bytes.size()) > size)
+            return FileProblem::Of(FileProblem::Kind::OutsideFile);
+    }
+    // The bytes before a bad pair are still written, as the helper always has.
+    if (const FileProblem written = file.WriteAt(offset, bytes.data(), bytes.size()))
+        return written;
+    if (problem)
+        return problem;
+    return file.Close();
+}
+
+std::string ReadBytesAsHex(const std::string& fileName, std::int32_t offset, std::int32_t count, FileUse use)
+{
+    HexRead read = ReadBytesAsHexOrProblem(fileName, offset, count, use);
+    Report(read.problem);
+    return std::move(read.hex);
+}
+
+void WriteHexAsBytes(const std::string& fileName, std::int32_t offset, const std::string& hexText, FileUse use)
+{
+    Report(WriteHexAsBytesOrProblem(fileName, offset, hexText, use));
 }
 
 std::string SwapHexByteOrder(const std::string& hexText)

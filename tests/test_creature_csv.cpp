@@ -36,7 +36,7 @@ QStringList Changes(const ImportPlan& plan)
     for (const PlannedChange& change : plan.changes)
         changes << QStringLiteral("%1 %2 %3->%4")
                        .arg(change.creatureIndex)
-                       .arg(change.table == PlannedChange::Table::List2 ? "list2" : "list3")
+                       .arg(change.table == NumberTable::List2 ? "list2" : "list3")
                        .arg(change.from)
                        .arg(change.to);
     return changes;

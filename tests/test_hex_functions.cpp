@@ -182,8 +182,8 @@ void HexFunctionsTest::failuresCarryTheSystemsNumberAndText()
 void HexFunctionsTest::romCallersNeverCreateAMissingFile()
 {
     RecordingReporter reporter;
-    QCOMPARE(QString::fromStdString(ReadBytesAsHex(Path().toStdString(), 0, 2, RawFile::MissingFile::Fail)), QString());
-    WriteHexAsBytes(Path().toStdString(), 0, "0102", RawFile::MissingFile::Fail);
+    QCOMPARE(QString::fromStdString(ReadBytesAsHex(Path().toStdString(), 0, 2, FileUse::Image)), QString());
+    WriteHexAsBytes(Path().toStdString(), 0, "0102", FileUse::Image);
     QCOMPARE(static_cast<int>(reporter.failures.size()), 2);
     QCOMPARE(reporter.failures[0].number, ENOENT);
     QCOMPARE(reporter.failures[1].number, ENOENT);

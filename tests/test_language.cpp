@@ -9,7 +9,7 @@
 #include "Captions.h"
 #include "FailureReporter.h"
 #include "EditorHarness.h"
-#include "ReportFailureInMessageBox.h"
+#include "MessageBoxReporter.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
@@ -127,12 +127,12 @@ void LanguageTest::unknownFirstByte()
 void LanguageTest::unreadableSettingsStartInEnglishAfterOneReport()
 {
     ScriptedModalUi ui;
-    InstallMessageBoxReporter();
     QTemporaryDir folder;
     const QString notAFolder = folder.filePath(QStringLiteral("plain-file"));
     QVERIFY(WriteWholeFile(notAFolder, "x"));
 
     {
+        const MessageBoxReporter reporter;
         frmMain window(notAFolder + QStringLiteral("/program"));
         window.show();
         QCOMPARE(ui.messages.size(), 1);
@@ -144,7 +144,6 @@ void LanguageTest::unreadableSettingsStartInEnglishAfterOneReport()
         VerifyLanguage(window, InterfaceLanguage::French, false, true);
         QCOMPARE(ui.messages.size(), 2);
     }
-    InstallFailureReporter({});
     QCOMPARE(ReadWholeFile(notAFolder), QByteArray("x"));
 }
 

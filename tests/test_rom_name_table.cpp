@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "RomImage.h"
+#include "RomNameTable.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
@@ -97,12 +97,12 @@ void RomNameTableTest::unreadableFiles()
 {
     const RomNameTable missing = ReadRomNameTable(Path().toStdString());
     QCOMPARE(missing.status, RomNameTable::Status::CannotRead);
-    QCOMPARE(missing.errorNumber, ENOENT);
+    QCOMPARE(missing.problem, FileProblem::System(ENOENT));
     QVERIFY(!QFile::exists(Path()));
 
     const RomNameTable folder = ReadRomNameTable(folder_->path().toStdString());
     QCOMPARE(folder.status, RomNameTable::Status::CannotRead);
-    QVERIFY(folder.errorNumber != 0);
+    QCOMPARE(folder.problem, FileProblem::Of(FileProblem::Kind::NotRegularFile));
 }
 
 QTEST_GUILESS_MAIN(RomNameTableTest)

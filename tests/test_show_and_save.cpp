@@ -247,7 +247,7 @@ void ShowAndSaveTest::numberTheListsCannotShow()
     QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(4)));
     QCOMPARE(editor.ui.messages.size(), 1);
     const QString message = editor.ui.messages[0].text;
-    QVERIFY2(message.contains(QStringLiteral("0x%1").arg(stored, 4, 16, QLatin1Char('0'))), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("0x") + QString::number(stored, 16).toUpper().rightJustified(4, QLatin1Char('0'))), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("(%1)").arg(signedValue)), qPrintable(message));
     QVERIFY2(message.contains(QStringLiteral("005")), qPrintable(message));
 
@@ -273,7 +273,8 @@ void ShowAndSaveTest::removedRomIsReportedNotRecreated()
     QCOMPARE(editor.ui.messages.size(), 2);
     for (const ShownMessage& message : editor.ui.messages) {
         QCOMPARE(message.title, QStringLiteral("Error: 2"));
-        QCOMPARE(message.text, QStringLiteral("No such file or directory"));
+        QVERIFY2(message.text.contains(QDir::toNativeSeparators(fixture.path)), qPrintable(message.text));
+        QVERIFY2(message.text.endsWith(QStringLiteral(": No such file or directory.")), qPrintable(message.text));
     }
     QCOMPARE(ListIndex(editor.List("List2")), -1);
     QCOMPARE(ListIndex(editor.List("List3")), -1);

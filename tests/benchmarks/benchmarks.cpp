@@ -8,10 +8,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
+
+#include <unistd.h>
 
 #include "CreatureCatalog.h"
 #include "CreatureCsv.h"
+#include "CreatureRows.h"
+#include "ImageEdit.h"
+#include "ImageLock.h"
 #include "NumberEntries.h"
 #include "SyntheticRom.h"
 #include "frmMain.h"
@@ -73,18 +79,20 @@ void ExportAllCreatures(benchmark::State& state)
     const std::string path = ImagePath(kSixteenMiB);
     const CreatureCatalog catalog = LoadCreatureCatalog(path);
     for (auto _ : state)
-        benchmark::DoNotOptimize(ExportCreatureCsv(ReadCreatureRows(path, catalog)));
+        benchmark::DoNotOptimize(ExportCreatureCsv(ReadCreatureRows(path, catalog).rows));
 }
 BENCHMARK(ExportAllCreatures)->Unit(benchmark::kMillisecond);
 
-// Every row changes both numbers, so that all 822 entries are written each time.
+// The companion's full import: lock, read the tables, plan, write a complete new image and
+// rename it over the old one. Every row changes both numbers, so all 822 entries are written.
 void ImportAllCreatures(benchmark::State& state)
 {
-    const std::string path = ImagePath(kSixteenMiB);
-    const CreatureCatalog catalog = LoadCreatureCatalog(path);
+    const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
     std::uint16_t shift = 0;
     for (auto _ : state) {
-        std::vector<CreatureRow> rows = ReadCreatureRows(path, catalog);
+        const ImageLock lock(path);
+        const CreatureCatalog catalog = LoadCreatureCatalog(path);
+        const std::vector<CreatureRow> rows = ReadCreatureRows(path, catalog).rows;
         std::vector<CreatureRow> wanted = rows;
         shift = static_cast<std::uint16_t>(shift % 900 + 1);
         for (CreatureRow& row : wanted) {
@@ -92,15 +100,28 @@ void ImportAllCreatures(benchmark::State& state)
             row.list3 = static_cast<std::uint16_t>((row.creatureIndex + shift + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
-        for (const PlannedChange& change : plan.changes)
-            WriteNumberEntry(path,
-                             change.table == PlannedChange::Table::List2
-                                 ? List2EntryOffset(Emerald(), change.creatureIndex)
-                                 : List3EntryOffset(Emerald(), change.creatureIndex),
-                             change.to);
+        if (plan.changes.size() != 2u * kCreatureCount || WritePlannedChanges(path, {}, Emerald(), plan.changes))
+            state.SkipWithError("the import did not write every entry");
     }
 }
-BENCHMARK(ImportAllCreatures)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportAllCreatures)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The baseline of the import: a bare copy of the same image, flushed to the disk and renamed
+// over it, the least that replaces a file without a moment where it is half written.
+void CopyAndRename(benchmark::State& state)
+{
+    const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
+    const std::string copy = path + ".copy";
+    for (auto _ : state) {
+        std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
+        QFile file(QString::fromStdString(copy));
+        if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+            state.SkipWithError("cannot flush the copy");
+        file.close();
+        std::filesystem::rename(copy, path);
+    }
+}
+BENCHMARK(CopyAndRename)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 template <typename Window, typename... Arguments>
 void ShowAndClose(benchmark::State& state, Arguments... arguments)

@@ -10,19 +10,15 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "FailureReporter.h"
-#include "ReportFailureInMessageBox.h"
 
 EditorHarness::EditorHarness()
 {
     QDir(folder_.path()).mkpath(QStringLiteral("program"));
-    InstallMessageBoxReporter();
 }
 
 EditorHarness::~EditorHarness()
 {
     window_.reset();
-    InstallFailureReporter({});
 }
 
 QString EditorHarness::ProgramFolder() const

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GuiDoubles.h"
+#include "MessageBoxReporter.h"
 #include "frmMain.h"
 
 class QListWidget;
@@ -35,6 +36,7 @@ public:
     void ClickSave();
 
     ScriptedModalUi ui;
+    MessageBoxReporter reporter;
     RecordingLauncher launcher;
 
 private:

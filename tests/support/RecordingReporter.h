@@ -4,16 +4,11 @@
 
 #include "FailureReporter.h"
 
-// Records the byte helpers' failures for as long as it lives.
-class RecordingReporter {
+// Records the byte helpers' reported failures for as long as it lives.
+class RecordingReporter final : public FailureReporter, private ScopedInstall<FailureReporter> {
 public:
-    RecordingReporter();
-    ~RecordingReporter();
-    RecordingReporter(const RecordingReporter&) = delete;
-    RecordingReporter& operator=(const RecordingReporter&) = delete;
+    RecordingReporter() : ScopedInstall<FailureReporter>(this) {}
+    void Report(const Failure& failure) override { failures.push_back(failure); }
 
     std::vector<Failure> failures;
-
-private:
-    FailureReporter previous_;
 };

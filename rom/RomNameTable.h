@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "FileProblem.h"
 #include "SupportedGames.h"
 
 // What the Open command reads of an image through one open file: the game code and,
@@ -12,7 +13,7 @@
 struct RomNameTable {
     enum class Status {
         Loaded,       // supported game, complete tables, names read
-        CannotRead,   // the file could not be opened or read: see errorNumber
+        CannotRead,   // the file could not be opened or read: see problem
         Unsupported,  // the game code is none of the ten
         TooShort,     // supported code, but the image ends before its tables do
     };
@@ -22,7 +23,7 @@ struct RomNameTable {
     std::string gameCode;   // up to 4 bytes, as read
     const SupportedGame* game = nullptr;
     std::int64_t fileSize = 0;
-    int errorNumber = 0;
+    FileProblem problem;
     std::vector<NameEntry> names;  // kCreatureCount entries when Loaded
 };
 

@@ -1,0 +1,11 @@
+#include "MessageBoxReporter.h"
+
+#include <QApplication>
+
+#include "MessageBox.h"
+
+void MessageBoxReporter::Report(const Failure& failure)
+{
+    ShowMessageBox(QApplication::activeWindow(), QString::fromStdString(failure.description),
+                   QStringLiteral("Error: %1").arg(failure.number));
+}

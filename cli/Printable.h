@@ -1,0 +1,7 @@
+#pragma once
+
+#include <string>
+
+// Text from files and arguments made safe for a terminal: control characters (C0, DEL and
+// the UTF-8 forms of C1) become \xNN or \u00NN, so a file cannot send escape sequences.
+std::string Printable(const std::string& utf8);

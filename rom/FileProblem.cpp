@@ -1,0 +1,28 @@
+#include "FileProblem.h"
+
+#include <cerrno>
+#include <system_error>
+
+FileProblem FileProblem::System(int errorNumber)
+{
+    return {Kind::System, errorNumber ? errorNumber : EIO};
+}
+
+std::string DescribeFileProblem(const FileProblem& problem)
+{
+    switch (problem.kind) {
+    case FileProblem::Kind::None:
+        return "no problem";
+    case FileProblem::Kind::System:
+        return std::generic_category().message(problem.errorNumber);
+    case FileProblem::Kind::NotRegularFile:
+        return "not a regular file";
+    case FileProblem::Kind::TooLarge:
+        return "the file is too large";
+    case FileProblem::Kind::OutsideFile:
+        return "the file ends before the bytes asked for";
+    case FileProblem::Kind::Busy:
+        return "another program is writing to it";
+    }
+    return "unknown problem";
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+// Why a file operation failed, as a value for the caller to word: the system's own error,
+// or one of the program's refusals. An empty problem means success.
+struct FileProblem {
+    enum class Kind {
+        None,
+        System,          // errorNumber holds the operating system's error code
+        NotRegularFile,  // a folder, a device, a pipe...: never opened for bytes
+        TooLarge,        // larger than the caller's limit
+        OutsideFile,     // the bytes asked for lie past the end of the file
+        Busy,            // another program holds the file's write lock
+    };
+
+    Kind kind = Kind::None;
+    int errorNumber = 0;
+
+    static FileProblem System(int errorNumber);
+    static FileProblem Of(Kind kind) { return {kind, 0}; }
+
+    explicit operator bool() const { return kind != Kind::None; }
+    bool operator==(const FileProblem& other) const { return kind == other.kind && errorNumber == other.errorNumber; }
+};
+
+// The reason in English: the system's own text for System ("No space left on device").
+std::string DescribeFileProblem(const FileProblem& problem);

@@ -1,0 +1,61 @@
+#include "RomNameTable.h"
+
+#include <algorithm>
+
+#include "RawFile.h"
+
+namespace {
+
+RomNameTable Failed(RomNameTable result, const FileProblem& problem)
+{
+    result.status = RomNameTable::Status::CannotRead;
+    result.problem = problem;
+    result.names.clear();
+    return result;
+}
+
+} // namespace
+
+RomNameTable ReadRomNameTable(const std::string& utf8Path)
+{
+    RomNameTable result;
+    RawFile file(utf8Path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    if (!file.IsOpen())
+        return Failed(result, file.Problem());
+
+    FileProblem problem;
+    result.fileSize = file.Size(problem);
+    if (problem)
+        return Failed(result, problem);
+
+    char code[kGameCodeLength] = {};
+    std::size_t codeLength = 0;
+    if ((problem = file.ReadAt(kGameCodeOffset, code, sizeof code, &codeLength)))
+        return Failed(result, problem);
+    result.gameCode.assign(code, codeLength);
+
+    result.game = LookUpGame(result.gameCode);
+    if (!result.game) {
+        result.status = RomNameTable::Status::Unsupported;
+        return result;
+    }
+    if (result.fileSize < TablesEnd(*result.game)) {
+        result.status = RomNameTable::Status::TooShort;
+        return result;
+    }
+
+    // One read of the whole table: the entries lie back to back.
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(kCreatureCount) * kNameEntryLength);
+    std::size_t got = 0;
+    if ((problem = file.ReadAt(result.game->firstNameEntry, table.data(), table.size(), &got)))
+        return Failed(result, problem);
+    if (got != table.size())
+        return Failed(result, FileProblem::Of(FileProblem::Kind::OutsideFile));
+    result.names.resize(kCreatureCount);
+    for (std::size_t i = 0; i < result.names.size(); ++i)
+        std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(i * kNameEntryLength), kNameEntryLength,
+                    result.names[i].begin());
+
+    result.status = RomNameTable::Status::Loaded;
+    return result;
+}
