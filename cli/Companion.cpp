@@ -173,7 +173,7 @@ struct Context {
         if (lock->Problem().kind == FileProblem::Kind::Busy)
             Error(path, "another program is writing to this file; nothing written (try again when it has finished)");
         else
-            Error(path, "cannot lock for writing: " + Reason(lock->Problem()) + "; nothing written");
+            Error(path, "cannot read: " + Reason(lock->Problem()) + "; nothing written");
         return nullptr;
     }
 
@@ -251,7 +251,7 @@ int Export(const Context& context, const std::string& romPath, const std::string
         return kSucceeded;
     }
     if (const FileProblem problem = WriteWholeFileReplacing(outputPath, csv)) {
-        context.Error(outputPath, "cannot write: " + Reason(problem) + "; nothing written");
+        context.Error(outputPath, "cannot write: " + Reason(problem) + "; nothing was changed");
         return kFailed;
     }
     return kSucceeded;

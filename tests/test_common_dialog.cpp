@@ -1,10 +1,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "GuiDoubles.h"
+#include "MessageBox.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "clsCommonDialog.h"
@@ -19,6 +21,7 @@ private slots:
     void cancelReturnsEmptyAndKeepsTheLastPath();
     void realDialogReturnsTheChosenFile();
     void realDialogCancelled();
+    void realMessageBoxShowsMarkupAsText();
 };
 
 void CommonDialogTest::filterBecomesQtNameFilters_data()
@@ -117,6 +120,30 @@ void CommonDialogTest::realDialogCancelled()
     clsCommonDialog dialog;
     QCOMPARE(dialog.ShowOpen(&owner, QStringLiteral("Open Tavrel GBA ROM...")), QString());
     QCOMPARE(dialog.LastPath(), QString());
+}
+
+void CommonDialogTest::realMessageBoxShowsMarkupAsText()
+{
+    QWidget owner;
+    owner.show();
+    const QString text = QStringLiteral("The file \"<font size=7 color=red>x.gba\" cannot be opened.");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        shown = box->text();
+        format = box->textFormat();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    ShowMessageBox(&owner, text);
+    QCOMPARE(shown, text);
+    QCOMPARE(format, Qt::PlainText);
+
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        format = box->textFormat();
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    QVERIFY(!AskYesNo(&owner, text));
+    QCOMPARE(format, Qt::PlainText);
 }
 
 QTEST_MAIN(CommonDialogTest)

@@ -3,32 +3,18 @@
 #include <QTest>
 
 #include <memory>
-#include <sstream>
 
-#include "Companion.h"
+#include "CompanionRun.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
 namespace {
 
-struct Run {
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = CompanionRun;
 
 Run Companion(const QStringList& arguments)
 {
-    std::vector<std::string> args;
-    for (const QString& argument : arguments)
-        args.push_back(argument.toStdString());
-    std::ostringstream out;
-    std::ostringstream err;
-    Run run;
-    run.status = RunCompanion(args, out, err);
-    run.out = QString::fromStdString(out.str());
-    run.err = QString::fromStdString(err.str());
-    return run;
+    return RunCompanionHere(arguments);
 }
 
 QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)

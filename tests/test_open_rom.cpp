@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 #include "EditorHarness.h"
 #include "ListBox.h"
 #include "SyntheticRom.h"
@@ -218,7 +220,8 @@ void OpenRomTest::fileThatCannotBeReadIsRefused_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
     QTest::newRow("removed after the dialog") << "gone.gba" << "No such file or directory";
-    QTest::newRow("a folder") << "folder.gba" << "";
+    QTest::newRow("a folder") << "folder.gba" << "not a regular file";
+    QTest::newRow("a FIFO, which must not hang the window") << "fifo.gba" << "not a regular file";
 }
 
 void OpenRomTest::fileThatCannotBeReadIsRefused()
@@ -232,6 +235,8 @@ void OpenRomTest::fileThatCannotBeReadIsRefused()
     const QString chosen = editor.FilePath(name);
     if (name == QLatin1String("folder.gba"))
         QVERIFY(QDir().mkpath(chosen));
+    if (name == QLatin1String("fifo.gba"))
+        QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
 
     editor.OpenWithButton(ruby);
     editor.OpenWithButton(chosen);
@@ -243,7 +248,7 @@ void OpenRomTest::fileThatCannotBeReadIsRefused()
     VerifyNoRomState(editor);
     QCOMPARE(editor.Window().romFileName(), chosen);
     QVERIFY(editor.Window().gameCode().empty());
-    QCOMPARE(QFileInfo::exists(chosen), name == QLatin1String("folder.gba"));
+    QCOMPARE(QFileInfo::exists(chosen), name != QLatin1String("gone.gba"));
     QCOMPARE(ReadWholeFile(ruby), rom.Bytes());
 }
 

@@ -7,6 +7,7 @@
 
 #include "Companion.h"
 #include "EditorHarness.h"
+#include "ImageLock.h"
 #include "ListBox.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -72,6 +73,9 @@ private slots:
     void numberTheListsCannotShow();
     void removedRomIsReportedNotRecreated();
     void readOnlyRomIsShownButNotSaved();
+    void imageChangedAfterOpenIsNotWritten_data();
+    void imageChangedAfterOpenIsNotWritten();
+    void saveWaitsForAnotherWriter();
     void numbersImportedInBatchShowInTheWindow();
 };
 
@@ -309,6 +313,65 @@ void ShowAndSaveTest::readOnlyRomIsShownButNotSaved()
     QCOMPARE(editor.ui.messages.size(), 2);
     QVERIFY(editor.ui.messages[0].title.startsWith(QStringLiteral("Error: ")));
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+}
+
+void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten_data()
+{
+    QTest::addColumn<QByteArray>("now");
+    QTest::addColumn<QString>("message");
+    SyntheticRom other(*LookUpGame("BPEE"));
+    QTest::newRow("cut to 4 bytes") << QByteArray("\x01\x02\x03\x04") << "no longer a complete image of Tavrel Ruby (English) (it now holds 4 bytes)";
+    QTest::newRow("cut inside the tables") << SyntheticRom(*LookUpGame("AXVE")).Bytes().left(0x1FC300)
+                                           << "(it now holds 2081536 bytes)";
+    QTest::newRow("another game") << other.Bytes() << "no longer a complete image of Tavrel Ruby (English)";
+}
+
+void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten()
+{
+    QFETCH(QByteArray, now);
+    QFETCH(QString, message);
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 4);
+    PickNumber(editor, editor.List("List2"), 300);
+    QVERIFY(WriteWholeFile(fixture.path, now));
+
+    editor.ClickSave();
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QVERIFY2(editor.ui.messages[0].text.contains(message), qPrintable(editor.ui.messages[0].text));
+    QVERIFY2(editor.ui.messages[0].text.endsWith(QStringLiteral("Nothing was saved.")), qPrintable(editor.ui.messages[0].text));
+    VERIFY_SAME_BYTES(now, fixture.File());
+
+    // Showing a creature of the cut image says so instead of showing zeros.
+    if (now.size() < 0x1FC000) {
+        editor.ClickItem(editor.List("List1"), 5);
+        QCOMPARE(editor.ui.messages.size(), 3);
+        QVERIFY(editor.ui.messages[1].text.contains(QStringLiteral("the file ends before the bytes asked for")));
+        QCOMPARE(ListIndex(editor.List("List2")), -1);
+        VERIFY_SAME_BYTES(now, fixture.File());
+    }
+}
+
+void ShowAndSaveTest::saveWaitsForAnotherWriter()
+{
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 4);
+    PickNumber(editor, editor.List("List2"), 300);
+    {
+        const ImageLock companion(fixture.path.toStdString());
+        editor.ClickSave();
+    }
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QVERIFY2(editor.ui.messages[0].text.startsWith(QStringLiteral("Another program is writing to")),
+             qPrintable(editor.ui.messages[0].text));
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+
+    editor.ClickSave();
+    QCOMPARE(editor.ui.messages.size(), 1);
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 300, SyntheticRom::DefaultList3(4)), fixture.File());
 }
 
 void ShowAndSaveTest::numbersImportedInBatchShowInTheWindow()

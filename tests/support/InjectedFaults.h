@@ -1,0 +1,35 @@
+#pragma once
+
+#include <csignal>
+
+#include "FileFaults.h"
+
+// Makes the nth step of one kind fail with an errno value, or kills the process there,
+// for as long as it lives.
+class InjectedFaults final : public FileFaults, private ScopedInstall<FileFaults> {
+public:
+    static constexpr int kKill = -1;  // as errorNumber: the process dies at that step
+
+    InjectedFaults(FileStep step, int nth, int errorNumber)
+        : ScopedInstall<FileFaults>(this), step_(step), nth_(nth), errorNumber_(errorNumber)
+    {
+    }
+
+    int Before(FileStep step) override
+    {
+        if (step != step_ || ++seen_ != nth_)
+            return 0;
+        if (errorNumber_ == kKill)
+            std::raise(SIGKILL);
+        return errorNumber_;
+    }
+
+    // How many steps of the kind were taken, the failing one included.
+    int Seen() const { return seen_; }
+
+private:
+    FileStep step_;
+    int nth_;
+    int errorNumber_;
+    int seen_ = 0;
+};

@@ -1,0 +1,481 @@
+// The companion's writes under faults, kills and a second writer, its guards against files
+// that are no images or CSV tables, and the wording of its verdicts. Every case compares
+// the whole of every file afterwards.
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <streambuf>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "CompanionRun.h"
+#include "ImageLock.h"
+#include "InjectedFaults.h"
+#include "SyntheticRom.h"
+#include "TestFiles.h"
+
+Q_DECLARE_METATYPE(FileStep)
+
+namespace {
+
+QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
+{
+    image[offset] = static_cast<char>(value & 0xFF);
+    image[offset + 1] = static_cast<char>(value >> 8);
+    return image;
+}
+
+// A CSV that gives every creature both numbers from the functions, and the image it makes.
+template <typename List2, typename List3>
+QByteArray FullCsv(List2 list2, List3 list3)
+{
+    QByteArray csv = "number,name,list2,list3\r\n";
+    for (int i = 0; i < kCreatureCount; ++i)
+        csv += QStringLiteral("%1,%2,%3,%4\r\n")
+                   .arg(QString::number(i + 1, 16).toUpper().rightJustified(3, QLatin1Char('0')),
+                        SyntheticRom::DefaultName(i))
+                   .arg(list2(i))
+                   .arg(list3(i))
+                   .toUtf8();
+    return csv;
+}
+
+template <typename List2, typename List3>
+QByteArray ImageWith(const SyntheticRom& rom, List2 list2, List3 list3)
+{
+    QByteArray image = rom.Bytes();
+    for (int i = 0; i < kCreatureCount; ++i) {
+        image = WithEntry(image, List2EntryOffset(rom.Game(), i), static_cast<quint16>(list2(i)));
+        image = WithEntry(image, List3EntryOffset(rom.Game(), i), static_cast<quint16>(list3(i)));
+    }
+    return image;
+}
+
+auto Shifted(int by)
+{
+    return [by](int i) { return (i + by) % 901; };
+}
+
+// Every write of this stream fails, as on a full disk or /dev/full.
+class FailingBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+std::int64_t AllocatedBytes(const QString& path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? std::int64_t{status.st_blocks} * 512 : -1;
+}
+
+} // namespace
+
+class ImageWritesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void faultsLeaveEveryFileAsItWas_data();
+    void faultsLeaveEveryFileAsItWas();
+    void importKilledPartWayLeavesTheImage_data();
+    void importKilledPartWayLeavesTheImage();
+    void secondWriterWaitsThenRefuses();
+    void simultaneousImportsNeverMix();
+    void replacementFollowsLinksAndKeepsPermissions();
+    void sparseImageStaysSparseInACopy();
+    void notRegularFilesAreRefused_data();
+    void notRegularFilesAreRefused();
+    void outputNeverOverwritesAnInput_data();
+    void outputNeverOverwritesAnInput();
+    void verdictsAreWorded_data();
+    void verdictsAreWorded();
+    void failingStandardOutputIsAnError();
+
+private:
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+    QStringList Arguments(const QStringList& pattern) const;
+    QStringList Entries() const { return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
+
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<SyntheticRom> rom_;
+    QString romPath_;
+    QString fullCsv_;
+};
+
+void ImageWritesTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    QVERIFY(folder_->isValid());
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    rom_ = std::make_unique<SyntheticRom>(*LookUpGame("AXVE"));
+    romPath_ = Path(QStringLiteral("ruby.gba"));
+    QVERIFY(rom_->WriteTo(romPath_));
+    fullCsv_ = Path(QStringLiteral("all.csv"));
+    QVERIFY(WriteWholeFile(fullCsv_, FullCsv(Shifted(5), Shifted(7))));
+}
+
+// "ROM", "CSV" and "DIR/" in a pattern stand for the test's files.
+QStringList ImageWritesTest::Arguments(const QStringList& pattern) const
+{
+    QStringList arguments;
+    for (QString argument : pattern) {
+        if (argument == QLatin1String("ROM"))
+            argument = romPath_;
+        else if (argument == QLatin1String("CSV"))
+            argument = fullCsv_;
+        else if (argument.startsWith(QLatin1String("DIR/")))
+            argument = Path(argument.mid(4));
+        arguments << argument;
+    }
+    return arguments;
+}
+
+void ImageWritesTest::faultsLeaveEveryFileAsItWas_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("target");  // the file that would have changed
+    QTest::addColumn<FileStep>("step");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("errorNumber");
+
+    const QStringList import = {"import", "ROM", "CSV"};
+    const QStringList set = {"set", "ROM", "0A0", "--list2", "12", "--list3", "-"};
+    const QStringList copy = {"import", "ROM", "CSV", "-o", "DIR/copy.gba"};
+    const QStringList exportCsv = {"export", "ROM", "-o", "DIR/old.csv"};
+    // Write 1 sizes the new file, writes 2 and 3 copy the image, then come the entries.
+    QTest::newRow("import: disk full while sizing") << import << "ruby.gba" << FileStep::Write << 1 << ENOSPC;
+    QTest::newRow("import: disk full while copying") << import << "ruby.gba" << FileStep::Write << 2 << ENOSPC;
+    QTest::newRow("import: disk full at entry 400") << import << "ruby.gba" << FileStep::Write << 400 << ENOSPC;
+    QTest::newRow("import: last entry fails") << import << "ruby.gba" << FileStep::Write << 825 << EIO;
+    QTest::newRow("import: flush fails") << import << "ruby.gba" << FileStep::Flush << 1 << EIO;
+    QTest::newRow("import: rename refused") << import << "ruby.gba" << FileStep::Rename << 1 << EACCES;
+    QTest::newRow("set: second entry fails") << set << "ruby.gba" << FileStep::Write << 5 << ENOSPC;
+    QTest::newRow("set: flush fails") << set << "ruby.gba" << FileStep::Flush << 1 << EIO;
+    QTest::newRow("import -o: disk full") << copy << "copy.gba" << FileStep::Write << 100 << ENOSPC;
+    QTest::newRow("import -o: rename refused") << copy << "copy.gba" << FileStep::Rename << 1 << EXDEV;
+    QTest::newRow("export -o: disk full") << exportCsv << "old.csv" << FileStep::Write << 1 << ENOSPC;
+    QTest::newRow("export -o: flush fails") << exportCsv << "old.csv" << FileStep::Flush << 1 << EIO;
+}
+
+void ImageWritesTest::faultsLeaveEveryFileAsItWas()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, target);
+    QFETCH(FileStep, step);
+    QFETCH(int, nth);
+    QFETCH(int, errorNumber);
+    QVERIFY(WriteWholeFile(Path(QStringLiteral("old.csv")), "what was there before\n"));
+    const QStringList before = Entries();
+    const QByteArray oldCsv = ReadWholeFile(Path(QStringLiteral("old.csv")));
+    const QByteArray csv = ReadWholeFile(fullCsv_);
+
+    CompanionRun run;
+    int steps = 0;
+    {
+        InjectedFaults faults(step, nth, errorNumber);
+        run = RunCompanionHere(Arguments(command));
+        steps = faults.Seen();
+    }
+    QVERIFY2(steps >= nth, "the fault was never reached: the case tests nothing");
+    QCOMPARE(run.status, 1);
+    const QString expected = QStringLiteral("%1: error: cannot write: %2; nothing was changed")
+                                 .arg(Path(target), QString::fromLocal8Bit(std::strerror(errorNumber)));
+    QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+    QCOMPARE(run.out, QString());  // no change is told before it is written
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    VERIFY_SAME_BYTES(csv, ReadWholeFile(fullCsv_));
+    VERIFY_SAME_BYTES(oldCsv, ReadWholeFile(Path(QStringLiteral("old.csv"))));
+    QCOMPARE(Entries(), before);  // no new version left behind
+
+    // Without the fault the same command goes through.
+    QCOMPARE(RunCompanionHere(Arguments(command)).status, 0);
+}
+
+void ImageWritesTest::importKilledPartWayLeavesTheImage_data()
+{
+    QTest::addColumn<FileStep>("step");
+    QTest::addColumn<int>("nth");
+    QTest::newRow("while copying") << FileStep::Write << 2;
+    QTest::newRow("after 262 entries") << FileStep::Write << 3 + 262;
+    QTest::newRow("before the flush") << FileStep::Flush << 1;
+    QTest::newRow("before the rename") << FileStep::Rename << 1;
+}
+
+void ImageWritesTest::importKilledPartWayLeavesTheImage()
+{
+    QFETCH(FileStep, step);
+    QFETCH(int, nth);
+    const QStringList arguments = Arguments({"import", "ROM", "CSV"});
+
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        InjectedFaults faults(step, nth, InjectedFaults::kKill);
+        RunCompanionHere(arguments);
+        ::_exit(0);  // reached only when the kill was not
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the import was not killed part way");
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    // The next import finds the image whole and writes every entry.
+    const CompanionRun again = RunCompanionHere(arguments);
+    QCOMPARE(again.status, 0);
+    QVERIFY(again.out.endsWith(QStringLiteral("822 entries changed in %1\n").arg(romPath_)));
+    VERIFY_SAME_BYTES(ImageWith(*rom_, Shifted(5), Shifted(7)), ReadWholeFile(romPath_));
+}
+
+void ImageWritesTest::secondWriterWaitsThenRefuses()
+{
+    QProcess second;
+    {
+        const ImageLock first(romPath_.toStdString());
+        QVERIFY(first.Held());
+        second.start(QStringLiteral(ZZE_COMPANION), {"set", romPath_, "001", "--list2", "7"});
+        QVERIFY(second.waitForFinished(30000));
+    }
+    QCOMPARE(second.exitCode(), 1);
+    const QString err = QString::fromUtf8(second.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("%1: error: another program is writing to this file; nothing written").arg(romPath_)),
+             qPrintable(err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    // With the lock free again, the same command writes.
+    QProcess again;
+    again.start(QStringLiteral(ZZE_COMPANION), {"set", romPath_, "001", "--list2", "7"});
+    QVERIFY(again.waitForFinished(30000));
+    QCOMPARE(again.exitCode(), 0);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
+}
+
+void ImageWritesTest::simultaneousImportsNeverMix()
+{
+    const QString csvA = Path(QStringLiteral("a.csv"));
+    const QString csvB = Path(QStringLiteral("b.csv"));
+    QVERIFY(WriteWholeFile(csvA, FullCsv([](int) { return 111; }, [](int) { return 222; })));
+    QVERIFY(WriteWholeFile(csvB, FullCsv([](int) { return 333; }, [](int) { return 444; })));
+    const QByteArray imageA = ImageWith(*rom_, [](int) { return 111; }, [](int) { return 222; });
+    const QByteArray imageB = ImageWith(*rom_, [](int) { return 333; }, [](int) { return 444; });
+
+    for (int round = 0; round < 3; ++round) {
+        QVERIFY(rom_->WriteTo(romPath_));
+        QProcess a;
+        QProcess b;
+        a.start(QStringLiteral(ZZE_COMPANION), {"import", romPath_, csvA});
+        b.start(QStringLiteral(ZZE_COMPANION), {"import", romPath_, csvB});
+        QVERIFY(a.waitForFinished(30000) && b.waitForFinished(30000));
+        // The second waits for the first, then applies its whole file over the first's.
+        QCOMPARE(a.exitCode(), 0);
+        QCOMPARE(b.exitCode(), 0);
+        const QByteArray after = ReadWholeFile(romPath_);
+        QVERIFY2(after == imageA || after == imageB, qPrintable(DescribeDifferences(imageA, after)));
+    }
+}
+
+void ImageWritesTest::replacementFollowsLinksAndKeepsPermissions()
+{
+    const QString link = Path(QStringLiteral("link.gba"));
+    const QString hardLink = Path(QStringLiteral("hard.gba"));
+    QVERIFY(QFile::link(romPath_, link));
+    QCOMPARE(::link(QFile::encodeName(romPath_).constData(), QFile::encodeName(hardLink).constData()), 0);
+    QVERIFY(QFile::setPermissions(romPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    QCOMPARE(RunCompanionHere({"set", link, "001", "--list2", "7"}).status, 0);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(QFileInfo(romPath_).permissions() & 0x7777,
+             QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser));
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
+    // Another hard link keeps the old contents: the new image is a new file.
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(hardLink));
+}
+
+void ImageWritesTest::sparseImageStaysSparseInACopy()
+{
+    const QString sparse = Path(QStringLiteral("sparse.gba"));
+    {
+        QFile file(sparse);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(32 * 1024 * 1024));
+        const SupportedGame& game = rom_->Game();
+        for (const auto& [offset, length] : {std::pair{kGameCodeOffset, 4}, std::pair{game.firstNameEntry, 11 * kCreatureCount},
+                                             std::pair{game.list3Table, int(TablesEnd(game) - game.list3Table)}}) {
+            QVERIFY(file.seek(offset));
+            QCOMPARE(file.write(rom_->Bytes().mid(offset, length)), qint64{length});
+        }
+    }
+    if (AllocatedBytes(sparse) > 1024 * 1024)
+        QSKIP("this file system keeps no holes");
+    const QByteArray before = ReadWholeFile(sparse);
+
+    const QString copy = Path(QStringLiteral("copy.gba"));
+    QCOMPARE(RunCompanionHere({"import", sparse, fullCsv_, "-o", copy}).status, 0);
+    QVERIFY2(AllocatedBytes(copy) < 1024 * 1024, qPrintable(QString::number(AllocatedBytes(copy))));
+    QByteArray expected = before;
+    for (int i = 0; i < kCreatureCount; ++i) {
+        expected = WithEntry(expected, List2EntryOffset(rom_->Game(), i), static_cast<quint16>(Shifted(5)(i)));
+        expected = WithEntry(expected, List3EntryOffset(rom_->Game(), i), static_cast<quint16>(Shifted(7)(i)));
+    }
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(copy));
+    VERIFY_SAME_BYTES(before, ReadWholeFile(sparse));
+}
+
+void ImageWritesTest::notRegularFilesAreRefused_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("message");
+    const QString notAFile = QStringLiteral("cannot read: not a regular file");
+    const QString tooLarge = QStringLiteral("huge.csv: error: cannot read: larger than 4 MiB");
+    for (const char* kind : {"fifo", "folder", "/dev/zero"}) {
+        const QString path = QString::fromLatin1(kind).startsWith(QLatin1Char('/')) ? QString::fromLatin1(kind)
+                                                                                   : QStringLiteral("DIR/%1").arg(kind);
+        for (const QStringList& command : {QStringList{"info", path}, QStringList{"list", path},
+                                           QStringList{"set", path, "001", "--list2", "1"}, QStringList{"import", path, "CSV"}})
+            QTest::addRow("%s as the image of %s", kind, qPrintable(command[0])) << command << notAFile;
+        QTest::addRow("%s as the CSV", kind) << QStringList{"import", "ROM", path} << notAFile;
+    }
+    QTest::newRow("CSV past the limit") << QStringList{"import", "ROM", "DIR/huge.csv"} << tooLarge;
+}
+
+void ImageWritesTest::notRegularFilesAreRefused()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, message);
+    QCOMPARE(::mkfifo(QFile::encodeName(Path(QStringLiteral("fifo"))).constData(), 0600), 0);
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("folder")));
+    QFile huge(Path(QStringLiteral("huge.csv")));
+    QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize((4 << 20) + 1));
+    huge.close();
+    fullCsv_ = Path(QStringLiteral("huge.csv"));
+
+    const CompanionRun run = RunCompanionHere(Arguments(command));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+void ImageWritesTest::outputNeverOverwritesAnInput_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("export over the image") << QStringList{"export", "ROM", "-o", "ROM"} << "is the image itself";
+    QTest::newRow("export over a link to it") << QStringList{"export", "ROM", "-o", "DIR/link.gba"} << "is the image itself";
+    QTest::newRow("export over a hard link") << QStringList{"export", "ROM", "-o", "DIR/hard.gba"} << "is the image itself";
+    QTest::newRow("import over the CSV") << QStringList{"import", "ROM", "CSV", "-o", "CSV"} << "is the input";
+    QTest::newRow("import over a link to the image")
+        << QStringList{"import", "ROM", "CSV", "-o", "DIR/link.gba"} << "is the input";
+}
+
+void ImageWritesTest::outputNeverOverwritesAnInput()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, message);
+    QVERIFY(QFile::link(romPath_, Path(QStringLiteral("link.gba"))));
+    QCOMPARE(::link(QFile::encodeName(romPath_).constData(), QFile::encodeName(Path(QStringLiteral("hard.gba"))).constData()), 0);
+    const QByteArray csv = ReadWholeFile(fullCsv_);
+
+    const CompanionRun run = RunCompanionHere(Arguments(command));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(message) && run.err.contains(QStringLiteral("nothing written")), qPrintable(run.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    VERIFY_SAME_BYTES(csv, ReadWholeFile(fullCsv_));
+}
+
+void ImageWritesTest::verdictsAreWorded_data()
+{
+    QTest::addColumn<QByteArray>("image");  // empty: the test's image
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("stream");  // "out" or "err"
+    QTest::addColumn<QString>("expected");
+
+    SyntheticRom lower(*LookUpGame("AXVE"));
+    lower.SetGameCode("axve");
+    SyntheticRom junk(*LookUpGame("AXVE"));
+    junk.Bytes().replace(junk.Game().firstNameEntry, 11 * kCreatureCount, QByteArray(11 * kCreatureCount, '\x0A'));
+    const QStringList info = {"info", "ROM"};
+    QTest::newRow("info: unsupported") << lower.Bytes() << QByteArray() << info << 1 << "err"
+                                       << "ruby.gba: error: unsupported ROM: game code \"axve\"";
+    QTest::newRow("info: cut") << lower.Bytes().left(0x1000).replace(0xAC, 4, "AXVE") << QByteArray() << info << 1 << "err"
+                               << "ruby.gba: error: too short for Tavrel Ruby (English): 4096 bytes";
+    QTest::newRow("info: implausible") << junk.Bytes() << QByteArray() << info << 1 << "err"
+                                       << "ruby.gba: error: only 0 of 411 name entries look like names";
+
+    const QByteArray h = "number,name,list2,list3";
+    const QStringList import = {"import", "ROM", "DIR/edit.csv"};
+    for (const char* ending : {"\n", "\r\n", "\r"})
+        QTest::addRow("line numbers with %s", ending == QByteArray("\n") ? "LF" : ending == QByteArray("\r") ? "CR" : "CRLF")
+            << QByteArray() << h + ending + "001,MonAa,1,900" + ending + "002,MonAb,x,899" + ending << import << 1
+            << "err" << "edit.csv:3: error: list2 \"x\"";
+    QTest::newRow("escape before bytes that are no UTF-8") << QByteArray() << h + "\n001,\x1B[2J\x9B,1,900\n" << import << 1 << "err"
+                                                << "the file is not UTF-8 text";
+    QTest::newRow("escape sequence in a name") << QByteArray() << h + "\n001,\x1B]0;owned\x07,1,900\n" << import << 0
+                                               << "err" << "the name \"\\x1B]0;owned\\x07\" differs";
+    QTest::newRow("C1 control in a name") << QByteArray() << h + "\n001,a\xC2\x9B" "2J,1,900\n" << import << 0 << "err"
+                                          << "the name \"a\\u009B2J\" differs";
+    QTest::newRow("dry run says what would change")
+        << QByteArray() << h + "\n001,MonAa,7,900\n" << QStringList{"import", "ROM", "DIR/edit.csv", "--dry-run"} << 0
+        << "out" << "001 MonAa: list2 1 -> 7\n1 entries would change; nothing written (dry run)\n";
+    QTest::newRow("import says what it changed")
+        << QByteArray() << h + "\n001,MonAa,7,900\n" << import << 0 << "out" << "001 MonAa: list2 1 -> 7\n1 entries changed in ";
+    QTest::newRow("empty --list2") << QByteArray() << QByteArray() << QStringList{"set", "ROM", "005", "--list2", ""} << 1
+                                   << "err" << "--list2 is empty";
+    QTest::newRow("blank --list3") << QByteArray() << QByteArray() << QStringList{"set", "ROM", "005", "--list3", " "} << 1
+                                   << "err" << "--list3 is empty";
+    QTest::newRow("missing image") << QByteArray() << QByteArray() << QStringList{"get", "DIR/gone.gba", "001"} << 1 << "err"
+                                   << "gone.gba: error: cannot read: No such file or directory";
+}
+
+void ImageWritesTest::verdictsAreWorded()
+{
+    QFETCH(QByteArray, image);
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QFETCH(QString, stream);
+    QFETCH(QString, expected);
+    if (!image.isEmpty())
+        QVERIFY(WriteWholeFile(romPath_, image));
+    const QByteArray before = ReadWholeFile(romPath_);
+    QVERIFY(WriteWholeFile(Path(QStringLiteral("edit.csv")), csv));
+
+    const CompanionRun run = RunCompanionHere(Arguments(command));
+    QCOMPARE(run.status, status);
+    const QString& text = stream == QLatin1String("out") ? run.out : run.err;
+    QVERIFY2(text.contains(expected), qPrintable(run.out + run.err));
+    QVERIFY2(!run.err.contains(QLatin1Char('\x1B')) && !run.out.contains(QLatin1Char('\x1B')), "a raw escape reached the terminal");
+    if (status != 0 || command.contains(QStringLiteral("--dry-run")))
+        VERIFY_SAME_BYTES(before, ReadWholeFile(romPath_));
+}
+
+void ImageWritesTest::failingStandardOutputIsAnError()
+{
+    for (const char* command : {"list", "export", "check", "info"}) {
+        FailingBuffer buffer;
+        std::ostream out(&buffer);
+        const CompanionRun run = RunCompanionHere({command, romPath_}, out);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("zindle-zodad: error: cannot write to standard output")), qPrintable(run.err));
+    }
+
+    // The real program with its output on a full device.
+    QProcess full;
+    full.setStandardOutputFile(QStringLiteral("/dev/full"));
+    full.start(QStringLiteral(ZZE_COMPANION), {"list", romPath_});
+    QVERIFY(full.waitForFinished(30000));
+    QCOMPARE(full.exitCode(), 1);
+    QVERIFY(full.readAllStandardError().contains("cannot write to standard output"));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+QTEST_GUILESS_MAIN(ImageWritesTest)
+#include "test_image_writes.moc"
