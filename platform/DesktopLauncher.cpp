@@ -5,8 +5,6 @@
 #include <QProcess>
 #include <QUrl>
 
-#include <utility>
-
 #ifdef _WIN32
 #include <windows.h>
 #include <shellapi.h>
@@ -44,22 +42,11 @@ public:
     }
 };
 
-DesktopLauncher*& InstalledLauncher()
-{
-    static DesktopLauncher* launcher = nullptr;
-    return launcher;
-}
-
 } // namespace
 
 DesktopLauncher& CurrentLauncher()
 {
     static SystemLauncher systemLauncher;
-    DesktopLauncher* installed = InstalledLauncher();
+    DesktopLauncher* installed = InstalledLauncher::Get();
     return installed ? *installed : systemLauncher;
-}
-
-DesktopLauncher* InstallLauncher(DesktopLauncher* launcher)
-{
-    return std::exchange(InstalledLauncher(), launcher);
 }

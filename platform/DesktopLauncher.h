@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "Installed.h"
+
 // Starts other programs for the user without waiting for them: the plain-text viewer
 // for the Read Me and the browser for a web address. Behind one interface so that
 // tests can record what would be started.
@@ -16,7 +18,6 @@ public:
     virtual int OpenWithShell(const QString& target, int showCommand) = 0;
 };
 
+// Tests install a launcher of their own; without one, the real one starts programs.
+using InstalledLauncher = Installed<DesktopLauncher>;
 DesktopLauncher& CurrentLauncher();
-
-// Installs launcher (nullptr restores the real one) and returns the one it replaces.
-DesktopLauncher* InstallLauncher(DesktopLauncher* launcher);

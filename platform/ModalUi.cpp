@@ -4,8 +4,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 
-#include <utility>
-
 #include "clsCommonDialog.h"
 
 namespace {
@@ -52,22 +50,11 @@ public:
     }
 };
 
-ModalUi*& InstalledUi()
-{
-    static ModalUi* ui = nullptr;
-    return ui;
-}
-
 } // namespace
 
 ModalUi& CurrentModalUi()
 {
     static QtModalUi realDialogs;
-    ModalUi* installed = InstalledUi();
+    ModalUi* installed = InstalledModalUi::Get();
     return installed ? *installed : realDialogs;
-}
-
-ModalUi* InstallModalUi(ModalUi* ui)
-{
-    return std::exchange(InstalledUi(), ui);
 }

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Installed.h"
+
 class QWidget;
 
 // What an open-file dialog is asked to show.
@@ -26,7 +28,6 @@ public:
     virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
 };
 
+// Tests install windows of their own; without them, the real dialogs show.
+using InstalledModalUi = Installed<ModalUi>;
 ModalUi& CurrentModalUi();
-
-// Installs ui (nullptr restores the real dialogs) and returns the one it replaces.
-ModalUi* InstallModalUi(ModalUi* ui);

@@ -1,11 +1,6 @@
 #include "GuiDoubles.h"
 
-ScriptedModalUi::ScriptedModalUi() : previous_(InstallModalUi(this)) {}
-
-ScriptedModalUi::~ScriptedModalUi()
-{
-    InstallModalUi(previous_);
-}
+ScriptedModalUi::ScriptedModalUi() : ScopedInstall<ModalUi>(this) {}
 
 QString ScriptedModalUi::ChooseFileToOpen(const OpenFileRequest& request)
 {
@@ -24,12 +19,7 @@ bool ScriptedModalUi::AskYesNo(QWidget*, const QString& text, const QString& tit
     return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
 }
 
-RecordingLauncher::RecordingLauncher() : previous_(InstallLauncher(this)) {}
-
-RecordingLauncher::~RecordingLauncher()
-{
-    InstallLauncher(previous_);
-}
+RecordingLauncher::RecordingLauncher() : ScopedInstall<DesktopLauncher>(this) {}
 
 void RecordingLauncher::StartTextViewer(const QString& filePath)
 {

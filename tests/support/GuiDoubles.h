@@ -14,12 +14,9 @@ struct ShownMessage {
 };
 
 // Answers the modal windows from a script and records what they were asked, for as long as it lives.
-class ScriptedModalUi : public ModalUi {
+class ScriptedModalUi final : public ModalUi, private ScopedInstall<ModalUi> {
 public:
     ScriptedModalUi();
-    ~ScriptedModalUi() override;
-    ScriptedModalUi(const ScriptedModalUi&) = delete;
-    ScriptedModalUi& operator=(const ScriptedModalUi&) = delete;
 
     QString ChooseFileToOpen(const OpenFileRequest& request) override;
     void ShowMessage(QWidget* owner, const QString& text, const QString& title) override;
@@ -30,25 +27,16 @@ public:
     QList<OpenFileRequest> openRequests;
     QList<ShownMessage> messages;
     QList<ShownMessage> questions;
-
-private:
-    ModalUi* previous_;
 };
 
 // Records what would be started instead of starting it, for as long as it lives.
-class RecordingLauncher : public DesktopLauncher {
+class RecordingLauncher final : public DesktopLauncher, private ScopedInstall<DesktopLauncher> {
 public:
     RecordingLauncher();
-    ~RecordingLauncher() override;
-    RecordingLauncher(const RecordingLauncher&) = delete;
-    RecordingLauncher& operator=(const RecordingLauncher&) = delete;
 
     void StartTextViewer(const QString& filePath) override;
     int OpenWithShell(const QString& target, int showCommand) override;
 
     QStringList viewedFiles;
     QList<QPair<QString, int>> shellOpens;
-
-private:
-    DesktopLauncher* previous_;
 };
