@@ -88,16 +88,14 @@ BENCHMARK(ExportAllCreatures)->Unit(benchmark::kMillisecond);
 void ImportAllCreatures(benchmark::State& state)
 {
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
-    std::uint16_t shift = 0;
     for (auto _ : state) {
         const ImageLock lock(path);
         const CreatureCatalog catalog = LoadCreatureCatalog(path);
         const std::vector<CreatureRow> rows = ReadCreatureRows(path, catalog).rows;
         std::vector<CreatureRow> wanted = rows;
-        shift = static_cast<std::uint16_t>(shift % 900 + 1);
         for (CreatureRow& row : wanted) {
-            row.list2 = static_cast<std::uint16_t>((row.creatureIndex + shift) % 901);
-            row.list3 = static_cast<std::uint16_t>((row.creatureIndex + shift + 1) % 901);
+            row.list2 = static_cast<std::uint16_t>((row.list2 + 1) % 901);
+            row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
         if (plan.changes.size() != 2u * kCreatureCount || WritePlannedChanges(path, {}, Emerald(), plan.changes))
