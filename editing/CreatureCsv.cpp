@@ -13,10 +13,38 @@ namespace {
 
 constexpr std::string_view kHeader[] = {"number", "name", "list2", "list3"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// Spreadsheets run a cell that starts with one of these as a formula; the apostrophe in
+// front keeps it text, and a name that starts with an apostrophe gets one too, so that
+// taking one off on import is exact.
+constexpr std::string_view kFormulaStarts = "=+-@\t\r'";
+constexpr char kFormulaGuard = '\'';
+constexpr char kItemMark = '#';
+constexpr std::string_view kSeparators = ",;\t";
+
+bool StartsFormula(std::string_view text)
+{
+    return !text.empty() && kFormulaStarts.find(text.front()) != std::string_view::npos;
+}
+
+std::string GuardedName(const std::string& name)
+{
+    return StartsFormula(name) ? kFormulaGuard + name : name;
+}
+
+std::string UnguardedName(const std::string& cell)
+{
+    const std::string_view text(cell);
+    return text.size() > 1 && text.front() == kFormulaGuard && StartsFormula(text.substr(1)) ? cell.substr(1) : cell;
+}
+
+bool HasOuterSpace(const std::string& field)
+{
+    return !field.empty() && (field.front() == ' ' || field.back() == ' ');
+}
 
 std::string QuotedIfNeeded(const std::string& field)
 {
-    if (field.find_first_of(",\"\r\n") == std::string::npos)
+    if (field.find_first_of(",;\"\r\n\t") == std::string::npos && !HasOuterSpace(field))
         return field;
     std::string quoted = "\"";
     for (const char c : field) {
@@ -132,14 +160,24 @@ struct RecordCollector {
     }
 };
 
+// The header's separator is the file's: a comma, or the semicolon or tab that spreadsheets
+// in other locales, and copies from them, write.
+char SeparatorOf(std::string_view text)
+{
+    const std::string_view header = text.substr(0, text.find_first_of("\r\n"));
+    const auto first = header.find_first_of(kSeparators);
+    return first == std::string_view::npos ? ',' : header[first];
+}
+
 } // namespace
 
 std::string ExportCreatureCsv(const std::vector<CreatureRow>& rows)
 {
-    std::string csv = "number,name,list2,list3\r\n";
+    // The byte order mark makes spreadsheets read the names as UTF-8 whatever the locale.
+    std::string csv = std::string(kByteOrderMark) + "number,name,list2,list3\r\n";
     for (const CreatureRow& row : rows)
-        csv += ItemNumberText(row.creatureIndex) + ',' + QuotedIfNeeded(row.name) + ',' + NumberCell(row.list2) + ','
-             + NumberCell(row.list3) + "\r\n";
+        csv += kItemMark + ItemNumberText(row.creatureIndex) + ',' + QuotedIfNeeded(GuardedName(row.name)) + ','
+             + NumberCell(row.list2) + ',' + NumberCell(row.list3) + "\r\n";
     return csv;
 }
 
@@ -160,7 +198,9 @@ std::optional<std::uint16_t> ParseNumberCell(std::string_view cell, std::uint16_
 
 int ParseItemNumber(std::string_view text)
 {
-    const std::string_view digits = Trimmed(text);
+    std::string_view digits = Trimmed(text);
+    if (!digits.empty() && digits.front() == kItemMark)
+        digits.remove_prefix(1);
     if (digits.empty() || digits.size() > 3
         || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return -1;
@@ -183,6 +223,10 @@ ParsedCsv ParseCreatureCsv(std::string_view text)
         parsed.errors.push_back({0, "out of memory"});
         return parsed;
     }
+    csv_set_delim(&parser, static_cast<unsigned char>(SeparatorOf(text)));
+    // Spaces belong to the fields: a name may begin or end with one, and the number cells
+    // are trimmed where they are read.
+    csv_set_space_func(&parser, [](unsigned char) { return 0; });
     RecordCollector collector;
     const std::size_t consumed =
         csv_parse(&parser, text.data(), text.size(), RecordCollector::OnField, RecordCollector::OnRecordEnd, &collector);
@@ -242,8 +286,9 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
             continue;
         }
         const CreatureRow& stored = current[static_cast<std::size_t>(index)];
-        if (row.fields[1] != stored.name)
-            plan.warnings.push_back({row.line, "the name \"" + row.fields[1] + "\" differs from the image's \""
+        const std::string name = UnguardedName(row.fields[1]);
+        if (name != stored.name)
+            plan.warnings.push_back({row.line, "the name \"" + name + "\" differs from the image's \""
                                                    + stored.name + "\" (names are not written)"});
 
         const struct {

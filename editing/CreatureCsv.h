@@ -13,7 +13,10 @@
 inline constexpr std::int64_t kLargestCsvFile = std::int64_t{4} << 20;
 
 // The spreadsheet round trip: RFC 4180 CSV in UTF-8 with the header number,name,list2,list3,
-// one row per creature. An empty cell is "no number" (0xFFFF).
+// one row per creature. An empty cell is "no number" (0xFFFF). The creature number is written
+// "#0E0": with the mark, no spreadsheet reads it as a number ("0E0" is 0 in scientific
+// notation, "001" loses its zeros); without it, as earlier exports wrote it, it is read too.
+// A name that a spreadsheet would run as a formula is written behind an apostrophe.
 
 std::string ExportCreatureCsv(const std::vector<CreatureRow>& rows);
 
@@ -31,7 +34,8 @@ struct ParsedCsv {
     std::vector<CsvMessage> errors;
 };
 
-// Reads the text's structure: UTF-8, an optional byte order mark, the header, four fields per row.
+// Reads the text's structure: UTF-8, an optional byte order mark, the header, four fields per
+// row, separated by what separates the header's (comma, semicolon or tab).
 ParsedCsv ParseCreatureCsv(std::string_view text);
 
 struct ImportPlan {
@@ -49,5 +53,6 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
 // 900, or a larger value that equals stored. No value when the text is none of these.
 std::optional<std::uint16_t> ParseNumberCell(std::string_view cell, std::uint16_t stored);
 
-// "001" to "19B" (one to three hex digits, either case) to a creature index, or -1.
+// "001" to "19B" (one to three hex digits, either case, "#" in front or not) to a creature
+// index, or -1.
 int ParseItemNumber(std::string_view text);

@@ -64,11 +64,11 @@ void CompanionTest::exportEditImportChangesOnlyThoseEntries()
     QCOMPARE(exported.status, 0);
     QCOMPARE(exported.err, QString());
     QByteArray csv = ReadWholeFile(csvPath);
-    QVERIFY(csv.startsWith("number,name,list2,list3\r\n001,MonAa,1,900\r\n"));
+    QVERIFY(csv.startsWith("\xEF\xBB\xBFnumber,name,list2,list3\r\n#001,MonAa,1,900\r\n"));
 
-    csv.replace("\r\n002,MonAb,2,899\r\n", "\r\n002,MonAb,77,899\r\n");
-    csv.replace("\r\n0A0,MonGd,160,741\r\n", "\r\n0A0,MonGd,160,\r\n");
-    csv.replace("\r\n19B,MonPu,411,490\r\n", "\r\n19B,MonPu,0,490\r\n");
+    csv.replace("\r\n#002,MonAb,2,899\r\n", "\r\n#002,MonAb,77,899\r\n");
+    csv.replace("\r\n#0A0,MonGd,160,741\r\n", "\r\n#0A0,MonGd,160,\r\n");
+    csv.replace("\r\n#19B,MonPu,411,490\r\n", "\r\n19B,MonPu,0,490\r\n");
     QVERIFY(WriteWholeFile(csvPath, csv));
 
     const Run imported = Companion({"import", romPath_, csvPath});

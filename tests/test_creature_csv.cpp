@@ -51,6 +51,8 @@ private slots:
     void exportImportsWithoutChanges();
     void importsAsAPersonExpects_data();
     void importsAsAPersonExpects();
+    void separatorsAndQuoting_data();
+    void separatorsAndQuoting();
     void itemNumbers_data();
     void itemNumbers();
     void nameEntriesThatLookLikeNames_data();
@@ -64,14 +66,24 @@ void CreatureCsvTest::exportWritesOneQuotedRowPerCreature()
     rows[0].name = "Mr, \"Quote\"";
     rows[1].list2 = kNoNumber;
     rows[2].list3 = 4660;
-    const QString csv = QString::fromStdString(ExportCreatureCsv(rows));
-    const QStringList lines = csv.split(QStringLiteral("\r\n"));
+    rows[3].name = "=1+2";
+    rows[4].name = " Ab  ";
+    rows[5].name = "'=x";
+    rows[6].name = "-5";
+    const std::string bytes = ExportCreatureCsv(rows);
+    QVERIFY2(bytes.rfind("\xEF\xBB\xBFnumber,", 0) == 0, "no byte order mark in front");
+    const QStringList lines = QString::fromStdString(bytes.substr(3)).split(QStringLiteral("\r\n"));
     QCOMPARE(lines.size(), 1 + kCreatureCount + 1);
     QCOMPARE(lines[0], QStringLiteral("number,name,list2,list3"));
-    QCOMPARE(lines[1], QStringLiteral("001,\"Mr, \"\"Quote\"\"\",1,900"));
-    QCOMPARE(lines[2], QStringLiteral("002,MonAb,,899"));
-    QCOMPARE(lines[3], QStringLiteral("003,MonAc,3,4660"));
-    QCOMPARE(lines[411], QStringLiteral("19B,MonPu,411,490"));
+    QCOMPARE(lines[1], QStringLiteral("#001,\"Mr, \"\"Quote\"\"\",1,900"));
+    QCOMPARE(lines[2], QStringLiteral("#002,MonAb,,899"));
+    QCOMPARE(lines[3], QStringLiteral("#003,MonAc,3,4660"));
+    QCOMPARE(lines[4], QStringLiteral("#004,'=1+2,4,897"));
+    QCOMPARE(lines[5], QStringLiteral("#005,\" Ab  \",5,896"));
+    QCOMPARE(lines[6], QStringLiteral("#006,''=x,6,895"));
+    QCOMPARE(lines[7], QStringLiteral("#007,'-5,7,894"));
+    QCOMPARE(lines[224], QStringLiteral("#0E0,MonIp,224,677"));
+    QCOMPARE(lines[411], QStringLiteral("#19B,MonPu,411,490"));
     QCOMPARE(lines[412], QString());
 }
 
@@ -79,6 +91,10 @@ void CreatureCsvTest::exportImportsWithoutChanges()
 {
     std::vector<CreatureRow> rows = DefaultRows();
     rows[0].name = "A \"quoted\"\nname, really";
+    rows[1].name = "=A1&B1";
+    rows[2].name = "  spaces  ";
+    rows[3].name = "@SUM(1)";
+    rows[4].name = "\tx";
     rows[5].list2 = kNoNumber;
     rows[6].list3 = 32768;
     const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(rows)), rows);
@@ -169,6 +185,73 @@ void CreatureCsvTest::importsAsAPersonExpects()
     QCOMPARE(Changes(plan), changes);
 }
 
+// Each row: a whole file and the name and numbers it gives creature 001 (image: MonAa, 1, 900),
+// or the error it gives.
+void CreatureCsvTest::separatorsAndQuoting_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("changes");
+    QTest::addColumn<QString>("error");
+
+    QTest::newRow("comma") << QByteArray("number,name,list2,list3\n#001,MonAa,5,\n") << "MonAa"
+                           << QStringList{"0 list2 1->5", "0 list3 900->65535"} << "";
+    QTest::newRow("semicolon") << QByteArray("number;name;list2;list3\r\n#001;MonAa;5;900\r\n") << "MonAa"
+                               << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("tab") << QByteArray("number\tname\tlist2\tlist3\n001\tMonAa\t5\t\n") << "MonAa"
+                         << QStringList{"0 list2 1->5", "0 list3 900->65535"} << "";
+    QTest::newRow("quoted header, semicolon") << QByteArray("\"number\";\"name\";\"list2\";\"list3\"\n\"#001\";\"MonAa\";\"5\";\"900\"\n")
+                                              << "MonAa" << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("comma inside a field of a semicolon file") << QByteArray("number;name;list2;list3\n1;Mon,Aa;5;900\n")
+                                                              << "Mon,Aa" << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("a comma file keeps semicolons in names") << QByteArray("number,name,list2,list3\n1,Mon;Aa,5,900\n")
+                                                            << "Mon;Aa" << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("spaces kept in a name") << QByteArray("number,name,list2,list3\n1, MonAa  ,5,900\n") << " MonAa  "
+                                           << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("quoted spaces") << QByteArray("number,name,list2,list3\n1,\" MonAa \",5,900\n") << " MonAa "
+                                   << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("guarded formula") << QByteArray("number,name,list2,list3\n1,'=1+2,5,900\n") << "=1+2"
+                                     << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("guard kept before other text") << QByteArray("number,name,list2,list3\n1,'Aa,5,900\n") << "'Aa"
+                                                  << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("doubled guard") << QByteArray("number,name,list2,list3\n1,''=x,5,900\n") << "'=x"
+                                   << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("quoted line break, tab file") << QByteArray("number\tname\tlist2\tlist3\n1\t\"a\nb\"\t5\t900\n")
+                                                 << "a\nb" << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("mixed separators in a row") << QByteArray("number;name;list2;list3\n1,MonAa,5,900\n") << ""
+                                               << QStringList() << "2: expected 4 fields (number,name,list2,list3), found 1";
+    QTest::newRow("quote inside an unquoted field") << QByteArray("number;name;list2;list3\n1;Mon\"Aa;5;900\n") << ""
+                                                    << QStringList() << "2: malformed CSV";
+    QTest::newRow("space before a quote") << QByteArray("number,name,list2,list3\n1, \"MonAa\",5,900\n") << ""
+                                          << QStringList() << "2: malformed CSV";
+    QTest::newRow("header of another separator") << QByteArray("number|name|list2|list3\n1|MonAa|5|900\n") << ""
+                                                 << QStringList() << "1: the first row must be the header";
+}
+
+void CreatureCsvTest::separatorsAndQuoting()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QString, name);
+    QFETCH(QStringList, changes);
+    QFETCH(QString, error);
+    const ParsedCsv parsed = ParseCreatureCsv(csv.toStdString());
+    const ImportPlan plan = PlanCreatureImport(parsed, DefaultRows());
+    if (!error.isEmpty()) {
+        QCOMPARE(plan.errors.size(), std::size_t{1});
+        QVERIFY2(Texts(plan.errors).first().startsWith(error), qPrintable(Texts(plan.errors).first()));
+        QVERIFY(plan.changes.empty());
+        return;
+    }
+    QCOMPARE(Texts(plan.errors), QStringList());
+    QCOMPARE(Changes(plan), changes);
+    const QStringList warnings = Texts(plan.warnings);
+    if (name == QLatin1String("MonAa"))
+        QCOMPARE(warnings, QStringList());
+    else
+        QVERIFY2(warnings.size() == 1 && warnings[0].contains(QStringLiteral("the name \"%1\" differs").arg(name)),
+                 qPrintable(warnings.join(QLatin1Char('\n'))));
+}
+
 void CreatureCsvTest::itemNumbers_data()
 {
     QTest::addColumn<QString>("text");
@@ -178,6 +261,10 @@ void CreatureCsvTest::itemNumbers_data()
     QTest::newRow("0A0") << "0A0" << 159;
     QTest::newRow("lower case") << "19b" << 410;
     QTest::newRow("spaces") << " 00A " << 9;
+    QTest::newRow("with the mark") << "#0E0" << 223;
+    QTest::newRow("mark, no zeros") << "#1" << 0;
+    QTest::newRow("mark alone") << "#" << -1;
+    QTest::newRow("two marks") << "##001" << -1;
     QTest::newRow("zero") << "000" << -1;
     QTest::newRow("past the last") << "19C" << -1;
     QTest::newRow("four digits") << "0001" << -1;
