@@ -31,10 +31,13 @@ std::string GuardedName(const std::string& name)
     return StartsFormula(name) ? kFormulaGuard + name : name;
 }
 
-std::string UnguardedName(const std::string& cell)
+// A name cell as an export wrote it, or as a spreadsheet wrote it back: some keep the guard
+// as text, others take it as their own text mark and drop it.
+bool NameMatches(std::string_view cell, std::string_view name)
 {
-    const std::string_view text(cell);
-    return text.size() > 1 && text.front() == kFormulaGuard && StartsFormula(text.substr(1)) ? cell.substr(1) : cell;
+    if (cell == name)
+        return true;
+    return cell.size() > 1 && cell.front() == kFormulaGuard && StartsFormula(cell.substr(1)) && cell.substr(1) == name;
 }
 
 bool HasOuterSpace(const std::string& field)
@@ -286,8 +289,8 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
             continue;
         }
         const CreatureRow& stored = current[static_cast<std::size_t>(index)];
-        const std::string name = UnguardedName(row.fields[1]);
-        if (name != stored.name)
+        const std::string& name = row.fields[1];
+        if (!NameMatches(name, stored.name))
             plan.warnings.push_back({row.line, "the name \"" + name + "\" differs from the image's \""
                                                    + stored.name + "\" (names are not written)"});
 

@@ -185,57 +185,68 @@ void CreatureCsvTest::importsAsAPersonExpects()
     QCOMPARE(Changes(plan), changes);
 }
 
-// Each row: a whole file and the name and numbers it gives creature 001 (image: MonAa, 1, 900),
-// or the error it gives.
+// Each row: a whole file, creature 001's name in the image (its numbers: 1 and 900), whether
+// the file's name for it warns, and the changes, or the error the file gives.
 void CreatureCsvTest::separatorsAndQuoting_data()
 {
     QTest::addColumn<QByteArray>("csv");
-    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("imageName");
+    QTest::addColumn<bool>("warns");
     QTest::addColumn<QStringList>("changes");
     QTest::addColumn<QString>("error");
 
-    QTest::newRow("comma") << QByteArray("number,name,list2,list3\n#001,MonAa,5,\n") << "MonAa"
+    const QString plain = QStringLiteral("MonAa");
+    const QStringList five = {"0 list2 1->5"};
+    QTest::newRow("comma") << QByteArray("number,name,list2,list3\n#001,MonAa,5,\n") << plain << false
                            << QStringList{"0 list2 1->5", "0 list3 900->65535"} << "";
-    QTest::newRow("semicolon") << QByteArray("number;name;list2;list3\r\n#001;MonAa;5;900\r\n") << "MonAa"
-                               << QStringList{"0 list2 1->5"} << "";
-    QTest::newRow("tab") << QByteArray("number\tname\tlist2\tlist3\n001\tMonAa\t5\t\n") << "MonAa"
+    QTest::newRow("semicolon") << QByteArray("number;name;list2;list3\r\n#001;MonAa;5;900\r\n") << plain << false << five
+                               << "";
+    QTest::newRow("tab") << QByteArray("number\tname\tlist2\tlist3\n001\tMonAa\t5\t\n") << plain << false
                          << QStringList{"0 list2 1->5", "0 list3 900->65535"} << "";
-    QTest::newRow("quoted header, semicolon") << QByteArray("\"number\";\"name\";\"list2\";\"list3\"\n\"#001\";\"MonAa\";\"5\";\"900\"\n")
-                                              << "MonAa" << QStringList{"0 list2 1->5"} << "";
+    QTest::newRow("quoted header, semicolon")
+        << QByteArray("\"number\";\"name\";\"list2\";\"list3\"\n\"#001\";\"MonAa\";\"5\";\"900\"\n") << plain << false
+        << five << "";
     QTest::newRow("comma inside a field of a semicolon file") << QByteArray("number;name;list2;list3\n1;Mon,Aa;5;900\n")
-                                                              << "Mon,Aa" << QStringList{"0 list2 1->5"} << "";
+                                                              << "Mon,Aa" << false << five << "";
     QTest::newRow("a comma file keeps semicolons in names") << QByteArray("number,name,list2,list3\n1,Mon;Aa,5,900\n")
-                                                            << "Mon;Aa" << QStringList{"0 list2 1->5"} << "";
-    QTest::newRow("spaces kept in a name") << QByteArray("number,name,list2,list3\n1, MonAa  ,5,900\n") << " MonAa  "
-                                           << QStringList{"0 list2 1->5"} << "";
-    QTest::newRow("quoted spaces") << QByteArray("number,name,list2,list3\n1,\" MonAa \",5,900\n") << " MonAa "
-                                   << QStringList{"0 list2 1->5"} << "";
-    QTest::newRow("guarded formula") << QByteArray("number,name,list2,list3\n1,'=1+2,5,900\n") << "=1+2"
-                                     << QStringList{"0 list2 1->5"} << "";
-    QTest::newRow("guard kept before other text") << QByteArray("number,name,list2,list3\n1,'Aa,5,900\n") << "'Aa"
-                                                  << QStringList{"0 list2 1->5"} << "";
-    QTest::newRow("doubled guard") << QByteArray("number,name,list2,list3\n1,''=x,5,900\n") << "'=x"
-                                   << QStringList{"0 list2 1->5"} << "";
+                                                            << "Mon;Aa" << false << five << "";
     QTest::newRow("quoted line break, tab file") << QByteArray("number\tname\tlist2\tlist3\n1\t\"a\nb\"\t5\t900\n")
-                                                 << "a\nb" << QStringList{"0 list2 1->5"} << "";
-    QTest::newRow("mixed separators in a row") << QByteArray("number;name;list2;list3\n1,MonAa,5,900\n") << ""
+                                                 << "a\nb" << false << five << "";
+    QTest::newRow("spaces kept unquoted") << QByteArray("number,name,list2,list3\n1, Ab  ,5,900\n") << " Ab  " << false
+                                          << five << "";
+    QTest::newRow("spaces kept quoted") << QByteArray("number,name,list2,list3\n1,\" Ab  \",5,900\n") << " Ab  " << false
+                                        << five << "";
+    QTest::newRow("spaces are part of the name") << QByteArray("number,name,list2,list3\n1, MonAa,5,900\n") << plain << true
+                                                 << five << "";
+    QTest::newRow("guard kept") << QByteArray("number,name,list2,list3\n1,'=1+2,5,900\n") << "=1+2" << false << five << "";
+    QTest::newRow("guard dropped by the spreadsheet") << QByteArray("number,name,list2,list3\n1,=1+2,5,900\n") << "=1+2"
+                                                      << false << five << "";
+    QTest::newRow("guarded apostrophe kept") << QByteArray("number,name,list2,list3\n1,''=x,5,900\n") << "'=x" << false
+                                             << five << "";
+    QTest::newRow("guarded apostrophe dropped") << QByteArray("number,name,list2,list3\n1,'=x,5,900\n") << "'=x" << false
+                                                << five << "";
+    QTest::newRow("an apostrophe before a letter is no guard") << QByteArray("number,name,list2,list3\n1,'MonAa,5,900\n")
+                                                               << plain << true << five << "";
+    QTest::newRow("mixed separators in a row") << QByteArray("number;name;list2;list3\n1,MonAa,5,900\n") << plain << false
                                                << QStringList() << "2: expected 4 fields (number,name,list2,list3), found 1";
-    QTest::newRow("quote inside an unquoted field") << QByteArray("number;name;list2;list3\n1;Mon\"Aa;5;900\n") << ""
-                                                    << QStringList() << "2: malformed CSV";
-    QTest::newRow("space before a quote") << QByteArray("number,name,list2,list3\n1, \"MonAa\",5,900\n") << ""
+    QTest::newRow("quote inside an unquoted field") << QByteArray("number;name;list2;list3\n1;Mon\"Aa;5;900\n") << plain
+                                                    << false << QStringList() << "2: malformed CSV";
+    QTest::newRow("space before a quote") << QByteArray("number,name,list2,list3\n1, \"MonAa\",5,900\n") << plain << false
                                           << QStringList() << "2: malformed CSV";
-    QTest::newRow("header of another separator") << QByteArray("number|name|list2|list3\n1|MonAa|5|900\n") << ""
+    QTest::newRow("header of another separator") << QByteArray("number|name|list2|list3\n1|MonAa|5|900\n") << plain << false
                                                  << QStringList() << "1: the first row must be the header";
 }
 
 void CreatureCsvTest::separatorsAndQuoting()
 {
     QFETCH(QByteArray, csv);
-    QFETCH(QString, name);
+    QFETCH(QString, imageName);
+    QFETCH(bool, warns);
     QFETCH(QStringList, changes);
     QFETCH(QString, error);
-    const ParsedCsv parsed = ParseCreatureCsv(csv.toStdString());
-    const ImportPlan plan = PlanCreatureImport(parsed, DefaultRows());
+    std::vector<CreatureRow> rows = DefaultRows();
+    rows[0].name = imageName.toStdString();
+    const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(csv.toStdString()), rows);
     if (!error.isEmpty()) {
         QCOMPARE(plan.errors.size(), std::size_t{1});
         QVERIFY2(Texts(plan.errors).first().startsWith(error), qPrintable(Texts(plan.errors).first()));
@@ -244,12 +255,7 @@ void CreatureCsvTest::separatorsAndQuoting()
     }
     QCOMPARE(Texts(plan.errors), QStringList());
     QCOMPARE(Changes(plan), changes);
-    const QStringList warnings = Texts(plan.warnings);
-    if (name == QLatin1String("MonAa"))
-        QCOMPARE(warnings, QStringList());
-    else
-        QVERIFY2(warnings.size() == 1 && warnings[0].contains(QStringLiteral("the name \"%1\" differs").arg(name)),
-                 qPrintable(warnings.join(QLatin1Char('\n'))));
+    QCOMPARE(plan.warnings.size(), std::size_t{warns});
 }
 
 void CreatureCsvTest::itemNumbers_data()
