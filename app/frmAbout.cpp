@@ -1,10 +1,9 @@
 #include "frmAbout.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QPainter>
 #include <QPushButton>
 
 #include "Artwork.h"
@@ -52,7 +51,6 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     const LayoutScale scale(font(), {{LinkCaption(), 2775, 4},
                                      {kDisclaimer, 2655, 4},
                                      {QStringLiteral("Version: 1.1.0"), 4815, 4}});
-    scale_ = scale.Factor();
     setFixedSize(scale.Pixels(5865), scale.Pixels(3870));
 
     const QColor black(Qt::black);
@@ -70,11 +68,27 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     scale.Place(lblTitle, 330, 240, 4815, 480);
     lblDescription = CreateLabel(this, "lblDescription", kCredits, black);
     scale.Place(lblDescription, 360, 1125, 4575, 1170);
-    Label1 = CreateLabel(this, "Label1", LinkCaption(), palette().color(QPalette::Highlight));
-    Label1->setCursor(Qt::PointingHandCursor);
-    // Reachable with Tab after OK, so that the keyboard can open the page too.
+    // The etched separator.
+    auto* separator = new QFrame(this);
+    separator->setObjectName(QStringLiteral("lineSeparator"));
+    separator->setFrameShape(QFrame::HLine);
+    separator->setFrameShadow(QFrame::Sunken);
+    scale.Place(separator, 225, 2415, 5432, 45);
+
+    // A link that Tab reaches after OK; Space or a click opens the page.
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::RichText);
+    Label1->setText(QStringLiteral("<a href=\"%1\">%2</a>")
+                        .arg(QString::fromLatin1(kMakerPageAddress).toHtmlEscaped(), LinkCaption().toHtmlEscaped()));
+    Label1->setAccessibleName(LinkCaption());
+    Label1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     Label1->setFocusPolicy(Qt::TabFocus);
+    QPalette linkPalette = Label1->palette();
+    linkPalette.setColor(QPalette::Link, palette().color(QPalette::Highlight));
+    Label1->setPalette(linkPalette);
     Label1->installEventFilter(this);
+    connect(Label1, &QLabel::linkActivated, this, [this] { Label1_Click(); });
     scale.Place(Label1, 1560, 2880, 2775, 255);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
@@ -98,47 +112,18 @@ int frmAbout::OpenWithShell(const QString& target, const int& showCommand)
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched != Label1)
+    if (watched != Label1 || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::MouseButtonRelease:
-        if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-            break;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter presses OK wherever the focus is, as in every dialog; Space opens the link.
+        cmdOK->click();
+        return true;
+    case Qt::Key_Space:
         Label1_Click();
         return true;
-    case QEvent::KeyPress:
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter:
-        case Qt::Key_Space:
-            Label1_Click();
-            return true;
-        default:
-            break;
-        }
-        break;
-    case QEvent::FocusIn:
-    case QEvent::FocusOut: {
-        // The focused link is underlined, as links in a browser show their focus.
-        QFont font = Label1->font();
-        font.setUnderline(event->type() == QEvent::FocusIn);
-        Label1->setFont(font);
-        break;
-    }
     default:
-        break;
+        return QDialog::eventFilter(watched, event);
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-void frmAbout::paintEvent(QPaintEvent* event)
-{
-    QDialog::paintEvent(event);
-    // The etched separator: a grey line with a white one a twip-row below.
-    QPainter painter(this);
-    const LayoutScale scale(scale_);
-    painter.setPen(QPen(QColor(128, 128, 128), 1));
-    painter.drawLine(scale.Pixels(225), scale.Pixels(2430), scale.Pixels(5657), scale.Pixels(2430));
-    painter.setPen(QPen(Qt::white, 2));
-    painter.drawLine(scale.Pixels(240), scale.Pixels(2445) + 1, scale.Pixels(5657), scale.Pixels(2445) + 1);
 }

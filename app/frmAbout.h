@@ -19,7 +19,6 @@ public slots:
     void Label1_Click();
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -31,5 +30,4 @@ private:
     QLabel* lblDisclaimer = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* cmdOK = nullptr;
-    double scale_ = 1.0;
 };

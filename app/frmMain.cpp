@@ -1,6 +1,11 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QUrl>
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
@@ -20,12 +25,14 @@
 #include "HexFunctions.h"
 #include "LayoutScale.h"
 #include "ListBox.h"
+#include "ListClick.h"
 #include "MessageBox.h"
 #include "NumberEntries.h"
 #include "ProgramFolder.h"
 #include "SaveCreature.h"
 #include "SupportedGames.h"
 #include "SystemColours.h"
+#include "WindowMessages.h"
 #include "clsCommonDialog.h"
 #include "frmAbout.h"
 
@@ -110,9 +117,22 @@ QString GameTitle(const SupportedGame& game)
     return QString::fromUtf8(game.title.data(), static_cast<qsizetype>(game.title.size()));
 }
 
-QString Reason(const FileProblem& problem)
+// A number list's heading as the messages name it: its caption without the colon.
+QString TableCaption(const QLabel* heading)
 {
-    return QString::fromStdString(DescribeFileProblem(problem));
+    QString caption = heading->text();
+    if (caption.endsWith(QLatin1Char(':')))
+        caption.chop(1);
+    return caption;
+}
+
+// The one .gba file of a drop, as the open dialog would let the user choose it, or the empty text.
+QString DroppedRom(const QMimeData* data)
+{
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls().first().isLocalFile())
+        return {};
+    const QString path = data->urls().first().toLocalFile();
+    return QFileInfo(path).suffix().compare(QLatin1String("gba"), Qt::CaseInsensitive) == 0 ? path : QString();
 }
 
 QString ShownPath(const QString& path)
@@ -137,6 +157,7 @@ frmMain::frmMain(const QString& programFolder, QWidget* parent)
     ConnectHandlers();
     SetEditingEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
+    setAcceptDrops(true);
 
     Form_Load();
 }
@@ -187,8 +208,10 @@ void frmMain::CreateControls(const LayoutScale& scale)
     Label3 = CreateLabel(Frame2, "Label3", kMakerNotice);
     scale.Place(Label3, 2160, 240, 2775, 255);
 
+    // Neither button is the default, yet Enter presses the one that has the focus, as Space
+    // does: outside a dialog, an auto-default button never becomes the default.
     for (QPushButton* button : {Open1, Save}) {
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         button->setDefault(false);
     }
     for (QGroupBox* frame : {Frame1, Frame3, Frame4})
@@ -249,7 +272,7 @@ void frmMain::ConnectHandlers()
 
     // The program's own changes to the lists run with their signals blocked, so these
     // handlers see only what the user selects, with the mouse or the keyboard.
-    connect(List1, &QListWidget::itemSelectionChanged, this, &frmMain::List1_Click);
+    new ListClick(List1, [this] { List1_Click(); });
     for (NumberList* numbers : {&List2, &List3})
         connect(numbers->list, &QListWidget::itemSelectionChanged, this,
                 [numbers] { numbers->keepStoredEntry = false; });
@@ -282,10 +305,10 @@ void frmMain::ApplySavedLanguage()
     LanguageFlag = static_cast<qint16>(std::stoi(languageByte, nullptr, 16));
     if (LanguageFlag == 0) {
         engLan->setChecked(true);
-        ApplyCaptions(this, InterfaceLanguage::English);
+        ShowCaptions(InterfaceLanguage::English);
     } else if (LanguageFlag == 1) {
         FrLan->setChecked(true);
-        ApplyCaptions(this, InterfaceLanguage::French);
+        ShowCaptions(InterfaceLanguage::French);
     }
 }
 
@@ -294,8 +317,14 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     const bool french = language == InterfaceLanguage::French;
     engLan->setChecked(!french);
     FrLan->setChecked(french);
-    ApplyCaptions(this, language);
+    ShowCaptions(language);
     WriteHexAsBytes(SettingsFileName.toStdString(), 0, SwapHexByteOrder(french ? "01" : "00"));
+}
+
+void frmMain::ShowCaptions(InterfaceLanguage language)
+{
+    language_ = language;
+    ApplyCaptions(this, language);
 }
 
 void frmMain::engLan_Click()
@@ -339,7 +368,11 @@ void frmMain::mnuFileOpen_Click()
                                            QStringLiteral("GBA ROMs (*.gba)|*.gba"), clsCommonDialog::kDefaultFlags);
     if (chosen.isEmpty())
         return;
+    OpenChosenFile(chosen);
+}
 
+void frmMain::OpenChosenFile(const QString& chosen)
+{
     RomFileName = chosen;
     const CreatureCatalog catalog = LoadCreatureCatalog(chosen.toStdString());
     const RomNameTable& table = catalog.table;
@@ -354,31 +387,24 @@ void frmMain::mnuFileOpen_Click()
         // Nothing of the file is known, so no command may take it for a loaded game.
         GameCode.clear();
         EnterNoRomState();
-        ShowMessageBox(this, QStringLiteral("The file \"%1\" cannot be opened: %2.")
-                                 .arg(ShownPath(chosen), Reason(table.problem)));
+        ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(table.problem)));
         return;
     case RomNameTable::Status::TooShort:
         GameCode.clear();
         EnterNoRomState();
-        ShowMessageBox(this, QStringLiteral("The file \"%1\" holds %2 bytes, too few for a complete image of %3, "
-                                            "whose tables end at byte %4. It may be cut or damaged.")
-                                 .arg(QDir::toNativeSeparators(chosen))
-                                 .arg(table.fileSize)
-                                 .arg(GameTitle(*table.game))
-                                 .arg(TablesEnd(*table.game)));
+        ShowMessageBox(this, Say(Message::kTooShort)
+                                 .arg(ShownPath(chosen), ByteCount(table.fileSize, language_), GameTitle(*table.game),
+                                      ByteCount(TablesEnd(*table.game), language_)));
         return;
     case RomNameTable::Status::Loaded:
         break;
     }
 
     if (!catalog.check.Plausible()
-        && !AskYesNo(this, QStringLiteral("Only %1 of the %2 name entries of \"%3\" look like names of %4.\n\n"
-                                          "The image may be another revision or heavily modified: its tables may "
-                                          "lie elsewhere, and saving could overwrite unrelated data.\n\n"
-                                          "Open it anyway?")
-                                 .arg(catalog.check.entriesLikeNames)
-                                 .arg(kCreatureCount)
-                                 .arg(QDir::toNativeSeparators(chosen), GameTitle(*table.game)))) {
+        && !AskYesNo(this, Say(Message::kNamesLookWrong)
+                               .arg(catalog.check.entriesLikeNames)
+                               .arg(kCreatureCount)
+                               .arg(ShownPath(chosen), GameTitle(*table.game)))) {
         GameCode.clear();
         EnterNoRomState();
         return;
@@ -395,6 +421,21 @@ void frmMain::mnuFileOpen_Click()
     List1->addItems(items);
 }
 
+void frmMain::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!DroppedRom(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event)
+{
+    const QString dropped = DroppedRom(event->mimeData());
+    if (dropped.isEmpty())
+        return;
+    event->acceptProposedAction();
+    OpenChosenFile(dropped);
+}
+
 void frmMain::List1_Click()
 {
     SelectedEntry = static_cast<qint16>(ListIndex(List1));
@@ -408,9 +449,6 @@ void frmMain::List1_Click()
 
 void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading)
 {
-    QString caption = heading->text();
-    if (caption.endsWith(QLatin1Char(':')))
-        caption.chop(1);
     const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
     const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
     {
@@ -420,13 +458,12 @@ void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, con
     // An entry the list cannot show stays as it is unless the user selects a number there.
     numbers.keepStoredEntry = !shown;
     if (stored.problem) {
-        ShowFileProblem(QStringLiteral("The %1 number of creature %2 cannot be read from \"%3\": %4.")
-                            .arg(caption, creature, ShownPath(RomFileName), Reason(stored.problem)), stored.problem);
+        ShowFileProblem(Say(Message::kCannotReadNumber)
+                            .arg(TableCaption(heading), creature, ShownPath(RomFileName), Reason(stored.problem)),
+                        stored.problem);
     } else if (!shown) {
-        ShowMessageBox(this, QStringLiteral("The %1 number of creature %2 is stored as 0x%3 (%4), which the list "
-                                            "cannot show.\nIt stays as it is unless you select a number in that list.")
-                                 .arg(caption, creature)
-                                 .arg(QString::number(stored.value, 16).toUpper().rightJustified(4, QLatin1Char('0')))
+        ShowMessageBox(this, Say(Message::kCannotShow)
+                                 .arg(TableCaption(heading), creature, HexWord(stored.value))
                                  .arg(static_cast<qint16>(stored.value)));
     }
 }
@@ -449,33 +486,34 @@ void frmMain::mnuFileSave_Click()
     case SaveOutcome::Status::Saved:
         return;
     case SaveOutcome::Status::Busy:
-        ShowMessageBox(this, QStringLiteral("Another program is writing to \"%1\". Nothing was saved; "
-                                            "try again when it has finished.").arg(file));
+        ShowMessageBox(this, Say(Message::kAnotherWriter).arg(file));
         return;
     case SaveOutcome::Status::NotTheImage:
-        if (outcome.now.status == RomNameTable::Status::CannotRead) {
-            ShowFileProblem(QStringLiteral("\"%1\" cannot be read: %2. Nothing was saved.")
-                                .arg(file, Reason(outcome.now.problem)), outcome.now.problem);
-            return;
-        }
-        ShowMessageBox(this, QStringLiteral("\"%1\" has changed since it was opened: it is no longer a "
-                                                  "complete image of %2 (it now holds %3 bytes). Nothing was saved.")
-                                       .arg(file, GameTitle(*game))
-                                       .arg(outcome.now.fileSize));
+        if (outcome.now.status == RomNameTable::Status::CannotRead)
+            ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(outcome.now.problem)), outcome.now.problem);
+        else
+            ShowMessageBox(this, Say(Message::kChangedSinceOpened)
+                                     .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, language_)));
         return;
     case SaveOutcome::Status::WriteFailed:
-        for (const auto& [problem, heading] : {std::pair{outcome.list2, Label1}, std::pair{outcome.list3, Label2}}) {
-            if (!problem)
-                continue;
-            QString caption = heading->text();
-            if (caption.endsWith(QLatin1Char(':')))
-                caption.chop(1);
-            ShowFileProblem(QStringLiteral("The %1 number of creature %2 cannot be written into \"%3\": %4.")
-                                .arg(caption, QString::fromStdString(ItemNumberText(SelectedEntry)), file,
-                                     Reason(problem)), problem);
-        }
+        for (const auto& [problem, heading] : {std::pair{outcome.list2, Label1}, std::pair{outcome.list3, Label2}})
+            if (problem)
+                ShowFileProblem(Say(Message::kCannotWriteNumber)
+                                    .arg(TableCaption(heading), QString::fromStdString(ItemNumberText(SelectedEntry)),
+                                         file, Reason(problem)),
+                                problem);
         return;
     }
+}
+
+QString frmMain::Say(const WindowMessage& message) const
+{
+    return TextOf(message, language_);
+}
+
+QString frmMain::Reason(const FileProblem& problem) const
+{
+    return ReasonText(problem, language_);
 }
 
 void frmMain::ShowFileProblem(const QString& text, const FileProblem& problem)

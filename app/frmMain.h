@@ -9,6 +9,7 @@
 
 #include "Captions.h"
 #include "NumberEntries.h"
+#include "WindowMessages.h"
 
 class QAction;
 class QGroupBox;
@@ -32,6 +33,10 @@ public:
     const QString& settingsFileName() const { return SettingsFileName; }
     qint16 languageFlag() const { return LanguageFlag; }
 
+    // Opens path as if the user had chosen it in the open dialog: a file named on the command
+    // line, or dropped on the window.
+    void OpenChosenFile(const QString& path);
+
 public slots:
     void mnuFileOpen_Click();
     void Open1_Click();
@@ -43,6 +48,10 @@ public slots:
     void mnuHelpmnuread_Click();
     void mnuHelpAbout_Click();
     void mnuFileExit_Click();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     // A number list together with what the window knows about the entry it shows.
@@ -59,10 +68,13 @@ private:
     void Form_Load();
     void ApplySavedLanguage();
     void SelectLanguage(InterfaceLanguage language);
+    void ShowCaptions(InterfaceLanguage language);
 
     void SetEditingEnabled(bool enabled);
     void EnterNoRomState();
     void ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading);
+    QString Say(const WindowMessage& message) const;
+    QString Reason(const FileProblem& problem) const;
     void ShowFileProblem(const QString& text, const FileProblem& problem);
     // The value Save writes from a number list, or nothing to keep the stored entry.
     std::optional<std::uint16_t> NumberToSave(const NumberList& numbers) const;
@@ -73,6 +85,7 @@ private:
     qint16 SelectedEntry = 0;
     QString SettingsFileName;
     qint16 LanguageFlag = 0;
+    InterfaceLanguage language_ = InterfaceLanguage::English;  // the captions shown now
 
     const QString programFolder_;
 

@@ -102,7 +102,7 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
     QCOMPARE(seen.texts.value(QStringLiteral("lblVersion")), QStringLiteral("Version: 1.1.0"));
     QVERIFY(seen.texts.value(QStringLiteral("lblDescription")).startsWith(QStringLiteral("Credits:")));
     QVERIFY(!seen.texts.value(QStringLiteral("lblDisclaimer")).isEmpty());
-    QCOMPARE(seen.texts.value(QStringLiteral("Label1")), QString::fromLatin1(kMakerPageAddress) + QStringLiteral(" (Link)"));
+    QVERIFY(seen.texts.value(QStringLiteral("Label1")).contains(QString::fromLatin1(kMakerPageAddress) + QStringLiteral(" (Link)")));
     QVERIFY(qAbs(seen.size.width() * 258.0 / seen.size.height() - 391.0) < 3.0);
     QVERIFY(seen.size.width() >= 391);
     QVERIFY(seen.okIsDefault);
@@ -140,22 +140,29 @@ void HelpAndAboutTest::aboutLinkOpensFromTheKeyboard()
 void HelpAndAboutTest::aboutClosesWith_data()
 {
     QTest::addColumn<int>("key");
-    QTest::newRow("Enter") << int(Qt::Key_Return);
-    QTest::newRow("Esc") << int(Qt::Key_Escape);
-    QTest::newRow("OK by Space") << int(Qt::Key_Space);
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << "cmdOK";
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << "cmdOK";
+    QTest::newRow("OK by Space") << int(Qt::Key_Space) << "cmdOK";
+    QTest::newRow("Enter on the link") << int(Qt::Key_Return) << "Label1";
+    QTest::newRow("Esc on the link") << int(Qt::Key_Escape) << "Label1";
 }
 
 void HelpAndAboutTest::aboutClosesWith()
 {
     QFETCH(int, key);
+    QFETCH(QString, focus);
     EditorHarness editor;
     bool shown = false;
     WhenModalShows<frmAbout>([&](frmAbout* about) {
         shown = true;
-        QTest::keyClick(about->findChild<QPushButton*>(QStringLiteral("cmdOK")), Qt::Key(key));
+        auto* target = about->findChild<QWidget*>(focus);
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key));
     });
     Trigger(editor.Window(), "mnuHelpAbout");
     QVERIFY(shown);
+    QVERIFY(editor.launcher.shellOpens.isEmpty());
     QVERIFY(!editor.Window().findChild<frmAbout*>());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }

@@ -320,9 +320,9 @@ void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten_data()
     QTest::addColumn<QByteArray>("now");
     QTest::addColumn<QString>("message");
     SyntheticRom other(*LookUpGame("BPEE"));
-    QTest::newRow("cut to 4 bytes") << QByteArray("\x01\x02\x03\x04") << "no longer a complete image of Tavrel Ruby (English) (it now holds 4 bytes)";
+    QTest::newRow("cut to 4 bytes") << QByteArray("\x01\x02\x03\x04") << "no longer a complete image of Tavrel Ruby (English) (it now holds 4 bytes (0x4))";
     QTest::newRow("cut inside the tables") << SyntheticRom(*LookUpGame("AXVE")).Bytes().left(0x1FC300)
-                                           << "(it now holds 2081536 bytes)";
+                                           << "(it now holds 2081536 bytes (0x1FC300))";
     QTest::newRow("another game") << other.Bytes() << "no longer a complete image of Tavrel Ruby (English)";
 }
 

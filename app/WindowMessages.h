@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+#include "Captions.h"
+#include "FileProblem.h"
+
+// The window's own messages, beyond the fixed texts of the caption tables, in both interface
+// languages. Placeholders are filled with QString::arg in the order of their numbers.
+struct WindowMessage {
+    const char* english;
+    const char* french;
+};
+
+namespace Message {
+inline constexpr WindowMessage kCannotOpen{
+    "The file \"%1\" cannot be opened: %2.",
+    "Le fichier « %1 » ne peut pas être ouvert : %2."};
+inline constexpr WindowMessage kTooShort{
+    "The file \"%1\" holds %2, too few for a complete image of %3, whose tables need %4. It may be cut or damaged.",
+    "Le fichier « %1 » contient %2, trop peu pour une image complète de %3, dont les tables occupent %4. "
+    "Il est peut-être tronqué ou abîmé."};
+inline constexpr WindowMessage kNamesLookWrong{
+    "Only %1 of the %2 name entries of \"%3\" look like names of %4.\n\n"
+    "The image may be another revision or heavily modified: its tables may lie elsewhere, and saving could "
+    "overwrite unrelated data.\n\nOpen it anyway?",
+    "Seules %1 des %2 entrées de noms de « %3 » ressemblent à des noms de %4.\n\n"
+    "L'image est peut-être une autre révision ou très modifiée : ses tables peuvent se trouver ailleurs, et "
+    "sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
+inline constexpr WindowMessage kCannotShow{
+    "The %1 number of creature %2 is stored as 0x%3 (%4), which the list cannot show.\n"
+    "It stays as it is unless you select a number in that list.",
+    "Le numéro %1 de la créature %2 est enregistré comme 0x%3 (%4), que la liste ne peut pas afficher.\n"
+    "Il reste tel quel tant que vous ne choisissez pas un numéro dans cette liste."};
+inline constexpr WindowMessage kCannotReadNumber{
+    "The %1 number of creature %2 cannot be read from \"%3\": %4.",
+    "Le numéro %1 de la créature %2 ne peut pas être lu dans « %3 » : %4."};
+inline constexpr WindowMessage kAnotherWriter{
+    "Another program is writing to \"%1\". Nothing was saved; try again when it has finished.",
+    "Un autre programme écrit dans « %1 ». Rien n'a été sauvegardé ; réessayez quand il aura fini."};
+inline constexpr WindowMessage kCannotReadForSave{
+    "\"%1\" cannot be read: %2. Nothing was saved.",
+    "« %1 » ne peut pas être lu : %2. Rien n'a été sauvegardé."};
+inline constexpr WindowMessage kChangedSinceOpened{
+    "\"%1\" has changed since it was opened: it is no longer a complete image of %2 (it now holds %3). "
+    "Nothing was saved.",
+    "« %1 » a changé depuis son ouverture : ce n'est plus une image complète de %2 (il contient maintenant %3). "
+    "Rien n'a été sauvegardé."};
+inline constexpr WindowMessage kCannotWriteNumber{
+    "The %1 number of creature %2 cannot be written into \"%3\": %4.",
+    "Le numéro %1 de la créature %2 ne peut pas être écrit dans « %3 » : %4."};
+} // namespace Message
+
+QString TextOf(const WindowMessage& message, InterfaceLanguage language);
+
+// Why a file operation failed: the system's own text, or the program's refusal in the language.
+QString ReasonText(const FileProblem& problem, InterfaceLanguage language);
+
+// A size or an offset as the ROM community reads it: "2082892 bytes (0x1FC84C)".
+QString ByteCount(std::int64_t bytes, InterfaceLanguage language);
+
+// A 16-bit value as four upper-case hex digits: "FFFE".
+QString HexWord(std::uint16_t value);

@@ -1,0 +1,62 @@
+#include "ListClick.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
+
+#include "ListBox.h"
+
+ListClick::ListClick(QListWidget* list, std::function<void()> handler)
+    : QObject(list), list_(list), handler_(std::move(handler))
+{
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] { handler_(); });
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+}
+
+bool ListClick::SelectsAgain(int key) const
+{
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ListClick::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == list_->viewport()) {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+            selectedAtPress_ = ListIndex(list_);
+        // A press on another item has changed the selection, and so run the handler, already.
+        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && selectedAtPress_ >= 0
+            && mouse->modifiers() == Qt::NoModifier) {
+            const QListWidgetItem* item = list_->itemAt(mouse->position().toPoint());
+            if (item && list_->row(item) == selectedAtPress_ && ListIndex(list_) == selectedAtPress_)
+                handler_();
+        }
+        return false;
+    }
+    if (watched != list_ || event->type() != QEvent::KeyPress || forwarding_ || !list_->isEnabled())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!SelectsAgain(key->key()) || key->modifiers() != Qt::NoModifier)
+        return false;
+    // Let the list move first; if its selection stayed where it was, the user still selected it.
+    const int before = ListIndex(list_);
+    forwarding_ = true;
+    QCoreApplication::sendEvent(list_, event);
+    forwarding_ = false;
+    if (before >= 0 && ListIndex(list_) == before)
+        handler_();
+    return true;
+}
