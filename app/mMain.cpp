@@ -1,7 +1,6 @@
 #include <QApplication>
-#include <QFileInfo>
-#include <QTimer>
 
+#include "CommandLine.h"
 #include "MessageBox.h"
 #include "ProgramFolder.h"
 #include "MessageBoxReporter.h"
@@ -38,12 +37,7 @@ int Main(int argc, char* argv[])
 
     frmMain window(ProgramFolder());
     window.show();
-    // A ROM named on the command line (a file manager's "Open with") opens as if chosen.
-    const QStringList arguments = QApplication::arguments();
-    if (arguments.size() > 1)
-        QTimer::singleShot(0, &window, [&window, path = QFileInfo(arguments.at(1)).absoluteFilePath()] {
-            window.OpenChosenFile(path);
-        });
+    OpenRomNamedOnCommandLine(window, QApplication::arguments());
     return application.exec();
 }
 

@@ -12,11 +12,6 @@
 
 namespace {
 
-void Trigger(frmMain& window, const char* entry)
-{
-    window.findChild<QAction*>(QLatin1String(entry))->trigger();
-}
-
 struct AboutSeen {
     QMap<QString, QString> texts;
     QSize size;
@@ -57,8 +52,8 @@ void HelpAndAboutTest::readMeOpensTheFileBesideTheProgram()
     QVERIFY(QDir().mkpath(programFolder));
 
     frmMain window(programFolder);
-    Trigger(window, "mnuHelpmnuread");
-    Trigger(window, "mnuHelpmnuread");
+    TriggerAction(window, "mnuHelpmnuread");
+    TriggerAction(window, "mnuHelpmnuread");
 
     const QString expected = QDir::toNativeSeparators(programFolder + QStringLiteral("/Readme.txt"));
     QCOMPARE(launcher.viewedFiles, (QStringList{expected, expected}));
@@ -75,14 +70,14 @@ void HelpAndAboutTest::readMeOfAnInstalledCopy()
     QVERIFY(WriteWholeFile(readMe, "Read me"));
 
     frmMain window(prefix.filePath(QStringLiteral("bin")));
-    Trigger(window, "mnuHelpmnuread");
+    TriggerAction(window, "mnuHelpmnuread");
     QCOMPARE(launcher.viewedFiles, QStringList{QDir::toNativeSeparators(readMe)});
 }
 
 void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
 {
     EditorHarness editor;
-    Trigger(editor.Window(), "FrLan");
+    TriggerAction(editor.Window(), "FrLan");
     AboutSeen seen;
     WhenModalShows<frmAbout>([&](frmAbout* about) {
         for (const QLabel* label : about->findChildren<QLabel*>())
@@ -96,7 +91,7 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
         seen.stillOpenAfterLink = about->isVisible();
         QTest::mouseClick(ok, Qt::LeftButton);
     });
-    Trigger(editor.Window(), "mnuHelpAbout");
+    TriggerAction(editor.Window(), "mnuHelpAbout");
 
     QCOMPARE(seen.texts.value(QStringLiteral("lblTitle")), QStringLiteral("Zindle Zodad Editor"));
     QCOMPARE(seen.texts.value(QStringLiteral("lblVersion")), QStringLiteral("Version: 1.1.0"));
@@ -129,7 +124,7 @@ void HelpAndAboutTest::aboutLinkOpensFromTheKeyboard()
         stillOpen = about->isVisible();
         QTest::keyClick(focused ? focused : about, Qt::Key_Escape);
     });
-    Trigger(editor.Window(), "mnuHelpAbout");
+    TriggerAction(editor.Window(), "mnuHelpAbout");
     QCOMPARE(focusAfterTab, QStringLiteral("Label1"));
     QVERIFY(stillOpen);
     QCOMPARE(editor.launcher.shellOpens.size(), 1);
@@ -160,7 +155,7 @@ void HelpAndAboutTest::aboutClosesWith()
         target->setFocus();
         QTest::keyClick(target, Qt::Key(key));
     });
-    Trigger(editor.Window(), "mnuHelpAbout");
+    TriggerAction(editor.Window(), "mnuHelpAbout");
     QVERIFY(shown);
     QVERIFY(editor.launcher.shellOpens.isEmpty());
     QVERIFY(!editor.Window().findChild<frmAbout*>());
@@ -177,7 +172,7 @@ void HelpAndAboutTest::exitEndsWithoutAQuestion()
     editor.ClickItem(editor.List("List1"), 0);
     editor.ClickItem(editor.List("List2"), 77);
 
-    Trigger(editor.Window(), "mnuFileExit");
+    TriggerAction(editor.Window(), "mnuFileExit");
 
     QVERIFY(!editor.Window().isVisible());
     QVERIFY(editor.ui.messages.isEmpty());

@@ -27,11 +27,6 @@ void VerifyLanguage(frmMain& window, InterfaceLanguage language, bool englishMar
     QCOMPARE(CaptionOf(window.findChild<QObject*>(QStringLiteral("Frame3"))), QStringLiteral("Tavrel:"));
 }
 
-void Pick(frmMain& window, const char* entry)
-{
-    window.findChild<QAction*>(QLatin1String(entry))->trigger();
-}
-
 } // namespace
 
 class LanguageTest : public QObject {
@@ -67,7 +62,7 @@ void LanguageTest::firstStartIsEnglish()
 void LanguageTest::frenchIsKeptForTheNextStart()
 {
     EditorHarness editor;
-    Pick(editor.Window(), "FrLan");
+    TriggerAction(editor.Window(), "FrLan");
     VerifyLanguage(editor.Window(), InterfaceLanguage::French, false, true);
     QCOMPARE(ReadWholeFile(editor.Window().settingsFileName()), QByteArray("\x01"));
 
@@ -75,9 +70,9 @@ void LanguageTest::frenchIsKeptForTheNextStart()
     VerifyLanguage(next, InterfaceLanguage::French, false, true);
     QCOMPARE(next.languageFlag(), 1);
 
-    Pick(next, "FrLan");
+    TriggerAction(next, "FrLan");
     VerifyLanguage(next, InterfaceLanguage::French, false, true);
-    Pick(next, "engLan");
+    TriggerAction(next, "engLan");
     VerifyLanguage(next, InterfaceLanguage::English, true, false);
     QCOMPARE(ReadWholeFile(next.settingsFileName()), QByteArray(1, '\0'));
     VerifyLanguage(editor.Restart(), InterfaceLanguage::English, true, false);
@@ -91,9 +86,9 @@ void LanguageTest::onlyTheFirstByteIsEverWritten()
 
     frmMain& window = editor.Window();
     VerifyLanguage(window, InterfaceLanguage::French, false, true);
-    Pick(window, "engLan");
+    TriggerAction(window, "engLan");
     QCOMPARE(ReadWholeFile(settings), QByteArray("\x00rest of the file", 17));
-    Pick(window, "FrLan");
+    TriggerAction(window, "FrLan");
     QCOMPARE(ReadWholeFile(settings), QByteArray("\x01rest of the file", 17));
 }
 
@@ -119,7 +114,7 @@ void LanguageTest::unknownFirstByte()
     VerifyLanguage(window, InterfaceLanguage::English, false, false);
     QCOMPARE(ReadWholeFile(path), settings);
 
-    Pick(window, "FrLan");
+    TriggerAction(window, "FrLan");
     VerifyLanguage(window, InterfaceLanguage::French, false, true);
     QCOMPARE(ReadWholeFile(path), QByteArray("\x01") + settings.mid(1));
 }
@@ -140,7 +135,7 @@ void LanguageTest::unreadableSettingsStartInEnglishAfterOneReport()
         VerifyLanguage(window, InterfaceLanguage::English, false, false);
 
         // Picking a language still works for this run; its byte cannot be stored.
-        Pick(window, "FrLan");
+        TriggerAction(window, "FrLan");
         VerifyLanguage(window, InterfaceLanguage::French, false, true);
         QCOMPARE(ui.messages.size(), 2);
     }
@@ -150,7 +145,7 @@ void LanguageTest::unreadableSettingsStartInEnglishAfterOneReport()
 void LanguageTest::frenchLeavesTitlesAndMessagesAlone()
 {
     EditorHarness editor;
-    Pick(editor.Window(), "FrLan");
+    TriggerAction(editor.Window(), "FrLan");
     const QString ruby = editor.FilePath(QStringLiteral("ruby.gba"));
     QVERIFY(SyntheticRom(*LookUpGame("AXVE")).WriteTo(ruby));
     SyntheticRom unsupported(*LookUpGame("AXVE"));
@@ -179,7 +174,7 @@ void LanguageTest::installedCopyKeepsSettingsInTheUsersConfiguration()
     {
         frmMain window(prefix.filePath(QStringLiteral("bin")));
         QCOMPARE(window.settingsFileName(), QDir::toNativeSeparators(configFolder + QStringLiteral("/qvsettings.ini")));
-        Pick(window, "FrLan");
+        TriggerAction(window, "FrLan");
     }
     QCOMPARE(QDir(prefix.filePath(QStringLiteral("bin"))).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
     QCOMPARE(ReadWholeFile(configFolder + QStringLiteral("/qvsettings.ini")), QByteArray("\x01"));

@@ -193,7 +193,7 @@ void ShowAndSaveTest::savedNumbersShowAgain()
     PickNumber(editor, editor.List("List2"), -1);
     PickNumber(editor, editor.List("List3"), 123);
     // The menu entry saves as the button does.
-    editor.Window().findChild<QAction*>(QStringLiteral("mnuFileSave"))->trigger();
+    TriggerAction(editor.Window(), "mnuFileSave");
 
     editor.ClickItem(editor.List("List1"), 8);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(8)));

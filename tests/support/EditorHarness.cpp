@@ -74,6 +74,21 @@ void EditorHarness::ClickSave()
     QTest::mouseClick(Button("Save"), Qt::LeftButton);
 }
 
+void TriggerAction(QWidget& window, const char* objectName)
+{
+    auto* action = window.findChild<QAction*>(QLatin1String(objectName));
+    if (!action) {
+        QTest::qFail(qPrintable(QStringLiteral("no menu entry %1").arg(QLatin1String(objectName))), __FILE__, __LINE__);
+        return;
+    }
+    if (!action->isEnabled()) {
+        QTest::qFail(qPrintable(QStringLiteral("the menu entry %1 is disabled").arg(QLatin1String(objectName))), __FILE__,
+                     __LINE__);
+        return;
+    }
+    action->trigger();
+}
+
 QString CaptionOf(const QObject* control)
 {
     if (const auto* menu = qobject_cast<const QMenu*>(control))

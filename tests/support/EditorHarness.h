@@ -44,5 +44,9 @@ private:
     std::unique_ptr<frmMain> window_;
 };
 
+// Triggers the window's menu entry as a user would; fails the test, and triggers nothing,
+// when the entry is missing or disabled (a user could not choose it either).
+void TriggerAction(QWidget& window, const char* objectName);
+
 // The caption of a control of the caption tables, whatever its kind.
 QString CaptionOf(const QObject* control);

@@ -1,0 +1,273 @@
+// What a desktop user expects beyond the menus: opening a ROM by its name on the command line
+// or by a drop, the keyboard on the buttons and the creature list, and the messages in the
+// interface language.
+#include <QAction>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+
+#include "CommandLine.h"
+#include "EditorHarness.h"
+#include "ImageLock.h"
+#include "ListBox.h"
+#include "SyntheticRom.h"
+#include "TestFiles.h"
+
+namespace {
+
+// What a user sees after an attempt to open a file.
+struct Outcome {
+    QString romName;
+    int creatures = 0;
+    bool editing = false;
+    QString romFileName;
+    QStringList messages;
+    bool operator==(const Outcome& other) const
+    {
+        return romName == other.romName && creatures == other.creatures && editing == other.editing
+            && romFileName == other.romFileName && messages == other.messages;
+    }
+};
+
+Outcome OutcomeOf(EditorHarness& editor)
+{
+    Outcome outcome;
+    outcome.romName = editor.Window().findChild<QLabel*>(QStringLiteral("RomName"))->text();
+    outcome.creatures = editor.List("List1")->count();
+    outcome.editing = editor.Button("Save")->isEnabled();
+    outcome.romFileName = editor.Window().romFileName();
+    for (const ShownMessage& message : editor.ui.messages)
+        outcome.messages << message.text;
+    return outcome;
+}
+
+// A drop of the given files on the window; true when the window took it.
+bool Drop(QWidget& window, const QStringList& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths)
+        urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    const QPoint where = window.rect().center();
+    QDragEnterEvent enter(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent drop(where, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &drop);
+    return drop.isAccepted();
+}
+
+void PickNumber(EditorHarness& editor, const char* list, int value)
+{
+    editor.ClickItem(editor.List(list), value);
+}
+
+} // namespace
+
+class DesktopHabitsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void argumentAndDropOpenAsTheDialogDoes_data();
+    void argumentAndDropOpenAsTheDialogDoes();
+    void dropTakesOneRomOnly();
+    void enterPressesTheFocusedButton();
+    void selectingTheSelectedCreatureReadsItAgain_data();
+    void selectingTheSelectedCreatureReadsItAgain();
+    void messagesSpeakTheInterfaceLanguage_data();
+    void messagesSpeakTheInterfaceLanguage();
+};
+
+void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("file");
+    for (const char* way : {"argument", "drop"})
+        for (const char* file : {"ruby.gba", "unsupported.gba", "missing.gba"})
+            QTest::addRow("%s, %s", way, file) << QString::fromLatin1(way) << QString::fromLatin1(file);
+}
+
+void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes()
+{
+    QFETCH(QString, way);
+    QFETCH(QString, file);
+    QTemporaryDir folder;
+    QVERIFY(SyntheticRom(*LookUpGame("AXVE")).WriteTo(folder.filePath(QStringLiteral("ruby.gba"))));
+    SyntheticRom unsupported(*LookUpGame("AXVE"));
+    unsupported.SetGameCode("AXVZ");
+    QVERIFY(unsupported.WriteTo(folder.filePath(QStringLiteral("unsupported.gba"))));
+    const QString path = folder.filePath(file);
+    auto outcome = [&](const QString& how, Outcome& result) {
+        EditorHarness editor;
+        if (how == QLatin1String("dialog")) {
+            editor.OpenWithButton(path);
+        } else if (how == QLatin1String("drop")) {
+            QVERIFY(Drop(editor.Window(), {path}));
+        } else {
+            OpenRomNamedOnCommandLine(editor.Window(), {QStringLiteral("zindle-zodad-editor"), path});
+            QTRY_VERIFY(!editor.Window().romFileName().isEmpty());
+        }
+        result = OutcomeOf(editor);
+    };
+    Outcome byDialog;
+    Outcome byWay;
+    outcome(QStringLiteral("dialog"), byDialog);
+    outcome(way, byWay);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(byWay.messages, byDialog.messages);
+    QVERIFY(byWay == byDialog);
+    QCOMPARE(byWay.creatures, file == QLatin1String("ruby.gba") ? kCreatureCount : 0);
+}
+
+void DesktopHabitsTest::dropTakesOneRomOnly()
+{
+    EditorHarness editor;
+    const QString ruby = editor.FilePath(QStringLiteral("ruby.gba"));
+    const QString text = editor.FilePath(QStringLiteral("notes.txt"));
+    QVERIFY(SyntheticRom(*LookUpGame("AXVE")).WriteTo(ruby));
+    QVERIFY(WriteWholeFile(text, "notes"));
+
+    QVERIFY(!Drop(editor.Window(), {text}));
+    QVERIFY(!Drop(editor.Window(), {ruby, ruby}));
+    QCOMPARE(editor.List("List1")->count(), 0);
+    QVERIFY(Drop(editor.Window(), {editor.FilePath(QStringLiteral("RUBY.GBA"))}));  // the suffix in any case
+    QCOMPARE(editor.ui.messages.size(), 1);  // that file does not exist
+}
+
+void DesktopHabitsTest::enterPressesTheFocusedButton()
+{
+    EditorHarness editor;
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    QVERIFY(rom.WriteTo(path));
+
+    editor.ui.openAnswers.append(path);
+    editor.Button("Open1")->setFocus();
+    QTest::keyClick(editor.Button("Open1"), Qt::Key_Return);
+    QCOMPARE(editor.ui.openRequests.size(), 1);
+    QCOMPARE(editor.List("List1")->count(), kCreatureCount);
+
+    editor.ClickItem(editor.List("List1"), 2);
+    PickNumber(editor, "List2", 77);
+    editor.Button("Save")->setFocus();
+    QTest::keyClick(editor.Button("Save"), Qt::Key_Enter);
+    SyntheticRom saved = rom;
+    saved.SetList2(2, 77);
+    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
+    QVERIFY(editor.ui.messages.isEmpty());
+}
+
+void DesktopHabitsTest::selectingTheSelectedCreatureReadsItAgain_data()
+{
+    QTest::addColumn<int>("key");  // 0: a mouse click on the selected creature
+    QTest::newRow("click") << 0;
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Up on the first creature") << int(Qt::Key_Up);
+    QTest::newRow("Home on the first creature") << int(Qt::Key_Home);
+}
+
+void DesktopHabitsTest::selectingTheSelectedCreatureReadsItAgain()
+{
+    QFETCH(int, key);
+    EditorHarness editor;
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    QVERIFY(SyntheticRom(*LookUpGame("AXVE")).WriteTo(path));
+    editor.OpenWithButton(path);
+    QListWidget* creatures = editor.List("List1");
+    editor.ClickItem(creatures, 0);
+    PickNumber(editor, "List2", 300);
+    PickNumber(editor, "List3", 5);
+
+    if (key == 0) {
+        editor.ClickItem(creatures, 0);
+    } else {
+        creatures->setFocus();
+        QTest::keyClick(creatures, Qt::Key(key));
+    }
+    QCOMPARE(ListIndex(creatures), 0);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(0)));
+    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(0)));
+
+    // Moving on reads the next creature once.
+    creatures->setFocus();
+    QTest::keyClick(creatures, Qt::Key_Down);
+    QCOMPARE(ListIndex(creatures), 1);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(1)));
+    QVERIFY(editor.ui.messages.isEmpty());
+}
+
+// Each row: how to bring the message up, and a part of its text in each language.
+void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("french");
+    QTest::newRow("missing file") << "missing" << "cannot be opened: No such file" << "ne peut pas être ouvert : No such file";
+    QTest::newRow("folder") << "folder" << "cannot be opened: not a regular file"
+                            << "ne peut pas être ouvert : ce n'est pas un fichier ordinaire";
+    QTest::newRow("cut image") << "cut" << "holds 4096 bytes (0x1000), too few for a complete image of Tavrel Ruby (English), "
+                                           "whose tables need 2082892 bytes (0x1FC84C)"
+                               << "contient 4096 octets (0x1000), trop peu pour une image complète de Tavrel Ruby "
+                                  "(English), dont les tables occupent 2082892 octets (0x1FC84C)";
+    QTest::newRow("names look wrong") << "junk names" << "Only 0 of the 411 name entries" << "Seules 0 des 411 entrées de noms";
+    QTest::newRow("value the list cannot show") << "odd value" << "The National/Regional number of creature 001 is stored as 0xFFFE (-2)"
+                                                << "Le numéro National/Régional de la créature 001 est enregistré comme 0xFFFE (-2)";
+    QTest::newRow("image cut after open") << "cut after open" << "The National/Regional number of creature 001 cannot be read"
+                                          << "Le numéro National/Régional de la créature 001 ne peut pas être lu";
+    QTest::newRow("another writer") << "locked" << "Another program is writing to" << "Un autre programme écrit dans";
+    QTest::newRow("changed before a save") << "changed" << "no longer a complete image of Tavrel Ruby (English) (it now holds 4 bytes (0x4))"
+                                           << "ce n'est plus une image complète de Tavrel Ruby (English) (il contient maintenant 4 octets (0x4))";
+}
+
+void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, english);
+    QFETCH(QString, french);
+    for (const bool inFrench : {false, true}) {
+        EditorHarness editor;
+        if (inFrench)
+            TriggerAction(editor.Window(), "FrLan");
+        SyntheticRom rom(*LookUpGame("AXVE"));
+        const QString path = editor.FilePath(QStringLiteral("image.gba"));
+        if (situation == QLatin1String("odd value"))
+            rom.SetList2(0, 0xFFFE);
+        if (situation == QLatin1String("junk names"))
+            rom.Bytes().replace(rom.Game().firstNameEntry, 11 * kCreatureCount, QByteArray(11 * kCreatureCount, '\x0A'));
+        if (situation == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(path));
+        else if (situation == QLatin1String("cut"))
+            QVERIFY(WriteWholeFile(path, rom.Bytes().left(0x1000)));
+        else if (situation != QLatin1String("missing"))
+            QVERIFY(rom.WriteTo(path));
+
+        editor.OpenWithButton(path);
+        if (situation == QLatin1String("cut after open"))
+            QVERIFY(WriteWholeFile(path, "\x01\x02\x03\x04"));
+        if (editor.List("List1")->count() == kCreatureCount) {
+            editor.ClickItem(editor.List("List1"), 0);
+            if (situation == QLatin1String("changed"))
+                QVERIFY(WriteWholeFile(path, "\x01\x02\x03\x04"));
+            if (situation == QLatin1String("locked")) {
+                const ImageLock other(path.toStdString(), 0);
+                editor.ClickSave();
+            } else if (situation == QLatin1String("changed")) {
+                editor.ClickSave();
+            }
+        }
+        QStringList shown;
+        for (const ShownMessage& message : editor.ui.messages + editor.ui.questions)
+            shown << message.text;
+        const QString expected = inFrench ? french : english;
+        QVERIFY2(!shown.isEmpty() && shown.first().contains(expected), qPrintable(shown.join(QLatin1Char('\n'))));
+    }
+}
+
+QTEST_MAIN(DesktopHabitsTest)
+#include "test_desktop_habits.moc"
