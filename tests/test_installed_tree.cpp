@@ -14,6 +14,9 @@ private slots:
     void initTestCase();
     void holdsProgramReadMeDesktopEntryAndIcons();
     void desktopEntryIsValid();
+    void metainfoIsValid();
+    void manualPageShowsTheCommands();
+    void packageHoldsStrippedPrograms();
     void installedProgramFindsItsReadMe();
 
 private:
@@ -62,6 +65,73 @@ void InstalledTreeTest::desktopEntryIsValid()
     QVERIFY(validate.waitForFinished(30000));
     const QByteArray output = validate.readAll();
     QVERIFY2(validate.exitCode() == 0 && output.trimmed().isEmpty(), output.constData());
+}
+
+void InstalledTreeTest::metainfoIsValid()
+{
+    const QString validator = QStandardPaths::findExecutable(QStringLiteral("appstreamcli"));
+    QVERIFY2(!validator.isEmpty(), "appstreamcli (package appstream) is missing");
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(validator, {QStringLiteral("validate"), QStringLiteral("--no-net"),
+                               Installed(QStringLiteral("share/metainfo/org.example.zindle_zodad_editor.metainfo.xml"))});
+    QVERIFY(validate.waitForFinished(60000));
+    QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
+}
+
+void InstalledTreeTest::manualPageShowsTheCommands()
+{
+    QFile page(Installed(QStringLiteral("share/man/man1/zindle-zodad.1")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    const QByteArray text = page.readAll();
+    QVERIFY(text.startsWith(".TH ZINDLE-ZODAD 1"));
+    for (const char* command : {"info", "list", "export", "import", "get", "set", "check"})
+        QVERIFY2(text.contains(QByteArray(".SS ") + command + "\n"), command);
+    QVERIFY(text.contains("--dry-run"));
+
+    // As a user reads it, where man is installed.
+    const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
+    if (man.isEmpty())
+        QSKIP("man is not installed; the page's source was checked");
+    QProcess reader;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MANPATH"), Installed(QStringLiteral("share/man")));
+    environment.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
+    reader.setProcessEnvironment(environment);
+    reader.start(man, {QStringLiteral("zindle-zodad")});
+    QVERIFY(reader.waitForFinished(60000));
+    const QByteArray shown = reader.readAllStandardOutput();
+    QVERIFY2(reader.exitCode() == 0 && shown.contains("import"), reader.readAllStandardError().constData());
+}
+
+void InstalledTreeTest::packageHoldsStrippedPrograms()
+{
+    for (const char* tool : {"dpkg-deb", "readelf"})
+        if (QStandardPaths::findExecutable(QLatin1String(tool)).isEmpty())
+            QSKIP(qPrintable(QStringLiteral("%1 is not installed").arg(QLatin1String(tool))));
+    QTemporaryDir work;
+    QProcess cpack;
+    cpack.setProcessChannelMode(QProcess::MergedChannels);
+    cpack.setWorkingDirectory(QStringLiteral(ZZE_BUILD_DIR));
+    cpack.start(QStringLiteral(ZZE_CPACK_COMMAND), {QStringLiteral("-B"), work.path()});
+    QVERIFY(cpack.waitForFinished(300000));
+    QVERIFY2(cpack.exitCode() == 0, cpack.readAll().constData());
+    const QStringList packages = QDir(work.path()).entryList({QStringLiteral("*.deb")});
+    QCOMPARE(packages.size(), 1);
+
+    const QString tree = work.filePath(QStringLiteral("tree"));
+    QCOMPARE(QProcess::execute(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), work.filePath(packages.first()), tree}), 0);
+    for (const char* file : {"usr/share/metainfo/org.example.zindle_zodad_editor.metainfo.xml",
+                             "usr/share/man/man1/zindle-zodad.1", "usr/share/applications/zindle-zodad-editor.desktop"})
+        QVERIFY2(QFileInfo::exists(QDir(tree).filePath(QLatin1String(file))), file);
+    for (const char* program : {"usr/bin/zindle-zodad-editor", "usr/bin/zindle-zodad"}) {
+        QProcess sections;
+        sections.start(QStringLiteral("readelf"), {QStringLiteral("-S"), QDir(tree).filePath(QLatin1String(program))});
+        QVERIFY(sections.waitForFinished(60000));
+        const QByteArray table = sections.readAllStandardOutput();
+        QVERIFY2(table.contains(".text"), program);
+        QVERIFY2(!table.contains(".symtab") && !table.contains(".debug_info"), program);
+    }
 }
 
 void InstalledTreeTest::installedProgramFindsItsReadMe()
