@@ -1,6 +1,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@ private slots:
     void metainfoIsValid();
     void manualPageShowsTheCommands();
     void packageHoldsStrippedPrograms();
+    void windowsIconHoldsEverySize();
     void installedProgramFindsItsReadMe();
 
 private:
@@ -132,6 +134,21 @@ void InstalledTreeTest::packageHoldsStrippedPrograms()
         QVERIFY2(table.contains(".text"), program);
         QVERIFY2(!table.contains(".symtab") && !table.contains(".debug_info"), program);
     }
+}
+
+void InstalledTreeTest::windowsIconHoldsEverySize()
+{
+    QImageReader reader(QStringLiteral(ZZE_BUILD_DIR "/app/zindle-zodad-editor.ico"), "ico");
+    QCOMPARE(reader.imageCount(), 6);
+    QList<int> sides;
+    do {
+        const QImage image = reader.read();
+        QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+        QCOMPARE(image.width(), image.height());
+        QVERIFY(image.hasAlphaChannel());
+        sides << image.width();
+    } while (reader.jumpToNextImage());
+    QCOMPARE(sides, (QList<int>{16, 24, 32, 48, 64, 256}));
 }
 
 void InstalledTreeTest::installedProgramFindsItsReadMe()
