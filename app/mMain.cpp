@@ -1,29 +1,13 @@
 #include <QApplication>
 
 #include "CommandLine.h"
-#include "MessageBox.h"
-#include "ProgramFolder.h"
 #include "MessageBoxReporter.h"
+#include "ProgramFolder.h"
 #include "frmMain.h"
 
 #ifdef _WIN32
-#include <windows.h>
-#include <commctrl.h>
+#include "WindowsDesktop.h"
 #endif
-
-namespace {
-
-// Not named InitCommonControls: <commctrl.h> declares that name globally.
-void EnableVisualStyles()
-{
-#ifdef _WIN32
-    // Visual styles for the common controls; a failure changes nothing that matters.
-    INITCOMMONCONTROLSEX controls{sizeof(INITCOMMONCONTROLSEX), ICC_USEREX_CLASSES};
-    InitCommonControlsEx(&controls);
-#endif
-}
-
-} // namespace
 
 int Main(int argc, char* argv[])
 {
@@ -32,7 +16,9 @@ int Main(int argc, char* argv[])
     QApplication::setApplicationVersion(QStringLiteral(ZZE_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("zindle-zodad-editor"));
 
+#ifdef _WIN32
     EnableVisualStyles();
+#endif
     const MessageBoxReporter reporter;
 
     frmMain window(ProgramFolder());

@@ -1,8 +1,45 @@
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "Companion.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+
+namespace {
+
+// The arguments as the system has them, in UTF-16, turned into UTF-8: the narrow argv of a
+// Windows program holds only what the ANSI code page can spell.
+std::vector<std::string> Utf8Arguments()
+{
+    int count = 0;
+    const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
+    std::vector<std::string> arguments;
+    for (int i = 1; wide && i < count; ++i) {
+        const LPWSTR argument = wide.get()[i];
+        const int length = WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, argument, -1, utf8.data(), length, nullptr, nullptr);
+        arguments.push_back(std::move(utf8));
+    }
+    return arguments;
+}
+
+} // namespace
+
+int main()
+{
+    // The companion writes UTF-8; a console shows it as such.
+    SetConsoleOutputCP(CP_UTF8);
+    return RunCompanion(Utf8Arguments(), std::cout, std::cerr);
+}
+#else
 int main(int argc, char* argv[])
 {
     return RunCompanion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }
+#endif

@@ -6,8 +6,7 @@
 #include <QUrl>
 
 #ifdef _WIN32
-#include <windows.h>
-#include <shellapi.h>
+#include "WindowsDesktop.h"
 #endif
 
 namespace {
@@ -32,9 +31,7 @@ public:
     int OpenWithShell(const QString& target, int showCommand) override
     {
 #ifdef _WIN32
-        const auto result = ShellExecuteW(nullptr, L"open", reinterpret_cast<LPCWSTR>(target.utf16()),
-                                          nullptr, nullptr, showCommand);
-        return static_cast<int>(reinterpret_cast<INT_PTR>(result));
+        return ShellOpen(target.toStdWString(), showCommand);
 #else
         Q_UNUSED(showCommand);
         return QDesktopServices::openUrl(QUrl(target)) ? kShellSucceeded : kShellNoAssociation;
