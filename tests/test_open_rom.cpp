@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
 #include "EditorHarness.h"
 #include "ListBox.h"
@@ -221,7 +223,9 @@ void OpenRomTest::fileThatCannotBeReadIsRefused_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("removed after the dialog") << "gone.gba" << "No such file or directory";
     QTest::newRow("a folder") << "folder.gba" << "not a regular file";
+#ifndef _WIN32
     QTest::newRow("a FIFO, which must not hang the window") << "fifo.gba" << "not a regular file";
+#endif
 }
 
 void OpenRomTest::fileThatCannotBeReadIsRefused()
@@ -235,8 +239,10 @@ void OpenRomTest::fileThatCannotBeReadIsRefused()
     const QString chosen = editor.FilePath(name);
     if (name == QLatin1String("folder.gba"))
         QVERIFY(QDir().mkpath(chosen));
+#ifndef _WIN32
     if (name == QLatin1String("fifo.gba"))
         QCOMPARE(::mkfifo(QFile::encodeName(chosen).constData(), 0600), 0);
+#endif
 
     editor.OpenWithButton(ruby);
     editor.OpenWithButton(chosen);

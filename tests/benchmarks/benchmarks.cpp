@@ -11,14 +11,13 @@
 #include <filesystem>
 #include <memory>
 
-#include <unistd.h>
-
 #include "CreatureCatalog.h"
 #include "CreatureCsv.h"
 #include "CreatureRows.h"
 #include "ImageEdit.h"
 #include "ImageLock.h"
 #include "NumberEntries.h"
+#include "RawFile.h"
 #include "SyntheticRom.h"
 #include "frmMain.h"
 
@@ -104,6 +103,12 @@ void ImportAllCreatures(benchmark::State& state)
 }
 BENCHMARK(ImportAllCreatures)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
+bool FlushToDisk(const std::string& path)
+{
+    RawFile file(path, RawFile::Access::ReadWrite, RawFile::MissingFile::Fail);
+    return file.IsOpen() && !file.Flush() && !file.Close();
+}
+
 // The baseline of the import: a bare copy of the same image, flushed to the disk and renamed
 // over it, the least that replaces a file without a moment where it is half written.
 void CopyAndRename(benchmark::State& state)
@@ -112,10 +117,8 @@ void CopyAndRename(benchmark::State& state)
     const std::string copy = path + ".copy";
     for (auto _ : state) {
         std::filesystem::copy_file(path, copy, std::filesystem::copy_options::overwrite_existing);
-        QFile file(QString::fromStdString(copy));
-        if (!file.open(QIODevice::ReadWrite) || ::fsync(file.handle()) != 0)
+        if (!FlushToDisk(copy))
             state.SkipWithError("cannot flush the copy");
-        file.close();
         std::filesystem::rename(copy, path);
     }
 }
