@@ -5,6 +5,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
+#include <QTextDocumentFragment>
 
 const std::array<CaptionRow, 16> kCaptionTable = {{
     {"Frame4", "Zindle Number:", "Numéro Zindle:"},
@@ -28,6 +29,22 @@ const std::array<CaptionRow, 16> kCaptionTable = {{
 const char* CaptionFor(const CaptionRow& row, InterfaceLanguage language)
 {
     return language == InterfaceLanguage::French ? row.french : row.english;
+}
+
+QString CaptionOf(const QObject* control)
+{
+    if (const auto* menu = qobject_cast<const QMenu*>(control))
+        return menu->title();
+    if (const auto* action = qobject_cast<const QAction*>(control))
+        return action->text();
+    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
+        return frame->title();
+    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
+        return button->text();
+    if (const auto* label = qobject_cast<const QLabel*>(control))
+        return label->textFormat() == Qt::RichText ? QTextDocumentFragment::fromHtml(label->text()).toPlainText()
+                                                   : label->text();
+    return {};
 }
 
 namespace {

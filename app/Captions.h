@@ -3,6 +3,7 @@
 #include <array>
 
 class QObject;
+class QString;
 
 enum class InterfaceLanguage { English, French };
 
@@ -16,6 +17,9 @@ struct CaptionRow {
 extern const std::array<CaptionRow, 16> kCaptionTable;
 
 const char* CaptionFor(const CaptionRow& row, InterfaceLanguage language);
+
+// The caption a control shows, whatever its kind, as plain text.
+QString CaptionOf(const QObject* control);
 
 // Sets the caption of every control of the table found below window, row by row.
 void ApplyCaptions(QObject* window, InterfaceLanguage language);

@@ -9,6 +9,7 @@
 #include "Artwork.h"
 #include "DesktopLauncher.h"
 #include "LayoutScale.h"
+#include "WindowGeometry.h"
 
 namespace {
 
@@ -48,32 +49,21 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
 
-    const LayoutScale scale(font(), {{LinkCaption(), 2775, 4},
-                                     {kDisclaimer, 2655, 4},
-                                     {QStringLiteral("Version: 1.1.0"), 4815, 4}});
-    setFixedSize(scale.Pixels(5865), scale.Pixels(3870));
-
     const QColor black(Qt::black);
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    scale.Place(cmdOK, 0, 3240, 5850, 585);
 
     lblDisclaimer = CreateLabel(this, "lblDisclaimer", kDisclaimer, black);
-    scale.Place(lblDisclaimer, 1560, 2520, 2655, 345);
     lblVersion = CreateLabel(this, "lblVersion", QStringLiteral("Version: 1.1.0"),
                              palette().color(QPalette::WindowText));
-    scale.Place(lblVersion, 330, 780, 4815, 225);
     lblTitle = CreateLabel(this, "lblTitle", QStringLiteral("Zindle Zodad Editor"), black);
-    scale.Place(lblTitle, 330, 240, 4815, 480);
     lblDescription = CreateLabel(this, "lblDescription", kCredits, black);
-    scale.Place(lblDescription, 360, 1125, 4575, 1170);
     // The etched separator.
     auto* separator = new QFrame(this);
     separator->setObjectName(QStringLiteral("lineSeparator"));
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
-    scale.Place(separator, 225, 2415, 5432, 45);
 
     // A link that Tab reaches after OK; Space or a click opens the page.
     Label1 = new QLabel(this);
@@ -89,7 +79,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     Label1->setPalette(linkPalette);
     Label1->installEventFilter(this);
     connect(Label1, &QLabel::linkActivated, this, [this] { Label1_Click(); });
-    scale.Place(Label1, 1560, 2880, 2775, 255);
+
+    const LayoutScale scale(font(), FitsOf(this, AboutWindowGeometry()));
+    PlaceControls(this, AboutWindowGeometry(), scale);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     cmdOK->setFocus();

@@ -32,6 +32,7 @@
 #include "SaveCreature.h"
 #include "SupportedGames.h"
 #include "SystemColours.h"
+#include "WindowGeometry.h"
 #include "WindowMessages.h"
 #include "clsCommonDialog.h"
 #include "frmAbout.h"
@@ -43,33 +44,6 @@ const QString kMakerNotice = QStringLiteral("Made by the Zindle Zodad team, 2026
 
 // A creature list item as wide as a ten-letter name, for sizing the layout.
 const QString kWideCreatureItem = QStringLiteral("00A. Mabcdefghi");
-
-QVector<LayoutScale::Fit> TextsThatMustFit(const QStyle* style)
-{
-    const int frameMargin = 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth);
-    const int titleMargin = 16;
-    const int listMargin = style->pixelMetric(QStyle::PM_ScrollBarExtent) + frameMargin + 10;
-    QVector<LayoutScale::Fit> fits = {
-        {QStringLiteral("Tavrel:"), 2175, titleMargin},
-        {kWideCreatureItem, 1935, listMargin},
-        {kMakerNotice, 2775, 4},
-    };
-    for (const CaptionRow& row : kCaptionTable) {
-        for (const InterfaceLanguage language : {InterfaceLanguage::English, InterfaceLanguage::French}) {
-            const QString caption = QString::fromUtf8(CaptionFor(row, language));
-            const QString name = QLatin1String(row.control);
-            if (name == QLatin1String("Frame4"))
-                fits.append({caption, 1695, titleMargin});
-            else if (name == QLatin1String("Frame1"))
-                fits.append({caption, 2295, titleMargin});
-            else if (name == QLatin1String("Open1") || name == QLatin1String("Save"))
-                fits.append({caption, 2295, 12});
-            else if (name.startsWith(QLatin1String("Label")))
-                fits.append({caption, 1455, 2});
-        }
-    }
-    return fits;
-}
 
 // The frame's caption in the title bar colour; the controls inside keep the default text colour.
 void ColourFrameCaption(QGroupBox* frame, const QColor& colour)
@@ -151,9 +125,10 @@ frmMain::frmMain(const QString& programFolder, QWidget* parent)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
-    const LayoutScale scale(font(), TextsThatMustFit(style()));
-    CreateControls(scale);
+    CreateControls();
     CreateMenus();
+    const LayoutScale scale(font(), FitsOf(this, MainWindowGeometry(), {{"List1", kWideCreatureItem}}));
+    PlaceControls(this, MainWindowGeometry(), scale);
     ConnectHandlers();
     SetEditingEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -162,51 +137,36 @@ frmMain::frmMain(const QString& programFolder, QWidget* parent)
     Form_Load();
 }
 
-void frmMain::CreateControls(const LayoutScale& scale)
+void frmMain::CreateControls()
 {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("clientArea"));
-    client->setFixedSize(scale.Pixels(7230), scale.Pixels(6060));
     setCentralWidget(client);
 
     Picture1 = new BannerWidget(client);
     Picture1->setObjectName(QStringLiteral("Picture1"));
-    scale.Place(Picture1, 0, 0, 7215, 1575);
 
     Frame3 = CreateFrame(client, "Frame3", QStringLiteral("Tavrel:"));
-    scale.Place(Frame3, 240, 1680, 2175, 3735);
     List1 = CreateListBox(Frame3, "List1");
-    scale.Place(List1, 120, 240, 1935, 3375);
 
     Frame4 = CreateFrame(client, "Frame4", QStringLiteral("Zindle Number:"));
-    scale.Place(Frame4, 2760, 1680, 1695, 3735);
     Label1 = CreateLabel(Frame4, "Label1", QStringLiteral("National/Regional:"));
-    scale.Place(Label1, 120, 360, 1455, 255);
     List2.list = CreateListBox(Frame4, "List2");
-    scale.Place(List2.list, 120, 720, 1455, 1230);
     Label2 = CreateLabel(Frame4, "Label2", QStringLiteral("?????:"));
-    scale.Place(Label2, 120, 2040, 1455, 375);
     List3.list = CreateListBox(Frame4, "List3");
-    scale.Place(List3.list, 120, 2400, 1455, 1230);
 
     Frame1 = CreateFrame(client, "Frame1", QStringLiteral("Game Loaded:"));
-    scale.Place(Frame1, 4680, 1680, 2295, 1095);
     RomName = CreateLabel(Frame1, "RomName", QString());
     RomName->setWordWrap(true);
-    scale.Place(RomName, 120, 360, 2055, 495);
 
     Open1 = new QPushButton(QStringLiteral("Open"), client);
     Open1->setObjectName(QStringLiteral("Open1"));
-    scale.Place(Open1, 4680, 3000, 2295, 975);
 
     Save = new QPushButton(QStringLiteral("Save"), client);
     Save->setObjectName(QStringLiteral("Save"));
-    scale.Place(Save, 4680, 4200, 2295, 975);
 
     Frame2 = CreateFrame(client, "Frame2", QString());
-    scale.Place(Frame2, 120, 5400, 6975, 615);
     Label3 = CreateLabel(Frame2, "Label3", kMakerNotice);
-    scale.Place(Label3, 2160, 240, 2775, 255);
 
     // Neither button is the default, yet Enter presses the one that has the focus, as Space
     // does: outside a dialog, an auto-default button never becomes the default.

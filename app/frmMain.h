@@ -18,7 +18,6 @@ class QListWidget;
 class QMenu;
 class QPushButton;
 class BannerWidget;
-class LayoutScale;
 
 // The editor's main window: every command of the tool runs here.
 class frmMain : public QMainWindow {
@@ -62,7 +61,7 @@ private:
         bool keepStoredEntry = false;
     };
 
-    void CreateControls(const LayoutScale& scale);
+    void CreateControls();
     void CreateMenus();
     void ConnectHandlers();
     void Form_Load();

@@ -13,6 +13,8 @@
 #include "EditorHarness.h"
 #include "ListBox.h"
 #include "TestFiles.h"
+#include "WindowGeometry.h"
+#include "frmAbout.h"
 
 namespace {
 
@@ -24,26 +26,25 @@ QStringList EntryNames(const QWidget* menu)
     return names;
 }
 
-// The width a caption needs against the width its control offers it.
-void VerifyFits(const QWidget* control, const QString& caption, int margin)
+// Every caption of the window's geometry table, in the language shown now, in its control.
+void VerifyNothingClipped(QWidget& window, const GeometryTable& table)
 {
-    const int needed = control->fontMetrics().horizontalAdvance(caption) + margin;
-    QVERIFY2(needed <= control->width(),
-             qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
-                            .arg(control->objectName(), caption).arg(needed).arg(control->width())));
-}
-
-void VerifyNothingClipped(QWidget& window)
-{
-    for (const QGroupBox* frame : window.findChildren<QGroupBox*>())
-        VerifyFits(frame, frame->title(), 16);
-    for (const QPushButton* button : window.findChildren<QPushButton*>())
-        VerifyFits(button, button->text(), 12);
-    for (const QLabel* label : window.findChildren<QLabel*>())
-        if (!label->wordWrap())
-            VerifyFits(label, label->text(), 0);
-    const auto* creatures = window.findChild<QListWidget*>(QStringLiteral("List1"));
-    VerifyFits(creatures->viewport(), QStringLiteral("00A. Mabcdefghi"), 4);
+    for (const ControlGeometry& row : table) {
+        if (row.room == CaptionRoom::None)
+            continue;
+        const auto* control = window.findChild<const QWidget*>(QLatin1String(row.control));
+        QVERIFY2(control, row.control);
+        QStringList texts{CaptionOf(control)};
+        if (QLatin1String(row.control) == QLatin1String("List1"))
+            texts << QStringLiteral("00A. Mabcdefghi");  // a ten-letter name
+        for (const QString& text : texts) {
+            const int needed = control->fontMetrics().horizontalAdvance(text) + RoomPixels(row.room, control->style());
+            QVERIFY2(needed <= control->width(), qPrintable(QStringLiteral("%1: \"%2\" needs %3 px, has %4")
+                                                                .arg(control->objectName(), text)
+                                                                .arg(needed)
+                                                                .arg(control->width())));
+        }
+    }
 }
 
 } // namespace
@@ -183,9 +184,12 @@ void StartupTest::noCaptionIsClippedInEitherLanguage()
 {
     EditorHarness editor;
     frmMain& window = editor.Window();
-    VerifyNothingClipped(window);
+    VerifyNothingClipped(window, MainWindowGeometry());
     ApplyCaptions(&window, InterfaceLanguage::French);
-    VerifyNothingClipped(window);
+    VerifyNothingClipped(window, MainWindowGeometry());
+    frmAbout about(&window);
+    about.show();
+    VerifyNothingClipped(about, AboutWindowGeometry());
 }
 
 QTEST_MAIN(StartupTest)

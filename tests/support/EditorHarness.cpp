@@ -1,11 +1,7 @@
 #include "EditorHarness.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QDir>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenu>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -87,19 +83,4 @@ void TriggerAction(QWidget& window, const char* objectName)
         return;
     }
     action->trigger();
-}
-
-QString CaptionOf(const QObject* control)
-{
-    if (const auto* menu = qobject_cast<const QMenu*>(control))
-        return menu->title();
-    if (const auto* action = qobject_cast<const QAction*>(control))
-        return action->text();
-    if (const auto* frame = qobject_cast<const QGroupBox*>(control))
-        return frame->title();
-    if (const auto* button = qobject_cast<const QAbstractButton*>(control))
-        return button->text();
-    if (const auto* label = qobject_cast<const QLabel*>(control))
-        return label->text();
-    return {};
 }

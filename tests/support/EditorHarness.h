@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Captions.h"
 #include "GuiDoubles.h"
 #include "MessageBoxReporter.h"
 #include "frmMain.h"
@@ -47,6 +48,3 @@ private:
 // Triggers the window's menu entry as a user would; fails the test, and triggers nothing,
 // when the entry is missing or disabled (a user could not choose it either).
 void TriggerAction(QWidget& window, const char* objectName);
-
-// The caption of a control of the caption tables, whatever its kind.
-QString CaptionOf(const QObject* control);
