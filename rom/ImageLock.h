@@ -24,6 +24,10 @@ public:
     const FileProblem& Problem() const { return problem_; }
 
 private:
+    // The system's part: take the lock without waiting (Busy while another holds it), and give it back.
+    static FileProblem TryLock(const RawFile& file);
+    static void Unlock(const RawFile& file);
+
     RawFile file_;
     bool held_ = false;
     FileProblem problem_;

@@ -47,35 +47,6 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
     open_ = true;
 }
 
-RawFile RawFile::Adopt(NativeHandle handle)
-{
-    RawFile file;
-    file.handle_ = handle;
-    file.open_ = true;
-    return file;
-}
-
-RawFile::~RawFile()
-{
-    Close();
-}
-
-RawFile::RawFile(RawFile&& other) noexcept
-    : handle_(other.handle_), open_(std::exchange(other.open_, false)), problem_(other.problem_)
-{
-}
-
-RawFile& RawFile::operator=(RawFile&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        handle_ = other.handle_;
-        open_ = std::exchange(other.open_, false);
-        problem_ = other.problem_;
-    }
-    return *this;
-}
-
 std::int64_t RawFile::Size(FileProblem& problem) const
 {
     struct stat status {};

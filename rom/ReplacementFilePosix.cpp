@@ -140,13 +140,6 @@ FileProblem ReplacementFile::CopyFrom(const std::string& sourcePath)
     return {};
 }
 
-FileProblem ReplacementFile::WriteAt(std::int64_t offset, const void* data, std::size_t count)
-{
-    if (problem_)
-        return problem_;
-    return file_.WriteAt(offset, data, count);
-}
-
 FileProblem ReplacementFile::Commit()
 {
     if (problem_)
