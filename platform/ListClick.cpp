@@ -8,11 +8,11 @@
 #include "ListBox.h"
 
 ListClick::ListClick(QListWidget* list, std::function<void()> handler)
-    : QObject(list), list_(list), handler_(std::move(handler))
+    : QObject(list), list_(list), viewport_(list->viewport()), handler_(std::move(handler))
 {
     connect(list, &QListWidget::itemSelectionChanged, this, [this] { handler_(); });
     list->installEventFilter(this);
-    list->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
 }
 
 bool ListClick::SelectsAgain(int key) const
@@ -33,13 +33,19 @@ bool ListClick::SelectsAgain(int key) const
 
 bool ListClick::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == list_->viewport()) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton)
+    // Events also arrive while the list is being destroyed: compare pointers only until the
+    // event is known to be a user's.
+    if (watched == viewport_) {
+        const bool press = event->type() == QEvent::MouseButtonPress;
+        if (!press && event->type() != QEvent::MouseButtonRelease)
+            return false;
+        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        if (mouse->button() != Qt::LeftButton)
+            return false;
+        if (press)
             selectedAtPress_ = ListIndex(list_);
         // A press on another item has changed the selection, and so run the handler, already.
-        if (event->type() == QEvent::MouseButtonRelease && mouse->button() == Qt::LeftButton && selectedAtPress_ >= 0
-            && mouse->modifiers() == Qt::NoModifier) {
+        else if (selectedAtPress_ >= 0 && mouse->modifiers() == Qt::NoModifier) {
             const QListWidgetItem* item = list_->itemAt(mouse->position().toPoint());
             if (item && list_->row(item) == selectedAtPress_ && ListIndex(list_) == selectedAtPress_)
                 handler_();

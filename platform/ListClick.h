@@ -5,6 +5,7 @@
 #include <functional>
 
 class QListWidget;
+class QWidget;
 
 // A list box's Click: runs whenever the user selects an item with the mouse or the keyboard,
 // the one already selected included (a click on it, Space, or an arrow key that cannot move
@@ -21,6 +22,7 @@ private:
     bool SelectsAgain(int key) const;
 
     QListWidget* list_;
+    QWidget* viewport_;
     std::function<void()> handler_;
     int selectedAtPress_ = -1;
     bool forwarding_ = false;
