@@ -32,6 +32,16 @@ public:
 
 private:
     FileProblem CopyFrom(const std::string& sourcePath);
+    // A hidden name beside target, random so that a try rarely meets a name in use.
+    static std::string CandidateNameBeside(const std::string& target, const char* separators);
+
+    // The system's part. The file a path names, through any symbolic links (the path itself
+    // when it names nothing yet); a new, empty file beside the target with a name no other
+    // program uses; removing a file; copying size bytes of source into the new file.
+    static std::string ResolvedTarget(const std::string& path);
+    static FileProblem CreateBeside(const std::string& target, std::string& name, RawFile& file);
+    static void Remove(const std::string& path);
+    FileProblem CopyContents(const RawFile& source, std::int64_t size);
 
     std::string target_;
     std::string temporary_;

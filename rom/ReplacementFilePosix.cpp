@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <random>
 #include <vector>
 
 #include "FileFaults.h"
@@ -17,40 +16,12 @@ namespace {
 
 constexpr std::size_t kCopyChunk = std::size_t{8} << 20;
 
-// The file a path names, through any symbolic links; the path itself when it names nothing yet.
-std::string ResolvedTarget(const std::string& path)
-{
-    char resolved[PATH_MAX];
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
 std::string FolderOf(const std::string& path)
 {
     const auto slash = path.find_last_of('/');
     if (slash == std::string::npos)
         return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// A new, empty file beside target with a name no other program uses, made with the usual
-// permissions (0666 less the umask).
-int CreateBeside(const std::string& target, std::string& name)
-{
-    static std::mt19937_64 random{std::random_device{}()};
-    const auto slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + ".zindle-" + std::to_string(random() % 1000000000u);
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
 }
 
 // Copies count bytes from offset, kernel side where it can.
@@ -85,37 +56,38 @@ FileProblem CopyRange(int from, RawFile& to, std::int64_t offset, std::int64_t c
 
 } // namespace
 
-ReplacementFile::ReplacementFile(const std::string& targetPath, const std::string& sourcePath)
-    : target_(ResolvedTarget(targetPath))
+std::string ReplacementFile::ResolvedTarget(const std::string& path)
 {
-    const int fd = CreateBeside(target_, temporary_);
-    if (fd < 0) {
-        problem_ = FileProblem::System(errno);
-        temporary_.clear();
-        return;
-    }
-    file_ = RawFile::Adopt(fd);
-    if (!sourcePath.empty())
-        problem_ = CopyFrom(sourcePath);
+    char resolved[PATH_MAX];
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::realpath(path.c_str(), resolved))
+        return resolved;
+    return path;
 }
 
-ReplacementFile::~ReplacementFile()
+// Made with the usual permissions (0666 less the umask).
+FileProblem ReplacementFile::CreateBeside(const std::string& target, std::string& name, RawFile& file)
 {
-    if (!committed_ && !temporary_.empty()) {
-        file_.Close();
-        ::unlink(temporary_.c_str());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = CandidateNameBeside(target, "/");
+        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) {
+            file = RawFile::Adopt(fd);
+            return {};
+        }
+        if (errno != EEXIST)
+            return FileProblem::System(errno);
     }
+    return FileProblem::System(EEXIST);
 }
 
-FileProblem ReplacementFile::CopyFrom(const std::string& sourcePath)
+void ReplacementFile::Remove(const std::string& path)
 {
-    const RawFile source(sourcePath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
-    if (!source.IsOpen())
-        return source.Problem();
-    FileProblem problem;
-    const std::int64_t size = source.Size(problem);
-    if (problem)
-        return problem;
+    ::unlink(path.c_str());
+}
+
+FileProblem ReplacementFile::CopyContents(const RawFile& source, std::int64_t size)
+{
     // The full length first, so that the holes between the copied extents stay holes.
     if (const int fault = InjectedFault(FileStep::Write))
         return FileProblem::System(fault);
@@ -133,7 +105,7 @@ FileProblem ReplacementFile::CopyFrom(const std::string& sourcePath)
         if (end < 0)
             end = size;
         end = std::min<off_t>(end, size);
-        if ((problem = CopyRange(source.Handle(), file_, start, end - start)))
+        if (const FileProblem problem = CopyRange(source.Handle(), file_, start, end - start))
             return problem;
         data = end;
     }

@@ -1,7 +1,6 @@
 #include "ReplacementFile.h"
 
 #include <cerrno>
-#include <random>
 #include <vector>
 
 #include "FileFaults.h"
@@ -16,8 +15,9 @@ FileProblem LastProblem()
     return FileProblem::System(ErrnoFromWindows(GetLastError()));
 }
 
-// The file a path names, through any symbolic links; the path itself when it names nothing yet.
-std::string ResolvedTarget(const std::string& path)
+} // namespace
+
+std::string ReplacementFile::ResolvedTarget(const std::string& path)
 {
     const std::wstring wide = WidePath(path);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
@@ -37,65 +37,38 @@ std::string ResolvedTarget(const std::string& path)
     return Utf8Path(resolved);
 }
 
-// A new, empty file beside target with a name no other program uses.
-HANDLE CreateBeside(const std::string& target, std::string& name)
+FileProblem ReplacementFile::CreateBeside(const std::string& target, std::string& name, RawFile& file)
 {
-    static std::mt19937_64 random{std::random_device{}()};
-    const auto slash = target.find_last_of("\\/");
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + "." + base + ".zindle-" + std::to_string(random() % 1000000000u);
+        name = CandidateNameBeside(target, "\\/");
         HANDLE handle = CreateFileW(WidePath(name).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                     FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (handle != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS)
-            return handle;
+        if (handle != INVALID_HANDLE_VALUE) {
+            file = RawFile::Adopt(handle);
+            return {};
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS)
+            return LastProblem();
     }
-    return INVALID_HANDLE_VALUE;
+    return FileProblem::System(EEXIST);
 }
 
-} // namespace
-
-ReplacementFile::ReplacementFile(const std::string& targetPath, const std::string& sourcePath)
-    : target_(ResolvedTarget(targetPath))
+void ReplacementFile::Remove(const std::string& path)
 {
-    HANDLE handle = CreateBeside(target_, temporary_);
-    if (handle == INVALID_HANDLE_VALUE) {
-        problem_ = LastProblem();
-        temporary_.clear();
-        return;
-    }
-    file_ = RawFile::Adopt(handle);
-    if (!sourcePath.empty())
-        problem_ = CopyFrom(sourcePath);
-}
-
-ReplacementFile::~ReplacementFile()
-{
-    if (!committed_ && !temporary_.empty()) {
-        file_.Close();
-        DeleteFileW(WidePath(temporary_).c_str());
-    }
+    DeleteFileW(WidePath(path).c_str());
 }
 
 // A plain copy: the new file takes the disk space of the whole image, holes included.
-FileProblem ReplacementFile::CopyFrom(const std::string& sourcePath)
+FileProblem ReplacementFile::CopyContents(const RawFile& source, std::int64_t size)
 {
-    const RawFile source(sourcePath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
-    if (!source.IsOpen())
-        return source.Problem();
-    FileProblem problem;
-    const std::int64_t size = source.Size(problem);
-    if (problem)
-        return problem;
     std::vector<char> buffer(kCopyChunk);
     for (std::int64_t offset = 0; offset < size;) {
         std::size_t got = 0;
-        if ((problem = source.ReadAt(offset, buffer.data(), buffer.size(), &got)))
+        if (const FileProblem problem = source.ReadAt(offset, buffer.data(), buffer.size(), &got))
             return problem;
         if (got == 0)
             return FileProblem::System(EIO);  // the source got shorter under us
-        if ((problem = file_.WriteAt(offset, buffer.data(), got)))
+        if (const FileProblem problem = file_.WriteAt(offset, buffer.data(), got))
             return problem;
         offset += static_cast<std::int64_t>(got);
     }
