@@ -1,7 +1,6 @@
 #include "LayoutScale.h"
 
 #include <QFontMetricsF>
-#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
@@ -42,9 +41,4 @@ QRect LayoutScale::Rect(int left, int top, int width, int height) const
     const int y = Pixels(top);
     // Right and bottom edges are scaled too, so that neighbours keep meeting exactly.
     return QRect(x, y, Pixels(left + width) - x, Pixels(top + height) - y);
-}
-
-void LayoutScale::Place(QWidget* widget, int left, int top, int width, int height) const
-{
-    widget->setGeometry(Rect(left, top, width, height));
 }

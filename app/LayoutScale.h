@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVector>
 
-class QWidget;
-
 // The windows are drawn in twips for an 8 pt dialog font (6 × 13 pixel base units).
 // Larger fonts scale the whole layout by one factor, as dialog units do, so that the
 // proportions stay and no caption is cut.
@@ -20,12 +18,9 @@ public:
     };
 
     LayoutScale(const QFont& font, const QVector<Fit>& mustFit);
-    explicit LayoutScale(double factor) : factor_(factor) {}
 
-    double Factor() const { return factor_; }
     int Pixels(int twips) const;
     QRect Rect(int left, int top, int width, int height) const;
-    void Place(QWidget* widget, int left, int top, int width, int height) const;
 
 private:
     double factor_ = 1.0;

@@ -265,10 +265,10 @@ void frmMain::ApplySavedLanguage()
     LanguageFlag = static_cast<qint16>(std::stoi(languageByte, nullptr, 16));
     if (LanguageFlag == 0) {
         engLan->setChecked(true);
-        ShowCaptions(InterfaceLanguage::English);
+        ApplyCaptions(this, InterfaceLanguage::English);
     } else if (LanguageFlag == 1) {
         FrLan->setChecked(true);
-        ShowCaptions(InterfaceLanguage::French);
+        ApplyCaptions(this, InterfaceLanguage::French);
     }
 }
 
@@ -277,14 +277,14 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     const bool french = language == InterfaceLanguage::French;
     engLan->setChecked(!french);
     FrLan->setChecked(french);
-    ShowCaptions(language);
+    ApplyCaptions(this, language);
     WriteHexAsBytes(SettingsFileName.toStdString(), 0, SwapHexByteOrder(french ? "01" : "00"));
 }
 
-void frmMain::ShowCaptions(InterfaceLanguage language)
+// The language menu's mark follows the captions shown, English when neither is marked.
+InterfaceLanguage frmMain::ShownLanguage() const
 {
-    language_ = language;
-    ApplyCaptions(this, language);
+    return FrLan->isChecked() ? InterfaceLanguage::French : InterfaceLanguage::English;
 }
 
 void frmMain::engLan_Click()
@@ -353,8 +353,8 @@ void frmMain::OpenChosenFile(const QString& chosen)
         GameCode.clear();
         EnterNoRomState();
         ShowMessageBox(this, Say(Message::kTooShort)
-                                 .arg(ShownPath(chosen), ByteCount(table.fileSize, language_), GameTitle(*table.game),
-                                      ByteCount(TablesEnd(*table.game), language_)));
+                                 .arg(ShownPath(chosen), ByteCount(table.fileSize, ShownLanguage()), GameTitle(*table.game),
+                                      ByteCount(TablesEnd(*table.game), ShownLanguage())));
         return;
     case RomNameTable::Status::Loaded:
         break;
@@ -453,7 +453,7 @@ void frmMain::mnuFileSave_Click()
             ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(outcome.now.problem)), outcome.now.problem);
         else
             ShowMessageBox(this, Say(Message::kChangedSinceOpened)
-                                     .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, language_)));
+                                     .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));
         return;
     case SaveOutcome::Status::WriteFailed:
         for (const auto& [problem, heading] : {std::pair{outcome.list2, Label1}, std::pair{outcome.list3, Label2}})
@@ -468,12 +468,12 @@ void frmMain::mnuFileSave_Click()
 
 QString frmMain::Say(const WindowMessage& message) const
 {
-    return TextOf(message, language_);
+    return TextOf(message, ShownLanguage());
 }
 
 QString frmMain::Reason(const FileProblem& problem) const
 {
-    return ReasonText(problem, language_);
+    return ReasonText(problem, ShownLanguage());
 }
 
 void frmMain::ShowFileProblem(const QString& text, const FileProblem& problem)

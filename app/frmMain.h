@@ -67,7 +67,7 @@ private:
     void Form_Load();
     void ApplySavedLanguage();
     void SelectLanguage(InterfaceLanguage language);
-    void ShowCaptions(InterfaceLanguage language);
+    InterfaceLanguage ShownLanguage() const;
 
     void SetEditingEnabled(bool enabled);
     void EnterNoRomState();
@@ -84,7 +84,6 @@ private:
     qint16 SelectedEntry = 0;
     QString SettingsFileName;
     qint16 LanguageFlag = 0;
-    InterfaceLanguage language_ = InterfaceLanguage::English;  // the captions shown now
 
     const QString programFolder_;
 

@@ -77,17 +77,12 @@ std::string ImplausibleReason(const CreatureCatalog& catalog)
          + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
 }
 
-std::string Reason(const FileProblem& problem)
-{
-    return DescribeFileProblem(problem);
-}
-
 // Why an image cannot be edited, or the empty text for a loaded one.
 std::string RefusalOf(const RomNameTable& table)
 {
     switch (table.status) {
     case RomNameTable::Status::CannotRead:
-        return "cannot read: " + Reason(table.problem);
+        return "cannot read: " + DescribeFileProblem(table.problem);
     case RomNameTable::Status::Unsupported:
         return "unsupported ROM: game code \"" + PrintableCode(table.gameCode) + "\" is none of the ten supported games";
     case RomNameTable::Status::TooShort:
@@ -148,10 +143,23 @@ struct Context {
     {
         CreatureRows read = ReadCreatureRows(romPath, catalog);
         if (read.problem) {
-            Error(romPath, "cannot read the number tables: " + Reason(read.problem));
+            Error(romPath, "cannot read the number tables: " + DescribeFileProblem(read.problem));
             return std::nullopt;
         }
         return std::move(read.rows);
+    }
+
+    // One creature with its numbers, or an error on the stream.
+    std::optional<CreatureRow> Numbers(const std::string& romPath, const CreatureCatalog& catalog, int index) const
+    {
+        const CreatureNumbers numbers = ReadCreatureNumbers(romPath, *catalog.table.game, index);
+        for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
+            if (*problem) {
+                Error(romPath, "cannot read creature " + ItemNumberText(index) + ": " + DescribeFileProblem(*problem));
+                return std::nullopt;
+            }
+        return CreatureRow{index, catalog.names[static_cast<std::size_t>(index)], numbers.list2.value,
+                           numbers.list3.value};
     }
 
     // Every creature of a readable image, for the commands that only read.
@@ -173,7 +181,7 @@ struct Context {
         if (lock->Problem().kind == FileProblem::Kind::Busy)
             Error(path, "another program is writing to this file; nothing written (try again when it has finished)");
         else
-            Error(path, "cannot read: " + Reason(lock->Problem()) + "; nothing written");
+            Error(path, "cannot read: " + DescribeFileProblem(lock->Problem()) + "; nothing written");
         return nullptr;
     }
 
@@ -184,10 +192,14 @@ struct Context {
     }
 };
 
-std::string DescribeChange(const std::string& name, const PlannedChange& change)
+void PrintChanges(const Context& context, const std::vector<std::string>& names,
+                  const std::vector<PlannedChange>& changes)
 {
-    return ItemNumberText(change.creatureIndex) + " " + Printable(name) + ": " + TableName(change.table) + " "
-         + NumberText(change.from) + " -> " + NumberText(change.to);
+    for (const PlannedChange& change : changes)
+        context.out << ItemNumberText(change.creatureIndex) << " "
+                    << Printable(names[static_cast<std::size_t>(change.creatureIndex)]) << ": "
+                    << TableName(change.table) << " " << NumberText(change.from) << " -> " << NumberText(change.to)
+                    << '\n';
 }
 
 int Info(const Context& context, const std::string& romPath)
@@ -251,7 +263,7 @@ int Export(const Context& context, const std::string& romPath, const std::string
         return kSucceeded;
     }
     if (const FileProblem problem = WriteWholeFileReplacing(outputPath, csv)) {
-        context.Error(outputPath, "cannot write: " + Reason(problem) + "; nothing was changed");
+        context.Error(outputPath, "cannot write: " + DescribeFileProblem(problem) + "; nothing was changed");
         return kFailed;
     }
     return kSucceeded;
@@ -265,7 +277,7 @@ std::optional<std::string> ReadCsv(const Context& context, const std::string& cs
         const std::string reason = problem.kind == FileProblem::Kind::TooLarge
                                      ? "larger than " + std::to_string(kLargestCsvFile >> 20)
                                            + " MiB, far more than a table of 411 creatures"
-                                     : Reason(problem);
+                                     : DescribeFileProblem(problem);
         context.Error(csvPath, "cannot read: " + reason + "; nothing written");
         return std::nullopt;
     }
@@ -282,15 +294,14 @@ struct ImportOptions {
 
 // Writes the changes and tells them, or tells why nothing changed.
 int Apply(const Context& context, const std::string& romPath, const std::string& outputPath,
-          const SupportedGame& game, const std::vector<CreatureRow>& rows, const std::vector<PlannedChange>& changes)
+          const CreatureCatalog& catalog, const std::vector<PlannedChange>& changes)
 {
     const std::string& target = outputPath.empty() ? romPath : outputPath;
-    if (const FileProblem problem = WritePlannedChanges(romPath, outputPath, game, changes)) {
-        context.Error(target, "cannot write: " + Reason(problem) + "; nothing was changed");
+    if (const FileProblem problem = WritePlannedChanges(romPath, outputPath, *catalog.table.game, changes)) {
+        context.Error(target, "cannot write: " + DescribeFileProblem(problem) + "; nothing was changed");
         return kFailed;
     }
-    for (const PlannedChange& change : changes)
-        context.out << DescribeChange(rows[static_cast<std::size_t>(change.creatureIndex)].name, change) << '\n';
+    PrintChanges(context, catalog.names, changes);
     return kSucceeded;
 }
 
@@ -334,8 +345,7 @@ int Import(const Context& context, const ImportOptions& options)
 
     const std::string& target = toCopy ? options.outputPath : options.romPath;
     if (options.dryRun) {
-        for (const PlannedChange& change : plan.changes)
-            context.out << DescribeChange((*rows)[static_cast<std::size_t>(change.creatureIndex)].name, change) << '\n';
+        PrintChanges(context, catalog->names, plan.changes);
         context.out << plan.changes.size() << " entries would change; nothing written (dry run)\n";
         return kSucceeded;
     }
@@ -347,7 +357,7 @@ int Import(const Context& context, const ImportOptions& options)
         context.out << "0 entries changed in " << Printable(target) << '\n';
         return kSucceeded;
     }
-    if (Apply(context, options.romPath, options.outputPath, *catalog->table.game, *rows, plan.changes) != kSucceeded)
+    if (Apply(context, options.romPath, options.outputPath, *catalog, plan.changes) != kSucceeded)
         return kFailed;
     context.out << plan.changes.size() << " entries changed in " << Printable(target) << '\n';
     return kSucceeded;
@@ -369,13 +379,10 @@ int Get(const Context& context, const std::string& romPath, const std::string& n
     if (!catalog)
         return kFailed;
     context.WarnIfImplausible(romPath, *catalog);
-    const CreatureNumbers numbers = ReadCreatureNumbers(romPath, *catalog->table.game, index);
-    for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
-        if (*problem) {
-            context.Error(romPath, "cannot read creature " + ItemNumberText(index) + ": " + Reason(*problem));
-            return kFailed;
-        }
-    context.PrintRow({index, catalog->names[static_cast<std::size_t>(index)], numbers.list2.value, numbers.list3.value});
+    const auto numbers = context.Numbers(romPath, *catalog, index);
+    if (!numbers)
+        return kFailed;
+    context.PrintRow(*numbers);
     return kSucceeded;
 }
 
@@ -413,15 +420,10 @@ int Set(const Context& context, const SetOptions& options)
     const auto catalog = context.Load(options.romPath);
     if (!catalog || !context.MayWrite(options.romPath, *catalog, options.force))
         return kFailed;
-    const SupportedGame& game = *catalog->table.game;
-    const CreatureNumbers stored = ReadCreatureNumbers(options.romPath, game, index);
-    for (const FileProblem* problem : {&stored.list2.problem, &stored.list3.problem})
-        if (*problem) {
-            context.Error(options.romPath, "cannot read creature " + ItemNumberText(index) + ": " + Reason(*problem));
-            return kFailed;
-        }
-    const CreatureRow current{index, catalog->names[static_cast<std::size_t>(index)], stored.list2.value,
-                              stored.list3.value};
+    const auto stored = context.Numbers(options.romPath, *catalog, index);
+    if (!stored)
+        return kFailed;
+    const CreatureRow& current = *stored;
 
     std::vector<PlannedChange> changes;
     for (const auto& entry : wanted) {
@@ -441,8 +443,7 @@ int Set(const Context& context, const SetOptions& options)
         context.out << ItemNumberText(index) << " " << Printable(current.name) << ": unchanged\n";
         return kSucceeded;
     }
-    const std::vector<CreatureRow> rows(static_cast<std::size_t>(index) + 1, current);
-    return Apply(context, options.romPath, std::string(), game, rows, changes);
+    return Apply(context, options.romPath, std::string(), *catalog, changes);
 }
 
 void ReportTable(const Context& context, const char* heading, const std::vector<CreatureRow>& rows,

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+#include "WindowsFiles.h"
+
 namespace {
 
 // The arguments as the system has them, in UTF-16, turned into UTF-8: the narrow argv of a
@@ -19,13 +21,8 @@ std::vector<std::string> Utf8Arguments()
     int count = 0;
     const std::unique_ptr<LPWSTR, decltype(&LocalFree)> wide(CommandLineToArgvW(GetCommandLineW(), &count), &LocalFree);
     std::vector<std::string> arguments;
-    for (int i = 1; wide && i < count; ++i) {
-        const LPWSTR argument = wide.get()[i];
-        const int length = WideCharToMultiByte(CP_UTF8, 0, argument, -1, nullptr, 0, nullptr, nullptr);
-        std::string utf8(static_cast<std::size_t>(length > 0 ? length - 1 : 0), '\0');
-        WideCharToMultiByte(CP_UTF8, 0, argument, -1, utf8.data(), length, nullptr, nullptr);
-        arguments.push_back(std::move(utf8));
-    }
+    for (int i = 1; wide && i < count; ++i)
+        arguments.push_back(Utf8Path(wide.get()[i]));
     return arguments;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the Windows implementations of the file layer share: paths from UTF-8 and the
+// What the Windows code shares: paths (and the companion's arguments) between UTF-8 and UTF-16, and the
 // system's errors as the errno values the rest of the program words.
 #include <string>
 
