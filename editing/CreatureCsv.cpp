@@ -79,6 +79,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
+// Whether the character at i ends a line: LF, or a CR that no LF follows (CR, LF and CRLF
+// endings count alike).
+bool EndsLine(std::string_view text, std::size_t i)
+{
+    return text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+}
+
 // The 1-based line of the first byte that is not part of well-formed UTF-8, or 0.
 int LineOfInvalidUtf8(std::string_view text)
 {
@@ -88,7 +95,7 @@ int LineOfInvalidUtf8(std::string_view text)
         std::size_t length = 0;
         char32_t codePoint = 0;
         if (lead < 0x80) {
-            line += lead == '\n' || (lead == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
+            line += EndsLine(text, i);
             ++i;
             continue;
         }
@@ -125,8 +132,7 @@ int CountLineBreaks(std::string_view text)
 {
     int breaks = 0;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
-            ++breaks;
+        breaks += EndsLine(text, i);
     return breaks;
 }
 
