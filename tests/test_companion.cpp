@@ -10,13 +10,6 @@
 
 namespace {
 
-using Run = CompanionRun;
-
-Run Companion(const QStringList& arguments)
-{
-    return RunCompanionHere(arguments);
-}
-
 QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
 {
     image[offset] = static_cast<char>(value & 0xFF);
@@ -60,7 +53,7 @@ void CompanionTest::init()
 void CompanionTest::exportEditImportChangesOnlyThoseEntries()
 {
     const QString csvPath = Path(QStringLiteral("numbers.csv"));
-    const Run exported = Companion({"export", romPath_, "-o", csvPath});
+    const CompanionRun exported = RunCompanionHere({"export", romPath_, "-o", csvPath});
     QCOMPARE(exported.status, 0);
     QCOMPARE(exported.err, QString());
     QByteArray csv = ReadWholeFile(csvPath);
@@ -71,7 +64,7 @@ void CompanionTest::exportEditImportChangesOnlyThoseEntries()
     csv.replace("\r\n#19B,MonPu,411,490\r\n", "\r\n19B,MonPu,0,490\r\n");
     QVERIFY(WriteWholeFile(csvPath, csv));
 
-    const Run imported = Companion({"import", romPath_, csvPath});
+    const CompanionRun imported = RunCompanionHere({"import", romPath_, csvPath});
     QCOMPARE(imported.status, 0);
     QCOMPARE(imported.err, QString());
     QVERIFY(imported.out.contains(QStringLiteral("002 MonAb: list2 2 -> 77")));
@@ -85,7 +78,7 @@ void CompanionTest::exportEditImportChangesOnlyThoseEntries()
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
 
     // Applying the same file again changes nothing.
-    QVERIFY(Companion({"import", romPath_, csvPath}).out.contains(QStringLiteral("0 entries changed")));
+    QVERIFY(RunCompanionHere({"import", romPath_, csvPath}).out.contains(QStringLiteral("0 entries changed")));
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
 }
 
@@ -94,7 +87,7 @@ void CompanionTest::dryRunAndCopyLeaveTheImageAlone()
     const QString csvPath = Path(QStringLiteral("one.csv"));
     QVERIFY(WriteWholeFile(csvPath, "number,name,list2,list3\n005,MonAe,300,\n"));
 
-    const Run dryRun = Companion({"import", romPath_, csvPath, "--dry-run"});
+    const CompanionRun dryRun = RunCompanionHere({"import", romPath_, csvPath, "--dry-run"});
     QCOMPARE(dryRun.status, 0);
     QVERIFY(dryRun.out.contains(QStringLiteral("005 MonAe: list2 5 -> 300")));
     QVERIFY(dryRun.out.contains(QStringLiteral("005 MonAe: list3 896 -> -")));
@@ -102,7 +95,7 @@ void CompanionTest::dryRunAndCopyLeaveTheImageAlone()
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 
     const QString copyPath = Path(QStringLiteral("edited.gba"));
-    QCOMPARE(Companion({"import", romPath_, csvPath, "-o", copyPath}).status, 0);
+    QCOMPARE(RunCompanionHere({"import", romPath_, csvPath, "-o", copyPath}).status, 0);
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
     const SupportedGame& game = rom_->Game();
     VERIFY_SAME_BYTES(WithEntry(WithEntry(rom_->Bytes(), List2EntryOffset(game, 4), 300), List3EntryOffset(game, 4), 0xFFFF),
@@ -137,7 +130,7 @@ void CompanionTest::hostileCsvChangesNothing()
     QVERIFY(WriteWholeFile(csvPath, csv));
     QVERIFY(QDir::setCurrent(folder_->path()));
 
-    const Run run = Companion({"import", romPath_, "bad.csv"});
+    const CompanionRun run = RunCompanionHere({"import", romPath_, "bad.csv"});
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QVERIFY2(run.err.contains(QStringLiteral("nothing written")), qPrintable(run.err));
@@ -147,7 +140,7 @@ void CompanionTest::hostileCsvChangesNothing()
 
 void CompanionTest::setAndGetOneCreature()
 {
-    const Run set = Companion({"set", romPath_, "0a0", "--list2", "12", "--list3", "-"});
+    const CompanionRun set = RunCompanionHere({"set", romPath_, "0a0", "--list2", "12", "--list3", "-"});
     QCOMPARE(set.status, 0);
     QCOMPARE(set.out, QStringLiteral("0A0 MonGd: list2 160 -> 12\n0A0 MonGd: list3 741 -> -\n"));
     const SupportedGame& game = rom_->Game();
@@ -155,14 +148,14 @@ void CompanionTest::setAndGetOneCreature()
                                           List3EntryOffset(game, 159), 0xFFFF);
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
 
-    const Run get = Companion({"get", romPath_, "0A0"});
+    const CompanionRun get = RunCompanionHere({"get", romPath_, "0A0"});
     QCOMPARE(get.status, 0);
     QCOMPARE(get.out, QStringLiteral("0A0  MonGd          12      -\n"));
 
     for (const QStringList& bad : {QStringList{"set", romPath_, "0A0", "--list2", "901"},
                                    QStringList{"set", romPath_, "19C", "--list2", "1"},
                                    QStringList{"set", romPath_, "001"}}) {
-        const Run refused = Companion(bad);
+        const CompanionRun refused = RunCompanionHere(bad);
         QCOMPARE(refused.status, 1);
         QVERIFY(!refused.err.isEmpty());
     }
@@ -176,7 +169,7 @@ void CompanionTest::listAndCheckReport()
     rom_->SetList3(7, 0xFFFF);
     QVERIFY(rom_->WriteTo(romPath_));
 
-    const Run list = Companion({"list", romPath_});
+    const CompanionRun list = RunCompanionHere({"list", romPath_});
     QCOMPARE(list.status, 0);
     const QStringList lines = list.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + kCreatureCount);
@@ -184,7 +177,7 @@ void CompanionTest::listAndCheckReport()
     QCOMPARE(lines[4], QStringLiteral("004  MonAd        4660    897"));
     QCOMPARE(lines[8], QStringLiteral("008  MonAh           8      -"));
 
-    const Run check = Companion({"check", romPath_});
+    const CompanionRun check = RunCompanionHere({"check", romPath_});
     QCOMPARE(check.status, 0);
     QCOMPARE(check.out, QStringLiteral("National/Regional (list2):\n"
                                        "  duplicate 1: 001 003\n"
@@ -199,7 +192,7 @@ void CompanionTest::listAndCheckReport()
 
 void CompanionTest::infoDescribesTheImage()
 {
-    const Run info = Companion({"info", romPath_});
+    const CompanionRun info = RunCompanionHere({"info", romPath_});
     QCOMPARE(info.status, 0);
     QVERIFY(info.out.contains(QStringLiteral("game code: AXVE\n")));
     QVERIFY(info.out.contains(QStringLiteral("title:     Tavrel Ruby (English)\n")));
@@ -213,14 +206,14 @@ void CompanionTest::implausibleImageNeedsForce()
     rom_->Bytes().replace(rom_->Game().firstNameEntry, junk.size(), junk);
     QVERIFY(rom_->WriteTo(romPath_));
 
-    const Run refused = Companion({"set", romPath_, "001", "--list2", "7"});
+    const CompanionRun refused = RunCompanionHere({"set", romPath_, "001", "--list2", "7"});
     QCOMPARE(refused.status, 1);
     QVERIFY2(refused.err.contains(QStringLiteral("only 0 of 411 name entries look like names")), qPrintable(refused.err));
     QVERIFY(refused.err.contains(QStringLiteral("--force")));
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
-    QCOMPARE(Companion({"info", romPath_}).status, 1);
+    QCOMPARE(RunCompanionHere({"info", romPath_}).status, 1);
 
-    const Run forced = Companion({"set", romPath_, "001", "--list2", "7", "--force"});
+    const CompanionRun forced = RunCompanionHere({"set", romPath_, "001", "--list2", "7", "--force"});
     QCOMPARE(forced.status, 0);
     VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
 }
@@ -246,29 +239,29 @@ void CompanionTest::refusedImages()
     const QByteArray before = ReadWholeFile(path);
 
     for (const char* command : {"list", "export", "check"}) {
-        const Run run = Companion({command, path});
+        const CompanionRun run = RunCompanionHere({command, path});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
         QCOMPARE(run.out, QString());
     }
-    QCOMPARE(Companion({"set", path, "001", "--list2", "1"}).status, 1);
+    QCOMPARE(RunCompanionHere({"set", path, "001", "--list2", "1"}).status, 1);
     QCOMPARE(ReadWholeFile(path), before);
     QCOMPARE(QFile::exists(path), name != QLatin1String("missing.gba"));
 }
 
 void CompanionTest::helpVersionAndUsage()
 {
-    const Run version = Companion({"--version"});
+    const CompanionRun version = RunCompanionHere({"--version"});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out.trimmed(), QStringLiteral("0.1.0.1"));
     for (const char* command : {"info", "list", "export", "import", "get", "set", "check"}) {
-        const Run help = Companion({command, "--help"});
+        const CompanionRun help = RunCompanionHere({command, "--help"});
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.contains(QStringLiteral("Usage:")));
     }
-    QVERIFY(Companion({}).status != 0);
-    QVERIFY(Companion({"frobnicate", romPath_}).status != 0);
-    QVERIFY(Companion({"import", romPath_}).status != 0);
+    QVERIFY(RunCompanionHere({}).status != 0);
+    QVERIFY(RunCompanionHere({"frobnicate", romPath_}).status != 0);
+    QVERIFY(RunCompanionHere({"import", romPath_}).status != 0);
 }
 
 QTEST_GUILESS_MAIN(CompanionTest)
