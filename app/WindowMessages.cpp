@@ -18,6 +18,12 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
                       : QStringLiteral("the file ends before the bytes asked for");
     case FileProblem::Kind::Busy:
         return french ? QStringLiteral("un autre programme y écrit") : QStringLiteral("another program is writing to it");
+    case FileProblem::Kind::PendingJournal:
+        return french ? QStringLiteral("une écriture interrompue doit d'abord être annulée")
+                      : QStringLiteral("an interrupted write to it must be undone first");
+    case FileProblem::Kind::LinkLoop:
+        return french ? QStringLiteral("ses liens symboliques tournent en rond")
+                      : QStringLiteral("its symbolic links lead round in a circle");
     case FileProblem::Kind::None:
     case FileProblem::Kind::System:
         break;

@@ -48,9 +48,43 @@ inline constexpr WindowMessage kChangedSinceOpened{
     "Nothing was saved.",
     "« %1 » a changé depuis son ouverture : ce n'est plus une image complète de %2 (il contient maintenant %3). "
     "Rien n'a été sauvegardé."};
-inline constexpr WindowMessage kCannotWriteNumber{
-    "The %1 number of creature %2 cannot be written into \"%3\": %4.",
-    "Le numéro %1 de la créature %2 ne peut pas être écrit dans « %3 » : %4."};
+inline constexpr WindowMessage kCannotReadNumbers{
+    "The numbers of creature %1 cannot be read from \"%2\": %3.",
+    "Les numéros de la créature %1 ne peuvent pas être lus dans « %2 » : %3."};
+inline constexpr WindowMessage kCannotWriteNumbers{
+    "The numbers of creature %1 cannot be written into \"%2\": %3. Nothing was saved.",
+    "Les numéros de la créature %1 ne peuvent pas être écrits dans « %2 » : %3. Rien n'a été sauvegardé."};
+inline constexpr WindowMessage kChangedElsewhere{
+    "Another program changed the numbers of creature %1 in \"%2\" after they were shown here. Nothing was saved: "
+    "the window now shows the numbers stored in the file. Choose yours again and save to replace them.",
+    "Un autre programme a modifié les numéros de la créature %1 dans « %2 » après leur affichage ici. Rien n'a été "
+    "sauvegardé : la fenêtre montre maintenant les numéros enregistrés dans le fichier. Choisissez de nouveau les "
+    "vôtres et sauvegardez pour les remplacer."};
+inline constexpr WindowMessage kWriteUndone{
+    "An interrupted write to \"%1\" was undone: the image is as it was before that write.",
+    "Une écriture interrompue dans « %1 » a été annulée : l'image est telle qu'avant cette écriture."};
+inline constexpr WindowMessage kJournalRemoved{
+    "A leftover journal \"%2\" that never changed \"%1\" (incomplete, or of another file) was removed. "
+    "The image was not changed.",
+    "Un journal restant « %2 », qui n'a jamais modifié « %1 » (incomplet, ou d'un autre fichier), a été supprimé. "
+    "L'image n'a pas été modifiée."};
+inline constexpr WindowMessage kJournalPending{
+    "An interrupted write to \"%1\" left its journal \"%2\", which only a user who may write the file can undo "
+    "(%3). The numbers shown may be part way through that write, and nothing can be saved into this image until "
+    "then.",
+    "Une écriture interrompue dans « %1 » a laissé son journal « %2 », que seul un utilisateur ayant le droit "
+    "d'écrire dans ce fichier peut annuler (%3). Les numéros affichés sont peut-être ceux d'une écriture inachevée, "
+    "et rien ne peut être sauvegardé dans cette image d'ici là."};
+inline constexpr WindowMessage kJournalStuck{
+    "An interrupted write to \"%1\" could not be fully undone: its journal \"%2\" remains (%3). Nothing can be "
+    "saved into this image until it is dealt with.",
+    "Une écriture interrompue dans « %1 » n'a pas pu être entièrement annulée : son journal « %2 » reste (%3). Rien "
+    "ne peut être sauvegardé dans cette image d'ici là."};
+inline constexpr WindowMessage kJournalNotRemoved{
+    "The leftover journal \"%2\" of \"%1\" cannot be removed (%3). It never changed the image and is safe to "
+    "delete.",
+    "Le journal restant « %2 » de « %1 » ne peut pas être supprimé (%3). Il n'a jamais modifié l'image et peut être "
+    "effacé sans risque."};
 } // namespace Message
 
 QString TextOf(const WindowMessage& message, InterfaceLanguage language);

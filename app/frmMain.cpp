@@ -4,6 +4,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QMimeData>
 #include <QUrl>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include "CreatureRows.h"
 #include "DesktopLauncher.h"
 #include "HexFunctions.h"
+#include "ImageFile.h"
 #include "LayoutScale.h"
 #include "ListBox.h"
 #include "ListClick.h"
@@ -133,6 +135,9 @@ frmMain::frmMain(const QString& programFolder, QWidget* parent)
     SetEditingEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     setAcceptDrops(true);
+
+    romWatcher_ = new QFileSystemWatcher(this);
+    connect(romWatcher_, &QFileSystemWatcher::fileChanged, this, &frmMain::RomFileChanged);
 
     Form_Load();
 }
@@ -334,7 +339,15 @@ void frmMain::mnuFileOpen_Click()
 void frmMain::OpenChosenFile(const QString& chosen)
 {
     RomFileName = chosen;
-    const CreatureCatalog catalog = LoadCreatureCatalog(chosen.toStdString());
+    FollowRomFile(QString());
+    CreatureCatalog catalog;
+    {
+        const ImageFile image(chosen.toStdString(), ImageFile::Use::Read);
+        ShowJournalFindings(image.Findings());
+        catalog = LoadCreatureCatalog(image.File());
+        if (!image.File().IsOpen())
+            catalog.table.problem = image.Problem();
+    }
     const RomNameTable& table = catalog.table;
     GameCode = table.gameCode;
 
@@ -371,6 +384,7 @@ void frmMain::OpenChosenFile(const QString& chosen)
     }
 
     SetEditingEnabled(true);
+    FollowRomFile(chosen);
     RomName->setText(GameTitle(*table.game));
     QStringList items;
     items.reserve(kCreatureCount);
@@ -399,15 +413,37 @@ void frmMain::dropEvent(QDropEvent* event)
 void frmMain::List1_Click()
 {
     SelectedEntry = static_cast<qint16>(ListIndex(List1));
+    ReadSelectedCreature(false);
+}
+
+void frmMain::ReadSelectedCreature(bool quiet)
+{
     const SupportedGame* game = LookUpGame(GameCode);
     if (!game || SelectedEntry < 0)
         return;
-    const CreatureNumbers stored = ReadCreatureNumbers(RomFileName.toStdString(), *game, SelectedEntry);
-    ShowStoredNumber(List2, stored.list2, Label1);
-    ShowStoredNumber(List3, stored.list3, Label2);
+    CreatureNumbers stored;
+    bool unopened = false;
+    {
+        const ImageFile image(RomFileName.toStdString(), ImageFile::Use::Read);
+        if (!quiet)
+            ShowJournalFindings(image.Findings());
+        unopened = !image.File().IsOpen();
+        if (unopened)
+            stored.list2.problem = stored.list3.problem = image.Problem();
+        else
+            stored = ReadCreatureNumbers(image.File(), *game, SelectedEntry);
+    }
+    // A file that cannot be opened is told once, for both numbers.
+    ShowStoredNumber(List2, stored.list2, Label1, quiet || unopened);
+    ShowStoredNumber(List3, stored.list3, Label2, quiet || unopened);
+    if (unopened && !quiet)
+        ShowFileProblem(Say(Message::kCannotReadNumbers)
+                            .arg(QString::fromStdString(ItemNumberText(SelectedEntry)), ShownPath(RomFileName),
+                                 Reason(stored.list2.problem)),
+                        stored.list2.problem);
 }
 
-void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading)
+void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading, bool quiet)
 {
     const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
     const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
@@ -417,6 +453,9 @@ void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, con
     }
     // An entry the list cannot show stays as it is unless the user selects a number there.
     numbers.keepStoredEntry = !shown;
+    numbers.shown = stored.problem ? std::nullopt : std::optional<std::uint16_t>(stored.value);
+    if (quiet)
+        return;
     if (stored.problem) {
         ShowFileProblem(Say(Message::kCannotReadNumber)
                             .arg(TableCaption(heading), creature, ShownPath(RomFileName), Reason(stored.problem)),
@@ -425,6 +464,63 @@ void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, con
         ShowMessageBox(this, Say(Message::kCannotShow)
                                  .arg(TableCaption(heading), creature, HexWord(stored.value))
                                  .arg(static_cast<qint16>(stored.value)));
+    }
+}
+
+bool frmMain::HasPendingChoice() const
+{
+    for (const NumberList* numbers : {&List2, &List3}) {
+        const std::optional<std::uint16_t> chosen = NumberToSave(*numbers);
+        if (chosen && chosen != numbers->shown)
+            return true;
+    }
+    return false;
+}
+
+// The window follows the open image: a change on disk shows in the selected creature's
+// numbers, unless the user has chosen numbers of their own there.
+void frmMain::FollowRomFile(const QString& path)
+{
+    if (!romWatcher_->files().isEmpty())
+        romWatcher_->removePaths(romWatcher_->files());
+    if (!path.isEmpty())
+        romWatcher_->addPath(path);
+}
+
+void frmMain::RomFileChanged()
+{
+    // A file put in place of the old one is watched anew.
+    if (romWatcher_->files().isEmpty() && QFileInfo::exists(RomFileName))
+        romWatcher_->addPath(RomFileName);
+    if (ListIndex(List1) == SelectedEntry && !HasPendingChoice())
+        ReadSelectedCreature(true);
+}
+
+void frmMain::ShowJournalFindings(const std::vector<JournalFinding>& findings)
+{
+    const QString file = ShownPath(RomFileName);
+    for (const JournalFinding& finding : findings) {
+        const QString journal = ShownPath(QString::fromStdString(finding.journal));
+        const QString reason = Reason(finding.problem);
+        switch (finding.kind) {
+        case JournalFinding::Kind::RolledBack:
+            ShowMessageBox(this, Say(Message::kWriteUndone).arg(file));
+            break;
+        case JournalFinding::Kind::RemovedTorn:
+        case JournalFinding::Kind::RemovedForeign:
+            ShowMessageBox(this, Say(Message::kJournalRemoved).arg(file, journal));
+            break;
+        case JournalFinding::Kind::Pending:
+            ShowMessageBox(this, Say(Message::kJournalPending).arg(file, journal, reason));
+            break;
+        case JournalFinding::Kind::RollBackFailed:
+            ShowMessageBox(this, Say(Message::kJournalStuck).arg(file, journal, reason));
+            break;
+        case JournalFinding::Kind::NotRemoved:
+            ShowMessageBox(this, Say(finding.validJournal ? Message::kJournalStuck : Message::kJournalNotRemoved)
+                                     .arg(file, journal, reason));
+            break;
+        }
     }
 }
 
@@ -439,15 +535,23 @@ void frmMain::mnuFileSave_Click()
     const SupportedGame* game = LookUpGame(GameCode);
     if (!game || SelectedEntry < 0)
         return;
-    const SaveOutcome outcome = SaveCreatureNumbers(RomFileName.toStdString(), *game, SelectedEntry,
-                                                    NumberToSave(List2), NumberToSave(List3));
+    const CreatureSave save{SelectedEntry, NumberToSave(List2), NumberToSave(List3), List2.shown, List3.shown};
+    const SaveOutcome outcome = SaveCreatureNumbers(RomFileName.toStdString(), *game, save);
+    ShowJournalFindings(outcome.findings);
     const QString file = ShownPath(RomFileName);
+    const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
     switch (outcome.status) {
     case SaveOutcome::Status::Saved:
+        // What the file holds now is what a later save must find there.
+        for (auto [numbers, value] : {std::pair{&List2, save.list2}, std::pair{&List3, save.list3}})
+            if (value)
+                numbers->shown = value;
         return;
     case SaveOutcome::Status::Busy:
         ShowMessageBox(this, Say(Message::kAnotherWriter).arg(file));
         return;
+    case SaveOutcome::Status::PendingJournal:
+        return;  // the findings said why
     case SaveOutcome::Status::NotTheImage:
         if (outcome.now.status == RomNameTable::Status::CannotRead)
             ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(outcome.now.problem)), outcome.now.problem);
@@ -455,13 +559,13 @@ void frmMain::mnuFileSave_Click()
             ShowMessageBox(this, Say(Message::kChangedSinceOpened)
                                      .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));
         return;
+    case SaveOutcome::Status::ChangedElsewhere:
+        ShowStoredNumber(List2, outcome.stored.list2, Label1, true);
+        ShowStoredNumber(List3, outcome.stored.list3, Label2, true);
+        ShowMessageBox(this, Say(Message::kChangedElsewhere).arg(creature, file));
+        return;
     case SaveOutcome::Status::WriteFailed:
-        for (const auto& [problem, heading] : {std::pair{outcome.list2, Label1}, std::pair{outcome.list3, Label2}})
-            if (problem)
-                ShowFileProblem(Say(Message::kCannotWriteNumber)
-                                    .arg(TableCaption(heading), QString::fromStdString(ItemNumberText(SelectedEntry)),
-                                         file, Reason(problem)),
-                                problem);
+        ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, file, Reason(outcome.problem)), outcome.problem);
         return;
     }
 }

@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Captions.h"
 #include "NumberEntries.h"
 #include "WindowMessages.h"
 
+struct JournalFinding;
 class QAction;
+class QFileSystemWatcher;
 class QGroupBox;
 class QLabel;
 class QListWidget;
@@ -59,6 +62,9 @@ private:
         // The stored entry could not be shown (unreadable, or no item for its value):
         // Save leaves it as it is until the user selects a number in this list.
         bool keepStoredEntry = false;
+        // The entry as read when the creature was selected (nothing: unreadable). Save refuses
+        // to overwrite another program's change made since.
+        std::optional<std::uint16_t> shown;
     };
 
     void CreateControls();
@@ -71,7 +77,15 @@ private:
 
     void SetEditingEnabled(bool enabled);
     void EnterNoRomState();
-    void ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading);
+    // Reads the selected creature's numbers and shows them; quiet: without a message (the
+    // window following a change on disk).
+    void ReadSelectedCreature(bool quiet);
+    void ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading, bool quiet);
+    // The user chose a number that differs from what was read.
+    bool HasPendingChoice() const;
+    void FollowRomFile(const QString& path);
+    void RomFileChanged();
+    void ShowJournalFindings(const std::vector<JournalFinding>& findings);
     QString Say(const WindowMessage& message) const;
     QString Reason(const FileProblem& problem) const;
     void ShowFileProblem(const QString& text, const FileProblem& problem);
@@ -86,6 +100,7 @@ private:
     qint16 LanguageFlag = 0;
 
     const QString programFolder_;
+    QFileSystemWatcher* romWatcher_ = nullptr;
 
     BannerWidget* Picture1 = nullptr;
     QGroupBox* Frame1 = nullptr;

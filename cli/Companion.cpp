@@ -15,9 +15,10 @@
 #include "CreatureCsv.h"
 #include "CreatureName.h"
 #include "CreatureRows.h"
+#include "FileSystem.h"
 #include "FileWithLimit.h"
 #include "ImageEdit.h"
-#include "ImageLock.h"
+#include "ImageFile.h"
 #include "NumberEntries.h"
 #include "Printable.h"
 #include "SupportedGames.h"
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
+// Every file was written, but what was done could not be told on standard output.
+constexpr int kWrittenReportLost = 3;
 constexpr const char* kProgram = "zindle-zodad";
 
 std::string Title(const SupportedGame& game)
@@ -97,6 +100,8 @@ std::string RefusalOf(const RomNameTable& table)
 struct Context {
     std::ostream& out;
     std::ostream& err;
+    // The files written so far: a report lost after them must not read as a failed write.
+    mutable std::vector<std::string> written;
 
     // Every message names where it comes from; text from files and arguments is escaped.
     void Error(const std::string& where, const std::string& message) const
@@ -108,12 +113,80 @@ struct Context {
         err << Printable(where) << ": warning: " << Printable(message) << '\n';
     }
 
-    // The image's catalog, or the reason it cannot be edited on the error stream.
-    std::optional<CreatureCatalog> Load(const std::string& romPath) const
+    // What opening the image found of an interrupted write, told once. For an edit, what keeps
+    // the image from being written is an error; for a read, a warning about what it shows.
+    void TellFindings(const ImageFile& image, bool edit) const
     {
-        CreatureCatalog catalog = LoadCreatureCatalog(romPath);
+        const std::string file = Printable(image.Path());
+        for (const JournalFinding& finding : image.Findings()) {
+            const std::string reason = DescribeFileProblem(finding.problem);
+            const std::string consequence =
+                edit ? "; nothing written" : "; the numbers shown may be part way through that write";
+            auto blocking = [&](const std::string& where, const std::string& message) {
+                if (edit)
+                    Error(where, message + consequence);
+                else
+                    Warning(where, message + consequence);
+            };
+            switch (finding.kind) {
+            case JournalFinding::Kind::RolledBack:
+                err << kProgram << ": an interrupted write to " << file << " was undone\n";
+                break;
+            case JournalFinding::Kind::RemovedTorn:
+                Warning(finding.journal, "an incomplete journal of " + image.Path()
+                                             + " was removed; its write had not begun, the image is as it was");
+                break;
+            case JournalFinding::Kind::RemovedForeign:
+                Warning(finding.journal, "a journal of another file was found for " + image.Path()
+                                             + " and removed; the image was not changed");
+                break;
+            case JournalFinding::Kind::Pending:
+                blocking(image.Path(), "an interrupted write left its journal " + finding.journal
+                                           + ", which only a user who may write this file can undo (" + reason + ")");
+                break;
+            case JournalFinding::Kind::RollBackFailed:
+                blocking(image.Path(), "an interrupted write could not be undone (" + reason + "); its journal "
+                                           + finding.journal + " stays for the next try");
+                break;
+            case JournalFinding::Kind::NotRemoved:
+                if (finding.validJournal)
+                    blocking(finding.journal, "an interrupted write to " + image.Path()
+                                                  + " was undone, but this journal of it cannot be removed (" + reason
+                                                  + "); delete it by hand before editing the image");
+                else
+                    Warning(finding.journal, "cannot remove this leftover journal of " + image.Path() + " (" + reason
+                                                 + "); it never touched the image and is safe to delete");
+                break;
+            }
+        }
+    }
+
+    // The image opened and locked for the command, or the reason it cannot be on the error stream.
+    std::unique_ptr<ImageFile> Open(const std::string& romPath, ImageFile::Use use) const
+    {
+        auto image = std::make_unique<ImageFile>(romPath, use);
+        const bool edit = use == ImageFile::Use::Edit;
+        TellFindings(*image, edit);
+        const FileProblem& problem = image->Problem();
+        if (!problem)
+            return image;
+        if (problem.kind == FileProblem::Kind::Busy)
+            Error(romPath, std::string("another program is writing to this file; ")
+                               + (edit ? "nothing written (try again when it has finished)" : "try again when it has finished"));
+        else if (edit && IsPermissionProblem(problem))
+            Error(romPath, "cannot write: " + DescribeFileProblem(problem)
+                               + " (the file or its disk is write-protected); nothing written");
+        else if (problem.kind != FileProblem::Kind::PendingJournal)
+            Error(romPath, "cannot read: " + DescribeFileProblem(problem));
+        return nullptr;
+    }
+
+    // The image's catalog, or the reason it cannot be edited on the error stream.
+    std::optional<CreatureCatalog> Load(const ImageFile& image) const
+    {
+        CreatureCatalog catalog = LoadCreatureCatalog(image.File());
         if (const std::string refusal = RefusalOf(catalog.table); !refusal.empty()) {
-            Error(romPath, refusal);
+            Error(image.Path(), refusal);
             return std::nullopt;
         }
         return catalog;
@@ -139,23 +212,23 @@ struct Context {
     }
 
     // Every creature with its numbers, or an error on the stream.
-    std::optional<std::vector<CreatureRow>> Rows(const std::string& romPath, const CreatureCatalog& catalog) const
+    std::optional<std::vector<CreatureRow>> Rows(const ImageFile& image, const CreatureCatalog& catalog) const
     {
-        CreatureRows read = ReadCreatureRows(romPath, catalog);
+        CreatureRows read = ReadCreatureRows(image.File(), catalog);
         if (read.problem) {
-            Error(romPath, "cannot read the number tables: " + DescribeFileProblem(read.problem));
+            Error(image.Path(), "cannot read the number tables: " + DescribeFileProblem(read.problem));
             return std::nullopt;
         }
         return std::move(read.rows);
     }
 
     // One creature with its numbers, or an error on the stream.
-    std::optional<CreatureRow> Numbers(const std::string& romPath, const CreatureCatalog& catalog, int index) const
+    std::optional<CreatureRow> Numbers(const ImageFile& image, const CreatureCatalog& catalog, int index) const
     {
-        const CreatureNumbers numbers = ReadCreatureNumbers(romPath, *catalog.table.game, index);
+        const CreatureNumbers numbers = ReadCreatureNumbers(image.File(), *catalog.table.game, index);
         for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
             if (*problem) {
-                Error(romPath, "cannot read creature " + ItemNumberText(index) + ": " + DescribeFileProblem(*problem));
+                Error(image.Path(), "cannot read creature " + ItemNumberText(index) + ": " + DescribeFileProblem(*problem));
                 return std::nullopt;
             }
         return CreatureRow{index, catalog.names[static_cast<std::size_t>(index)], numbers.list2.value,
@@ -165,24 +238,12 @@ struct Context {
     // Every creature of a readable image, for the commands that only read.
     std::optional<std::vector<CreatureRow>> ReadRows(const std::string& romPath) const
     {
-        const auto catalog = Load(romPath);
+        const auto image = Open(romPath, ImageFile::Use::Read);
+        const auto catalog = image ? Load(*image) : std::nullopt;
         if (!catalog)
             return std::nullopt;
         WarnIfImplausible(romPath, *catalog);
-        return Rows(romPath, *catalog);
-    }
-
-    // The image's write lock, or why not on the error stream.
-    std::unique_ptr<ImageLock> Lock(const std::string& path) const
-    {
-        auto lock = std::make_unique<ImageLock>(path);
-        if (lock->Held())
-            return lock;
-        if (lock->Problem().kind == FileProblem::Kind::Busy)
-            Error(path, "another program is writing to this file; nothing written (try again when it has finished)");
-        else
-            Error(path, "cannot read: " + DescribeFileProblem(lock->Problem()) + "; nothing written");
-        return nullptr;
+        return Rows(*image, *catalog);
     }
 
     void PrintRow(const CreatureRow& row) const
@@ -204,7 +265,10 @@ void PrintChanges(const Context& context, const std::vector<std::string>& names,
 
 int Info(const Context& context, const std::string& romPath)
 {
-    const CreatureCatalog catalog = LoadCreatureCatalog(romPath);
+    const auto image = context.Open(romPath, ImageFile::Use::Read);
+    if (!image)
+        return kFailed;
+    const CreatureCatalog catalog = LoadCreatureCatalog(image->File());
     const RomNameTable& table = catalog.table;
     if (table.status == RomNameTable::Status::CannotRead) {
         context.Error(romPath, RefusalOf(table));
@@ -266,6 +330,7 @@ int Export(const Context& context, const std::string& romPath, const std::string
         context.Error(outputPath, "cannot write: " + DescribeFileProblem(problem) + "; nothing was changed");
         return kFailed;
     }
+    context.written.push_back(outputPath);
     return kSucceeded;
 }
 
@@ -292,15 +357,18 @@ struct ImportOptions {
     bool force = false;
 };
 
-// Writes the changes and tells them, or tells why nothing changed.
-int Apply(const Context& context, const std::string& romPath, const std::string& outputPath,
-          const CreatureCatalog& catalog, const std::vector<PlannedChange>& changes)
+// Writes the changes, in place or into a copy at outputPath, and tells them, or tells why nothing changed.
+int Apply(const Context& context, ImageFile& image, const std::string& outputPath, const CreatureCatalog& catalog,
+          const std::vector<PlannedChange>& changes)
 {
-    const std::string& target = outputPath.empty() ? romPath : outputPath;
-    if (const FileProblem problem = WritePlannedChanges(romPath, outputPath, *catalog.table.game, changes)) {
+    const std::string& target = outputPath.empty() ? image.Path() : outputPath;
+    const SupportedGame& game = *catalog.table.game;
+    if (const FileProblem problem = outputPath.empty() ? WritePlannedChanges(image, game, changes)
+                                                       : WritePlannedChangesToCopy(image, outputPath, game, changes)) {
         context.Error(target, "cannot write: " + DescribeFileProblem(problem) + "; nothing was changed");
         return kFailed;
     }
+    context.written.push_back(target);
     PrintChanges(context, catalog.names, changes);
     return kSucceeded;
 }
@@ -313,19 +381,20 @@ int Import(const Context& context, const ImportOptions& options)
             context.Error(options.outputPath, "is the input " + *input + "; the copy must go to another file (nothing written)");
             return kFailed;
         }
-    // A writer holds the image's lock from reading its numbers to the end of the write.
-    std::unique_ptr<ImageLock> lock;
-    if (!options.dryRun && !(lock = context.Lock(options.romPath)))
+    // A writer holds the image's lock from reading its numbers to the end of the write; a copy
+    // or a dry run only reads it.
+    const bool inPlace = !toCopy && !options.dryRun;
+    const auto image = context.Open(options.romPath, inPlace ? ImageFile::Use::Edit : ImageFile::Use::Read);
+    if (!image)
         return kFailed;
-
-    const auto catalog = context.Load(options.romPath);
+    const auto catalog = context.Load(*image);
     if (!catalog)
         return kFailed;
     if (options.dryRun)
         context.WarnIfImplausible(options.romPath, *catalog);
     else if (!context.MayWrite(options.romPath, *catalog, options.force))
         return kFailed;
-    const auto rows = context.Rows(options.romPath, *catalog);
+    const auto rows = context.Rows(*image, *catalog);
     if (!rows)
         return kFailed;
 
@@ -349,15 +418,11 @@ int Import(const Context& context, const ImportOptions& options)
         context.out << plan.changes.size() << " entries would change; nothing written (dry run)\n";
         return kSucceeded;
     }
-    std::unique_ptr<ImageLock> targetLock;
-    FileIdentity existing;
-    if (toCopy && !IdentityOfPath(options.outputPath, existing) && !(targetLock = context.Lock(options.outputPath)))
-        return kFailed;
     if (plan.changes.empty() && !toCopy) {
         context.out << "0 entries changed in " << Printable(target) << '\n';
         return kSucceeded;
     }
-    if (Apply(context, options.romPath, options.outputPath, *catalog, plan.changes) != kSucceeded)
+    if (Apply(context, *image, options.outputPath, *catalog, plan.changes) != kSucceeded)
         return kFailed;
     context.out << plan.changes.size() << " entries changed in " << Printable(target) << '\n';
     return kSucceeded;
@@ -375,11 +440,12 @@ int CreatureIndex(const Context& context, const std::string& number)
 int Get(const Context& context, const std::string& romPath, const std::string& number)
 {
     const int index = CreatureIndex(context, number);
-    const auto catalog = index < 0 ? std::nullopt : context.Load(romPath);
+    const auto image = index < 0 ? nullptr : context.Open(romPath, ImageFile::Use::Read);
+    const auto catalog = image ? context.Load(*image) : std::nullopt;
     if (!catalog)
         return kFailed;
     context.WarnIfImplausible(romPath, *catalog);
-    const auto numbers = context.Numbers(romPath, *catalog, index);
+    const auto numbers = context.Numbers(*image, *catalog, index);
     if (!numbers)
         return kFailed;
     context.PrintRow(*numbers);
@@ -414,13 +480,11 @@ int Set(const Context& context, const SetOptions& options)
             return kFailed;
         }
 
-    const auto lock = context.Lock(options.romPath);
-    if (!lock)
-        return kFailed;
-    const auto catalog = context.Load(options.romPath);
+    const auto image = context.Open(options.romPath, ImageFile::Use::Edit);
+    const auto catalog = image ? context.Load(*image) : std::nullopt;
     if (!catalog || !context.MayWrite(options.romPath, *catalog, options.force))
         return kFailed;
-    const auto stored = context.Numbers(options.romPath, *catalog, index);
+    const auto stored = context.Numbers(*image, *catalog, index);
     if (!stored)
         return kFailed;
     const CreatureRow& current = *stored;
@@ -443,7 +507,7 @@ int Set(const Context& context, const SetOptions& options)
         context.out << ItemNumberText(index) << " " << Printable(current.name) << ": unchanged\n";
         return kSucceeded;
     }
-    return Apply(context, options.romPath, std::string(), *catalog, changes);
+    return Apply(context, *image, std::string(), *catalog, changes);
 }
 
 void ReportTable(const Context& context, const char* heading, const std::vector<CreatureRow>& rows,
@@ -515,19 +579,26 @@ int RunCommand(CLI::App& app, const Context& context, const std::string& romPath
     return Check(context, romPath);
 }
 
-// A result that never reached its reader is a failure, told on the error stream when it can be.
-int WithStreamsChecked(int status, std::ostream& out, std::ostream& err)
+// A result that never reached its reader is a failure, told on the error stream when it can be;
+// but a file that was written stays written, and says so first.
+int WithStreamsChecked(int status, std::ostream& out, std::ostream& err, const std::vector<std::string>& written)
 {
     errno = 0;
     out.flush();
     if (!out) {
         const int reason = errno;
-        err << kProgram << ": error: cannot write to standard output"
-            << (reason ? ": " + std::generic_category().message(reason) : std::string()) << '\n';
+        const std::string why = reason ? ": " + std::generic_category().message(reason) : std::string();
+        if (!written.empty()) {
+            for (const std::string& file : written)
+                err << kProgram << ": " << Printable(file) << " was written; its report was lost\n";
+            err << kProgram << ": error: cannot write to standard output" << why << '\n';
+            return kWrittenReportLost;
+        }
+        err << kProgram << ": error: cannot write to standard output" << why << '\n';
         status = kFailed;
     }
     err.flush();
-    return err ? status : kFailed;
+    return err || !written.empty() ? status : kFailed;
 }
 
 } // namespace
@@ -537,6 +608,9 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     CLI::App app{"Batch editing of the creature numbers of Tavrel GBA ROM images.", kProgram};
     app.set_version_flag("--version", ZZE_VERSION);
     app.require_subcommand(1);
+    app.footer("Exit status: 0 when everything was done; 1 after an error, with nothing written; 3 when every\n"
+               "file was written but standard output failed, so the report of the changes was lost.\n"
+               "Images are edited in place through a rollback journal: see the README.");
 
     std::string romPath;
     std::string outputPath;
@@ -574,9 +648,10 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        return WithStreamsChecked(app.exit(error, out, err), out, err);
+        return WithStreamsChecked(app.exit(error, out, err), out, err, {});
     }
 
-    const Context context{out, err};
-    return WithStreamsChecked(RunCommand(app, context, romPath, outputPath, import, set, number), out, err);
+    const Context context{out, err, {}};
+    const int status = RunCommand(app, context, romPath, outputPath, import, set, number);
+    return WithStreamsChecked(status, out, err, context.written);
 }

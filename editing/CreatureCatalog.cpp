@@ -21,10 +21,10 @@ bool EntryLooksLikeName(const RomNameTable::NameEntry& entry)
     return false;
 }
 
-CreatureCatalog LoadCreatureCatalog(const std::string& utf8Path)
+CreatureCatalog LoadCreatureCatalog(const RawFile& image)
 {
     CreatureCatalog catalog;
-    catalog.table = ReadRomNameTable(utf8Path);
+    catalog.table = ReadRomNameTable(image);
     if (catalog.table.status != RomNameTable::Status::Loaded)
         return catalog;
     catalog.names.reserve(catalog.table.names.size());

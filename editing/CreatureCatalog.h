@@ -14,7 +14,7 @@ struct NameTableCheck {
     bool Plausible() const { return entriesLikeNames >= kNeeded; }
 };
 
-// An image as the editor and the companion load it: one read of the name table,
+// An image as the editor and the companion load it, through its open file: one read of the name table,
 // the decoded names and the check.
 struct CreatureCatalog {
     RomNameTable table;
@@ -22,6 +22,6 @@ struct CreatureCatalog {
     NameTableCheck check;
 };
 
-CreatureCatalog LoadCreatureCatalog(const std::string& utf8Path);
+CreatureCatalog LoadCreatureCatalog(const RawFile& image);
 
 bool EntryLooksLikeName(const RomNameTable::NameEntry& entry);

@@ -15,17 +15,16 @@ struct CreatureRow {
     std::uint16_t list3 = 0;
 };
 
-// All creatures of a loaded catalog with their stored numbers, read through one open file;
-// no rows when the read failed.
+// All creatures of a loaded catalog with their stored numbers; no rows when the read failed.
 struct CreatureRows {
     std::vector<CreatureRow> rows;
     FileProblem problem;
 };
-CreatureRows ReadCreatureRows(const std::string& utf8Path, const CreatureCatalog& catalog);
+CreatureRows ReadCreatureRows(const RawFile& image, const CreatureCatalog& catalog);
 
-// One creature's two entries, each read on its own through the byte helpers.
+// One creature's two entries, each with its own problem.
 struct CreatureNumbers {
     EntryRead list2;
     EntryRead list3;
 };
-CreatureNumbers ReadCreatureNumbers(const std::string& utf8Path, const SupportedGame& game, int creatureIndex);
+CreatureNumbers ReadCreatureNumbers(const RawFile& image, const SupportedGame& game, int creatureIndex);

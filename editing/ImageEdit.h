@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "FileProblem.h"
+#include "ImageFile.h"
 #include "NumberEntries.h"
 #include "SupportedGames.h"
 
@@ -15,12 +16,17 @@ struct PlannedChange {
     std::uint16_t to = 0;
 };
 
-// Writes every change into the image, or into a copy of it at outputPath (when not empty),
-// all or nothing: a complete new file replaces the old one in one rename, so a failure or a
-// kill at any point leaves the target byte for byte as it was. The caller holds the image's
-// write lock from reading the numbers until this returns.
-FileProblem WritePlannedChanges(const std::string& romPath, const std::string& outputPath, const SupportedGame& game,
-                                const std::vector<PlannedChange>& changes);
+std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<PlannedChange>& changes);
+
+// Writes every change into the image in place, all or nothing, through its journal: a failure
+// or a kill at any point leaves the image as it was once it is opened again. The image was
+// opened to edit and stays locked from reading the numbers until this returns.
+FileProblem WritePlannedChanges(ImageFile& image, const SupportedGame& game, const std::vector<PlannedChange>& changes);
+
+// Writes a copy of the image with every change at outputPath, all or nothing; the copy takes
+// the image's permissions.
+FileProblem WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const SupportedGame& game,
+                                      const std::vector<PlannedChange>& changes);
 
 // Puts text in place of the file at path (or makes it), all or nothing.
 FileProblem WriteWholeFileReplacing(const std::string& path, const std::string& text);

@@ -1,9 +1,5 @@
 #include "NumberEntries.h"
 
-#include <cstdio>
-
-#include "HexFunctions.h"
-
 std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creatureIndex)
 {
     return table == NumberTable::List2 ? List2EntryOffset(game, creatureIndex) : List3EntryOffset(game, creatureIndex);
@@ -24,17 +20,12 @@ std::uint16_t StoredValueOf(int listIndex)
     return static_cast<std::uint16_t>(listIndex);
 }
 
-EntryRead ReadNumberEntry(const std::string& romPath, std::int32_t entryOffset)
+std::array<std::uint8_t, kNumberEntryWidth> EncodeNumberEntry(std::uint16_t value)
 {
-    const HexRead read = ReadBytesAsHexOrProblem(romPath, entryOffset, kNumberEntryWidth, FileUse::Image);
-    if (read.problem)
-        return {0, read.problem};
-    return {static_cast<std::uint16_t>(std::stoul(SwapHexByteOrder(read.hex), nullptr, 16)), {}};
+    return {static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8)};
 }
 
-FileProblem WriteNumberEntry(const std::string& romPath, std::int32_t entryOffset, std::uint16_t value)
+std::uint16_t DecodeNumberEntry(const std::uint8_t* bytes)
 {
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(value));
-    return WriteHexAsBytesOrProblem(romPath, entryOffset, SwapHexByteOrder(digits), FileUse::Image);
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
-#include <string>
 
 #include "FileProblem.h"
 #include "SupportedGames.h"
@@ -23,11 +23,12 @@ std::optional<int> ShownListIndex(std::uint16_t stored);
 // What a list's selected index (-1: none) stores.
 std::uint16_t StoredValueOf(int listIndex);
 
-// One entry read from, or written into, the image file through the byte helpers. The file
-// must exist and hold the entry: a cut image is a problem, never read as zeros or grown.
+// A 16-bit entry as the tables store it, low byte first.
+std::array<std::uint8_t, kNumberEntryWidth> EncodeNumberEntry(std::uint16_t value);
+std::uint16_t DecodeNumberEntry(const std::uint8_t* bytes);
+
+// One entry as read from the image, or why it could not be.
 struct EntryRead {
     std::uint16_t value = 0;
     FileProblem problem;
 };
-EntryRead ReadNumberEntry(const std::string& romPath, std::int32_t entryOffset);
-FileProblem WriteNumberEntry(const std::string& romPath, std::int32_t entryOffset, std::uint16_t value);

@@ -1,32 +1,60 @@
 #include "SaveCreature.h"
 
-#include "ImageLock.h"
-#include "NumberEntries.h"
+#include "FileSystem.h"
+#include "ImageEdit.h"
 
-SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, int creatureIndex,
-                                std::optional<std::uint16_t> list2, std::optional<std::uint16_t> list3)
+namespace {
+
+bool ChangedSinceShown(const EntryRead& stored, const std::optional<std::uint16_t>& shown)
+{
+    return shown && !stored.problem && stored.value != *shown;
+}
+
+} // namespace
+
+SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save)
 {
     SaveOutcome outcome;
-    const ImageLock lock(romPath);
-    if (!lock.Held()) {
-        const bool busy = lock.Problem().kind == FileProblem::Kind::Busy;
-        outcome.status = busy ? SaveOutcome::Status::Busy : SaveOutcome::Status::NotTheImage;
-        outcome.now.problem = lock.Problem();  // removed, or no longer a regular file
+    ImageFile image(romPath, ImageFile::Use::Edit);
+    outcome.findings = image.Findings();
+    switch (image.Problem().kind) {
+    case FileProblem::Kind::None:
+        break;
+    case FileProblem::Kind::Busy:
+        outcome.status = SaveOutcome::Status::Busy;
+        return outcome;
+    case FileProblem::Kind::PendingJournal:
+        outcome.status = SaveOutcome::Status::PendingJournal;
+        return outcome;
+    default:
+        if (IsPermissionProblem(image.Problem())) {
+            outcome.status = SaveOutcome::Status::WriteFailed;  // write-protected: refused, never overridden
+            outcome.problem = image.Problem();
+            return outcome;
+        }
+        outcome.status = SaveOutcome::Status::NotTheImage;
+        outcome.now.problem = image.Problem();  // removed, write-protected, or no longer a regular file
         return outcome;
     }
     // Another program may have cut, replaced or removed the file since it was opened.
-    outcome.now = ReadRomNameTable(romPath);
+    outcome.now = ReadRomNameTable(image.File());
     if (outcome.now.status != RomNameTable::Status::Loaded || outcome.now.game != &openedGame) {
         outcome.status = SaveOutcome::Status::NotTheImage;
         return outcome;
     }
     outcome.now = {};
-    // Each entry on its own, as the byte helpers write: a failed one does not stop the other.
-    if (list2)
-        outcome.list2 = WriteNumberEntry(romPath, EntryOffset(openedGame, NumberTable::List2, creatureIndex), *list2);
-    if (list3)
-        outcome.list3 = WriteNumberEntry(romPath, EntryOffset(openedGame, NumberTable::List3, creatureIndex), *list3);
-    if (outcome.list2 || outcome.list3)
+
+    outcome.stored = ReadCreatureNumbers(image.File(), openedGame, save.creatureIndex);
+    if (ChangedSinceShown(outcome.stored.list2, save.shownList2) || ChangedSinceShown(outcome.stored.list3, save.shownList3)) {
+        outcome.status = SaveOutcome::Status::ChangedElsewhere;
+        return outcome;
+    }
+    std::vector<PlannedChange> changes;
+    if (save.list2)
+        changes.push_back({save.creatureIndex, NumberTable::List2, outcome.stored.list2.value, *save.list2});
+    if (save.list3)
+        changes.push_back({save.creatureIndex, NumberTable::List3, outcome.stored.list3.value, *save.list3});
+    if ((outcome.problem = WritePlannedChanges(image, openedGame, changes)))
         outcome.status = SaveOutcome::Status::WriteFailed;
     return outcome;
 }

@@ -3,26 +3,43 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "CreatureRows.h"
 #include "FileProblem.h"
+#include "ImageFile.h"
 #include "RomNameTable.h"
 #include "SupportedGames.h"
 
-// The window's Save: one creature's two entries written in place, under the image's write
-// lock, and only while the file is still the image that was opened.
-struct SaveOutcome {
-    enum class Status {
-        Saved,          // every entry asked for was written
-        Busy,           // another writer holds the lock
-        NotTheImage,    // the file is gone or no longer a complete image of the game: see now
-        WriteFailed,    // see list2 and list3; the other entry may have been written
-    };
-    Status status = Status::Saved;
-    RomNameTable now;     // NotTheImage: what the file holds now
-    FileProblem list2;    // WriteFailed: each table's own failure
-    FileProblem list3;
+// What the window's Save asks for one creature.
+struct CreatureSave {
+    int creatureIndex = 0;
+    // The value to store in each table, or nothing to leave the stored entry as it is.
+    std::optional<std::uint16_t> list2;
+    std::optional<std::uint16_t> list3;
+    // What the window read of each entry when the creature was selected (nothing: unreadable).
+    // Another program's change since then is never overwritten.
+    std::optional<std::uint16_t> shownList2;
+    std::optional<std::uint16_t> shownList3;
 };
 
-// list2/list3: the value to store, or nothing to leave the stored entry as it is.
-SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, int creatureIndex,
-                                std::optional<std::uint16_t> list2, std::optional<std::uint16_t> list3);
+// The window's Save: the creature's entries written in place together, all or nothing, under
+// the image's lock, and only while the file is still the image that was opened and still
+// holds the numbers that were shown.
+struct SaveOutcome {
+    enum class Status {
+        Saved,             // every entry asked for was written
+        Busy,              // another writer holds the lock
+        NotTheImage,       // the file is gone or no longer a complete image of the game: see now
+        ChangedElsewhere,  // another program changed the entries since they were shown: see stored
+        PendingJournal,    // an interrupted write must be undone first: see findings
+        WriteFailed,       // see problem; nothing was written
+    };
+    Status status = Status::Saved;
+    RomNameTable now;                      // NotTheImage: what the file holds now
+    CreatureNumbers stored;                // ChangedElsewhere: the numbers the file holds now
+    FileProblem problem;                   // WriteFailed
+    std::vector<JournalFinding> findings;  // what opening the image found of an interrupted write
+};
+
+SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save);

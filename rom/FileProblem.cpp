@@ -23,6 +23,10 @@ std::string DescribeFileProblem(const FileProblem& problem)
         return "the file ends before the bytes asked for";
     case FileProblem::Kind::Busy:
         return "another program is writing to it";
+    case FileProblem::Kind::PendingJournal:
+        return "an interrupted write to it must be undone first";
+    case FileProblem::Kind::LinkLoop:
+        return "its symbolic links lead round in a circle";
     }
     return "unknown problem";
 }

@@ -12,6 +12,8 @@ struct FileProblem {
         TooLarge,        // larger than the caller's limit
         OutsideFile,     // the bytes asked for lie past the end of the file
         Busy,            // another program holds the file's write lock
+        PendingJournal,  // an interrupted write must be undone before the file is written
+        LinkLoop,        // symbolic links that lead round in a circle
     };
 
     Kind kind = Kind::None;

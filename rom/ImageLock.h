@@ -1,34 +1,19 @@
 #pragma once
 
-#include <string>
-
 #include "FileProblem.h"
 #include "RawFile.h"
 
-// The advisory write lock of an image. Every write of this program, the window's Save and
-// the companion's, holds it, so two of them never write one image at once. Programs that
-// do not take it are not stopped.
-class ImageLock {
-public:
-    static constexpr int kDefaultWaitMilliseconds = 2000;
+// The advisory lock of an image, taken through the handle that reads or writes it. Writers of
+// this program (the window's Save, the companion's edits) hold it exclusively; readers share
+// it, so that they never see a write half done. Programs that do not take it are not stopped.
+enum class LockMode { Shared, Exclusive };
 
-    // Locks the file that the path names, waiting up to waitMilliseconds while another
-    // writer holds it (then Busy). A file renamed over the path meanwhile is locked instead,
-    // so the holder always has the file that the path names now.
-    explicit ImageLock(const std::string& utf8Path, int waitMilliseconds = kDefaultWaitMilliseconds);
-    ~ImageLock();
-    ImageLock(const ImageLock&) = delete;
-    ImageLock& operator=(const ImageLock&) = delete;
+inline constexpr int kDefaultLockWaitMilliseconds = 2000;
 
-    bool Held() const { return held_; }
-    const FileProblem& Problem() const { return problem_; }
+// Takes the lock, waiting up to waitMilliseconds while another holds it the other way (then Busy).
+FileProblem LockImage(const RawFile& file, LockMode mode, int waitMilliseconds);
+// Gives the lock back; closing the file does too.
+void UnlockImage(const RawFile& file);
 
-private:
-    // The system's part: take the lock without waiting (Busy while another holds it), and give it back.
-    static FileProblem TryLock(const RawFile& file);
-    static void Unlock(const RawFile& file);
-
-    RawFile file_;
-    bool held_ = false;
-    FileProblem problem_;
-};
+// The system's part: one try, Busy while another holds the lock.
+FileProblem TryLockImage(const RawFile& file, LockMode mode);

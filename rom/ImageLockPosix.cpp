@@ -3,9 +3,10 @@
 #include <cerrno>
 #include <sys/file.h>
 
-FileProblem ImageLock::TryLock(const RawFile& file)
+FileProblem TryLockImage(const RawFile& file, LockMode mode)
 {
-    while (::flock(file.Handle(), LOCK_EX | LOCK_NB) != 0) {
+    const int operation = (mode == LockMode::Exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB;
+    while (::flock(file.Handle(), operation) != 0) {
         if (errno == EWOULDBLOCK)
             return FileProblem::Of(FileProblem::Kind::Busy);
         if (errno != EINTR)
@@ -14,7 +15,7 @@ FileProblem ImageLock::TryLock(const RawFile& file)
     return {};
 }
 
-void ImageLock::Unlock(const RawFile& file)
+void UnlockImage(const RawFile& file)
 {
     ::flock(file.Handle(), LOCK_UN);
 }

@@ -5,8 +5,8 @@
 namespace {
 
 // Windows locks are mandatory for the bytes they cover, so the lock covers one byte far
-// past the end of any image: writers of this program exclude each other, while reading
-// and writing the image itself stay free.
+// past the end of any image: writers of this program exclude each other and their readers,
+// while other programs reading and writing the image itself stay free.
 OVERLAPPED LockedByte()
 {
     OVERLAPPED position{};
@@ -17,10 +17,11 @@ OVERLAPPED LockedByte()
 
 } // namespace
 
-FileProblem ImageLock::TryLock(const RawFile& file)
+FileProblem TryLockImage(const RawFile& file, LockMode mode)
 {
     OVERLAPPED position = LockedByte();
-    if (LockFileEx(file.Handle(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &position))
+    const DWORD flags = LOCKFILE_FAIL_IMMEDIATELY | (mode == LockMode::Exclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+    if (LockFileEx(file.Handle(), flags, 0, 1, 0, &position))
         return {};
     const DWORD error = GetLastError();
     if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING)
@@ -28,7 +29,7 @@ FileProblem ImageLock::TryLock(const RawFile& file)
     return FileProblem::System(ErrnoFromWindows(error));
 }
 
-void ImageLock::Unlock(const RawFile& file)
+void UnlockImage(const RawFile& file)
 {
     OVERLAPPED position = LockedByte();
     UnlockFileEx(file.Handle(), 0, 1, 0, &position);

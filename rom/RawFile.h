@@ -28,6 +28,7 @@ public:
     using NativeHandle = int;
 #endif
 
+    RawFile() = default;  // not open
     RawFile(const std::string& utf8Path, Access access, MissingFile missing);
     ~RawFile();
     RawFile(RawFile&& other) noexcept;
@@ -47,6 +48,8 @@ public:
     FileProblem ReadAt(std::int64_t offset, void* data, std::size_t count, std::size_t* got) const;
     // Writes all count bytes at offset.
     FileProblem WriteAt(std::int64_t offset, const void* data, std::size_t count);
+    // Makes the file size bytes long.
+    FileProblem Resize(std::int64_t size);
     // Makes the written bytes durable on the disk.
     FileProblem Flush();
 
@@ -56,8 +59,8 @@ public:
     NativeHandle Handle() const { return handle_; }
 
 private:
-    RawFile() = default;
     friend class ReplacementFile;
+    friend FileProblem CreatePrivateFile(const std::string& utf8Path, RawFile& file);
     static RawFile Adopt(NativeHandle handle);
 
     NativeHandle handle_{};

@@ -33,7 +33,8 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
     if (fd < 0 && access == Access::ReadWriteOrReadOnly && IsPermissionError(errno))
         fd = ::open(utf8Path.c_str(), OpenFlags(Access::ReadOnly));
     if (fd < 0) {
-        problem_ = FileProblem::System(errno);
+        // A folder opened for writing says so before it can be looked at.
+        problem_ = errno == EISDIR ? FileProblem::Of(FileProblem::Kind::NotRegularFile) : FileProblem::System(errno);
         return;
     }
     struct stat status {};
@@ -98,6 +99,15 @@ FileProblem RawFile::WriteAt(std::int64_t offset, const void* data, std::size_t 
             return FileProblem::System(n < 0 ? errno : ENOSPC);
         done += static_cast<std::size_t>(n);
     }
+    return {};
+}
+
+FileProblem RawFile::Resize(std::int64_t size)
+{
+    if (const int fault = InjectedFault(FileStep::Write))
+        return FileProblem::System(fault);
+    if (::ftruncate(handle_, size) != 0)
+        return FileProblem::System(errno);
     return {};
 }
 

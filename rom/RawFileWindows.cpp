@@ -130,6 +130,17 @@ FileProblem RawFile::WriteAt(std::int64_t offset, const void* data, std::size_t 
     return {};
 }
 
+FileProblem RawFile::Resize(std::int64_t size)
+{
+    if (const int fault = InjectedFault(FileStep::Write))
+        return FileProblem::System(fault);
+    FILE_END_OF_FILE_INFO end{};
+    end.EndOfFile.QuadPart = size;
+    if (!SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end))
+        return LastProblem();
+    return {};
+}
+
 FileProblem RawFile::Flush()
 {
     if (const int fault = InjectedFault(FileStep::Flush))

@@ -1,42 +1,59 @@
 #include "ReplacementFile.h"
 
+#include <cerrno>
 #include <random>
+
+#include "FileSystem.h"
+#include "HiddenName.h"
+#include "ImageLock.h"
 
 // What every system does alike; the Posix and Windows files hold the rest.
 
-ReplacementFile::ReplacementFile(const std::string& targetPath, const std::string& sourcePath)
-    : target_(ResolvedTarget(targetPath))
+ReplacementFile::ReplacementFile(const std::string& targetPath, const RawFile* permissionsFrom)
 {
-    if ((problem_ = CreateBeside(target_, temporary_, file_))) {
-        temporary_.clear();
+    if ((problem_ = FollowLinks(targetPath, target_)))
         return;
+    FileIdentity identity;
+    if (!IdentityOfPath(target_, identity)) {
+        // The file being replaced: written only where the user may write it, and by one writer at a time.
+        existing_ = RawFile(target_, RawFile::Access::ReadWrite, RawFile::MissingFile::Fail);
+        if (!existing_.IsOpen()) {
+            problem_ = existing_.Problem();
+            return;
+        }
+        if ((problem_ = LockImage(existing_, LockMode::Exclusive, kDefaultLockWaitMilliseconds)))
+            return;
     }
-    if (!sourcePath.empty())
-        problem_ = CopyFrom(sourcePath);
+    TakePermissions(permissionsFrom ? permissionsFrom : existing_.IsOpen() ? &existing_ : nullptr);
+    if ((problem_ = CreateBeside()))
+        temporary_.clear();
 }
 
 ReplacementFile::~ReplacementFile()
 {
     if (!committed_ && !temporary_.empty()) {
         file_.Close();
-        Remove(temporary_);
+        RemoveFile(temporary_);
     }
 }
 
-std::string ReplacementFile::CandidateNameBeside(const std::string& target, const char* separators)
+FileProblem ReplacementFile::CreateBeside()
 {
     static std::mt19937_64 random{std::random_device{}()};
-    const auto slash = target.find_last_of(separators);
-    const std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-    return folder + "." + base + ".zindle-" + std::to_string(random() % 1000000000u);
+    const std::size_t limit = NameLimitOf(FolderOf(target_));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        temporary_ = HiddenNameBeside(target_, ".zindle-" + std::to_string(random() % 1000000000u), limit);
+        const FileProblem created = CreatePrivateFile(temporary_, file_);
+        if (!created || created.kind != FileProblem::Kind::System || created.errorNumber != EEXIST)
+            return created;
+    }
+    return FileProblem::System(EEXIST);
 }
 
-FileProblem ReplacementFile::CopyFrom(const std::string& sourcePath)
+FileProblem ReplacementFile::CopyFrom(const RawFile& source)
 {
-    const RawFile source(sourcePath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
-    if (!source.IsOpen())
-        return source.Problem();
+    if (problem_)
+        return problem_;
     FileProblem problem;
     const std::int64_t size = source.Size(problem);
     if (problem)
@@ -49,4 +66,18 @@ FileProblem ReplacementFile::WriteAt(std::int64_t offset, const void* data, std:
     if (problem_)
         return problem_;
     return file_.WriteAt(offset, data, count);
+}
+
+FileProblem ReplacementFile::Commit()
+{
+    if (problem_)
+        return problem_;
+    if (const FileProblem problem = file_.Flush())
+        return problem;
+    if (const FileProblem problem = PutInPlace())
+        return problem;
+    committed_ = true;
+    // The rename itself becomes durable with the folder.
+    FlushFolder(FolderOf(target_));
+    return {};
 }

@@ -7,15 +7,17 @@
 #include "FileProblem.h"
 #include "RawFile.h"
 
-// A complete new version of a file, written beside it and then put in its place in one
-// rename: another reader, a crash, a full disk or a kill leaves either the old file or the
-// new one, never a mixture. A symbolic link is followed to the file it names and stays a
-// link. Other hard links to the old file keep the old contents.
+// A new file put at a name the user gave for one (an output, -o): written complete beside it,
+// flushed, then renamed onto the name in one step, so a reader, a crash, a full disk or a kill
+// sees the old file or the new one, never a mixture. A symbolic link at the name, also one that
+// names nothing yet, is followed and stays a link; a loop of links is refused. An existing
+// file that this user may not write is refused, as writing it in place would be.
 class ReplacementFile {
 public:
-    // Starts the new version of targetPath: a copy of sourcePath (holes kept where the
-    // file system allows), or empty when sourcePath is empty.
-    ReplacementFile(const std::string& targetPath, const std::string& sourcePath);
+    // Starts the new version of targetPath, empty and private (0600) while it is written.
+    // permissionsFrom: whose permissions it takes at the commit; nullptr: those of the file it
+    // replaces, or a new file's usual ones.
+    ReplacementFile(const std::string& targetPath, const RawFile* permissionsFrom);
     // Removes the new version unless it was committed.
     ~ReplacementFile();
     ReplacementFile(const ReplacementFile&) = delete;
@@ -23,29 +25,34 @@ public:
 
     // Why starting failed; the target is untouched then.
     const FileProblem& Problem() const { return problem_; }
+    // The file that will be replaced or made, links followed.
+    const std::string& Target() const { return target_; }
 
+    // The whole of source (holes kept where the file system allows). Stops, with EINTR, when
+    // an interrupt waits.
+    FileProblem CopyFrom(const RawFile& source);
     FileProblem WriteAt(std::int64_t offset, const void* data, std::size_t count);
 
-    // Flushes the new version to the disk, gives it the target's permissions (a new file:
-    // the usual ones), renames it over the target and flushes the folder.
+    // Flushes the new version, gives it its permissions, renames it onto the target and
+    // flushes the folder.
     FileProblem Commit();
 
 private:
-    FileProblem CopyFrom(const std::string& sourcePath);
-    // A hidden name beside target, random so that a try rarely meets a name in use.
-    static std::string CandidateNameBeside(const std::string& target, const char* separators);
-
-    // The system's part. The file a path names, through any symbolic links (the path itself
-    // when it names nothing yet); a new, empty file beside the target with a name no other
-    // program uses; removing a file; copying size bytes of source into the new file.
-    static std::string ResolvedTarget(const std::string& path);
-    static FileProblem CreateBeside(const std::string& target, std::string& name, RawFile& file);
-    static void Remove(const std::string& path);
+    // The system's part: the permissions to give (from a file, else the usual ones), a new
+    // private file beside the target, copying, putting it in place.
+    void TakePermissions(const RawFile* from);
+    FileProblem CreateBeside();
     FileProblem CopyContents(const RawFile& source, std::int64_t size);
+    FileProblem PutInPlace();
 
     std::string target_;
     std::string temporary_;
+    RawFile existing_;  // the file being replaced, locked, when there is one
     RawFile file_;
+    unsigned permissions_ = 0;
+    unsigned owner_ = 0;
+    unsigned group_ = 0;
+    bool keepOwner_ = false;
     bool committed_ = false;
     FileProblem problem_;
 };

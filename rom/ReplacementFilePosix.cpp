@@ -1,8 +1,6 @@
 #include "ReplacementFile.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,24 +9,19 @@
 #include <vector>
 
 #include "FileFaults.h"
+#include "SignalDeferral.h"
 
 namespace {
 
 constexpr std::size_t kCopyChunk = std::size_t{8} << 20;
-
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
 
 // Copies count bytes from offset, kernel side where it can.
 FileProblem CopyRange(int from, RawFile& to, std::int64_t offset, std::int64_t count)
 {
     std::vector<char> buffer;
     while (count > 0) {
+        if (SignalDeferral::InterruptWaiting())
+            return FileProblem::System(EINTR);
         const auto chunk = static_cast<std::size_t>(std::min<std::int64_t>(count, kCopyChunk));
         if (const int fault = InjectedFault(FileStep::Write))
             return FileProblem::System(fault);
@@ -56,43 +49,27 @@ FileProblem CopyRange(int from, RawFile& to, std::int64_t offset, std::int64_t c
 
 } // namespace
 
-std::string ReplacementFile::ResolvedTarget(const std::string& path)
+void ReplacementFile::TakePermissions(const RawFile* from)
 {
-    char resolved[PATH_MAX];
     struct stat status {};
-    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::realpath(path.c_str(), resolved))
-        return resolved;
-    return path;
-}
-
-// Made with the usual permissions (0666 less the umask).
-FileProblem ReplacementFile::CreateBeside(const std::string& target, std::string& name, RawFile& file)
-{
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = CandidateNameBeside(target, "/");
-        const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            file = RawFile::Adopt(fd);
-            return {};
-        }
-        if (errno != EEXIST)
-            return FileProblem::System(errno);
+    if (from && ::fstat(from->Handle(), &status) == 0) {
+        permissions_ = status.st_mode & 07777;
+        owner_ = status.st_uid;
+        group_ = status.st_gid;
+        keepOwner_ = from == &existing_;
+        return;
     }
-    return FileProblem::System(EEXIST);
-}
-
-void ReplacementFile::Remove(const std::string& path)
-{
-    ::unlink(path.c_str());
+    // A new file's usual permissions: everyone's read and write, less the user's mask.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    permissions_ = 0666 & ~mask;
 }
 
 FileProblem ReplacementFile::CopyContents(const RawFile& source, std::int64_t size)
 {
     // The full length first, so that the holes between the copied extents stay holes.
-    if (const int fault = InjectedFault(FileStep::Write))
-        return FileProblem::System(fault);
-    if (::ftruncate(file_.Handle(), size) != 0)
-        return FileProblem::System(errno);
+    if (const FileProblem problem = file_.Resize(size))
+        return problem;
 
     std::int64_t data = 0;
     while (data < size) {
@@ -112,32 +89,18 @@ FileProblem ReplacementFile::CopyContents(const RawFile& source, std::int64_t si
     return {};
 }
 
-FileProblem ReplacementFile::Commit()
+FileProblem ReplacementFile::PutInPlace()
 {
-    if (problem_)
-        return problem_;
-    if (const FileProblem problem = file_.Flush())
-        return problem;
-    struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0) {
-        if (::fchmod(file_.Handle(), old.st_mode & 07777) != 0)
-            return FileProblem::System(errno);
-        // Only root can give a file away; everyone else makes files of their own anyway.
-        if (::geteuid() == 0 && ::fchown(file_.Handle(), old.st_uid, old.st_gid) != 0)
-            return FileProblem::System(errno);
-    }
+    if (::fchmod(file_.Handle(), permissions_) != 0)
+        return FileProblem::System(errno);
+    // Only root can give a file away; everyone else makes files of their own anyway.
+    if (keepOwner_ && ::geteuid() == 0 && ::fchown(file_.Handle(), owner_, group_) != 0)
+        return FileProblem::System(errno);
     if (const FileProblem problem = file_.Close())
         return problem;
     if (const int fault = InjectedFault(FileStep::Rename))
         return FileProblem::System(fault);
     if (::rename(temporary_.c_str(), target_.c_str()) != 0)
         return FileProblem::System(errno);
-    committed_ = true;
-    // The rename itself becomes durable with the folder; some file systems cannot flush one.
-    const int folder = ::open(FolderOf(target_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
     return {};
 }

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "RawFile.h"
-
 namespace {
 
 RomNameTable Failed(RomNameTable result, const FileProblem& problem)
@@ -16,10 +14,9 @@ RomNameTable Failed(RomNameTable result, const FileProblem& problem)
 
 } // namespace
 
-RomNameTable ReadRomNameTable(const std::string& utf8Path)
+RomNameTable ReadRomNameTable(const RawFile& file)
 {
     RomNameTable result;
-    RawFile file(utf8Path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
     if (!file.IsOpen())
         return Failed(result, file.Problem());
 

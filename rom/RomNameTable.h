@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "FileProblem.h"
+#include "RawFile.h"
 #include "SupportedGames.h"
 
-// What the Open command reads of an image through one open file: the game code and,
+// What opening an image reads of it, through its one open file: the game code and,
 // for a supported game, the whole name table.
 struct RomNameTable {
     enum class Status {
@@ -27,4 +28,5 @@ struct RomNameTable {
     std::vector<NameEntry> names;  // kCreatureCount entries when Loaded
 };
 
-RomNameTable ReadRomNameTable(const std::string& utf8Path);
+// A file that is not open gives CannotRead with the reason it was not opened.
+RomNameTable ReadRomNameTable(const RawFile& file);

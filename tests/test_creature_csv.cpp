@@ -316,7 +316,7 @@ void CreatureCsvTest::theCheckTellsGenuineFromGarbage()
         withAwkwardNames.SetNameEntry(awkward.creatureIndex, awkward.entry);
     const QString awkwardPath = folder.filePath(QStringLiteral("awkward.gba"));
     QVERIFY(withAwkwardNames.WriteTo(awkwardPath));
-    const CreatureCatalog awkward = LoadCreatureCatalog(awkwardPath.toStdString());
+    const CreatureCatalog awkward = LoadCreatureCatalog(RawFile(awkwardPath.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     QCOMPARE(awkward.check.entriesLikeNames, kCreatureCount - 3);
     QVERIFY(awkward.check.Plausible());
     QCOMPARE(QString::fromStdString(awkward.names[4]), QStringLiteral("ÈéàŒ"));
@@ -327,7 +327,7 @@ void CreatureCsvTest::theCheckTellsGenuineFromGarbage()
     garbage.Bytes().replace(game.firstNameEntry, pattern.size(), pattern);
     const QString garbagePath = folder.filePath(QStringLiteral("garbage.gba"));
     QVERIFY(garbage.WriteTo(garbagePath));
-    const CreatureCatalog other = LoadCreatureCatalog(garbagePath.toStdString());
+    const CreatureCatalog other = LoadCreatureCatalog(RawFile(garbagePath.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     QCOMPARE(other.table.status, RomNameTable::Status::Loaded);
     QVERIFY(!other.check.Plausible());
 }

@@ -12,7 +12,7 @@
 
 #include "CommandLine.h"
 #include "EditorHarness.h"
-#include "ImageLock.h"
+#include "ImageFile.h"
 #include "ListBox.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -255,7 +255,7 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage()
             if (situation == QLatin1String("changed"))
                 QVERIFY(WriteWholeFile(path, "\x01\x02\x03\x04"));
             if (situation == QLatin1String("locked")) {
-                const ImageLock other(path.toStdString(), 0);
+                const ImageFile other(path.toStdString(), ImageFile::Use::Edit, 0);
                 editor.ClickSave();
             } else if (situation == QLatin1String("changed")) {
                 editor.ClickSave();

@@ -18,7 +18,7 @@
 #include <unistd.h>
 
 #include "CompanionRun.h"
-#include "ImageLock.h"
+#include "ImageFile.h"
 #include "InjectedFaults.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -238,8 +238,8 @@ void ImageWritesTest::secondWriterWaitsThenRefuses()
 {
     QProcess second;
     {
-        const ImageLock first(romPath_.toStdString());
-        QVERIFY(first.Held());
+        const ImageFile first(romPath_.toStdString(), ImageFile::Use::Edit);
+        QVERIFY(first.IsOpen());
         second.start(QStringLiteral(ZZE_COMPANION), {"set", romPath_, "001", "--list2", "7"});
         QVERIFY(second.waitForFinished(30000));
     }

@@ -54,7 +54,7 @@ void RomNameTableTest::readsTheWholeNameTable()
         rom.SetNameEntry(awkward.creatureIndex, awkward.entry);
     QVERIFY(rom.WriteTo(Path()));
 
-    const RomNameTable table = ReadRomNameTable(Path().toStdString());
+    const RomNameTable table = ReadRomNameTable(RawFile(Path().toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     QCOMPARE(table.status, RomNameTable::Status::Loaded);
     QCOMPARE(table.game, &game);
     QCOMPARE(QString::fromStdString(table.gameCode), code);
@@ -85,7 +85,7 @@ void RomNameTableTest::sizeDecidesBetweenCompleteAndCut()
     const QByteArray image = SyntheticRom(*LookUpGame("BPEF"), TablesEnd(*LookUpGame("BPEF"))).Bytes().left(size);
     QVERIFY(WriteWholeFile(Path(), image));
 
-    const RomNameTable table = ReadRomNameTable(Path().toStdString());
+    const RomNameTable table = ReadRomNameTable(RawFile(Path().toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     QCOMPARE(table.status, status);
     QCOMPARE(QString::fromStdString(table.gameCode), gameCode);
     QCOMPARE(table.fileSize, std::int64_t{size});
@@ -95,12 +95,12 @@ void RomNameTableTest::sizeDecidesBetweenCompleteAndCut()
 
 void RomNameTableTest::unreadableFiles()
 {
-    const RomNameTable missing = ReadRomNameTable(Path().toStdString());
+    const RomNameTable missing = ReadRomNameTable(RawFile(Path().toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     QCOMPARE(missing.status, RomNameTable::Status::CannotRead);
     QCOMPARE(missing.problem, FileProblem::System(ENOENT));
     QVERIFY(!QFile::exists(Path()));
 
-    const RomNameTable folder = ReadRomNameTable(folder_->path().toStdString());
+    const RomNameTable folder = ReadRomNameTable(RawFile(folder_->path().toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     QCOMPARE(folder.status, RomNameTable::Status::CannotRead);
     QCOMPARE(folder.problem, FileProblem::Of(FileProblem::Kind::NotRegularFile));
 }

@@ -7,7 +7,7 @@
 
 #include "Companion.h"
 #include "EditorHarness.h"
-#include "ImageLock.h"
+#include "ImageFile.h"
 #include "ListBox.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -273,25 +273,25 @@ void ShowAndSaveTest::removedRomIsReportedNotRecreated()
     EditorHarness& editor = fixture.editor;
     QVERIFY(QFile::remove(fixture.path));
 
+    // One message for both numbers: the file itself cannot be opened.
     editor.ClickItem(editor.List("List1"), 3);
-    QCOMPARE(editor.ui.messages.size(), 2);
-    for (const ShownMessage& message : editor.ui.messages) {
-        QCOMPARE(message.title, QStringLiteral("Error: 2"));
-        QVERIFY2(message.text.contains(QDir::toNativeSeparators(fixture.path)), qPrintable(message.text));
-        QVERIFY2(message.text.endsWith(QStringLiteral(": No such file or directory.")), qPrintable(message.text));
-    }
+    QCOMPARE(editor.ui.messages.size(), 1);
+    const ShownMessage& message = editor.ui.messages[0];
+    QCOMPARE(message.title, QStringLiteral("Error: 2"));
+    QVERIFY2(message.text.contains(QDir::toNativeSeparators(fixture.path)), qPrintable(message.text));
+    QVERIFY2(message.text.endsWith(QStringLiteral(": No such file or directory.")), qPrintable(message.text));
     QCOMPARE(ListIndex(editor.List("List2")), -1);
     QCOMPARE(ListIndex(editor.List("List3")), -1);
 
     PickNumber(editor, editor.List("List2"), 10);
     editor.ClickSave();
-    QCOMPARE(editor.ui.messages.size(), 3);
+    QCOMPARE(editor.ui.messages.size(), 2);
     QVERIFY(!QFile::exists(fixture.path));
 
     // The window stays usable: the image is back and the next selection reads it.
     QVERIFY(fixture.rom.WriteTo(fixture.path));
     editor.ClickItem(editor.List("List1"), 6);
-    QCOMPARE(editor.ui.messages.size(), 3);
+    QCOMPARE(editor.ui.messages.size(), 2);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(6)));
 }
 
@@ -308,10 +308,12 @@ void ShowAndSaveTest::readOnlyRomIsShownButNotSaved()
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(0)));
     QVERIFY(editor.ui.messages.isEmpty());
 
+    // Both numbers are one write, refused once; the file's protection is never overridden.
     PickNumber(editor, editor.List("List2"), 300);
     editor.ClickSave();
-    QCOMPARE(editor.ui.messages.size(), 2);
+    QCOMPARE(editor.ui.messages.size(), 1);
     QVERIFY(editor.ui.messages[0].title.startsWith(QStringLiteral("Error: ")));
+    QVERIFY2(editor.ui.messages[0].text.endsWith(QStringLiteral("Nothing was saved.")), qPrintable(editor.ui.messages[0].text));
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
 }
 
@@ -361,7 +363,7 @@ void ShowAndSaveTest::saveWaitsForAnotherWriter()
     editor.ClickItem(editor.List("List1"), 4);
     PickNumber(editor, editor.List("List2"), 300);
     {
-        const ImageLock companion(fixture.path.toStdString());
+        const ImageFile companion(fixture.path.toStdString(), ImageFile::Use::Edit);
         editor.ClickSave();
     }
     QCOMPARE(editor.ui.messages.size(), 1);

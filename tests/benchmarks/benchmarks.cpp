@@ -15,9 +15,10 @@
 #include "CreatureCsv.h"
 #include "CreatureRows.h"
 #include "ImageEdit.h"
-#include "ImageLock.h"
+#include "ImageFile.h"
 #include "NumberEntries.h"
 #include "RawFile.h"
+#include "SaveCreature.h"
 #include "SyntheticRom.h"
 #include "frmMain.h"
 
@@ -46,8 +47,10 @@ const SupportedGame& Emerald()
 void OpenImage(benchmark::State& state)
 {
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(LoadCreatureCatalog(path));
+    for (auto _ : state) {
+        const ImageFile image(path, ImageFile::Use::Read);
+        benchmark::DoNotOptimize(LoadCreatureCatalog(image.File()));
+    }
 }
 BENCHMARK(OpenImage)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
 
@@ -55,8 +58,8 @@ void ShowOneCreature(benchmark::State& state)
 {
     const std::string path = ImagePath(kSixteenMiB);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(ReadNumberEntry(path, List2EntryOffset(Emerald(), 200)));
-        benchmark::DoNotOptimize(ReadNumberEntry(path, List3EntryOffset(Emerald(), 200)));
+        const ImageFile image(path, ImageFile::Use::Read);
+        benchmark::DoNotOptimize(ReadCreatureNumbers(image.File(), Emerald(), 200));
     }
 }
 BENCHMARK(ShowOneCreature)->Unit(benchmark::kMicrosecond);
@@ -67,8 +70,9 @@ void SaveOneCreature(benchmark::State& state)
     std::uint16_t value = 0;
     for (auto _ : state) {
         value = static_cast<std::uint16_t>((value + 1) % 901);
-        WriteNumberEntry(path, List2EntryOffset(Emerald(), 200), value);
-        WriteNumberEntry(path, List3EntryOffset(Emerald(), 200), value);
+        const SaveOutcome saved = SaveCreatureNumbers(path, Emerald(), {200, value, value, std::nullopt, std::nullopt});
+        if (saved.status != SaveOutcome::Status::Saved)
+            state.SkipWithError("the save did not go through");
     }
 }
 BENCHMARK(SaveOneCreature)->Unit(benchmark::kMicrosecond);
@@ -76,28 +80,30 @@ BENCHMARK(SaveOneCreature)->Unit(benchmark::kMicrosecond);
 void ExportAllCreatures(benchmark::State& state)
 {
     const std::string path = ImagePath(kSixteenMiB);
-    const CreatureCatalog catalog = LoadCreatureCatalog(path);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ExportCreatureCsv(ReadCreatureRows(path, catalog).rows));
+    for (auto _ : state) {
+        const ImageFile image(path, ImageFile::Use::Read);
+        const CreatureCatalog catalog = LoadCreatureCatalog(image.File());
+        benchmark::DoNotOptimize(ExportCreatureCsv(ReadCreatureRows(image.File(), catalog).rows));
+    }
 }
 BENCHMARK(ExportAllCreatures)->Unit(benchmark::kMillisecond);
 
-// The companion's full import: lock, read the tables, plan, write a complete new image and
-// rename it over the old one. Every row changes both numbers, so all 822 entries are written.
+// The companion's full import: open and lock, read the tables, plan, and write the changed
+// entries in place through the journal. Every row changes both numbers, so all 822 entries are written.
 void ImportAllCreatures(benchmark::State& state)
 {
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
     for (auto _ : state) {
-        const ImageLock lock(path);
-        const CreatureCatalog catalog = LoadCreatureCatalog(path);
-        const std::vector<CreatureRow> rows = ReadCreatureRows(path, catalog).rows;
+        ImageFile image(path, ImageFile::Use::Edit);
+        const CreatureCatalog catalog = LoadCreatureCatalog(image.File());
+        const std::vector<CreatureRow> rows = ReadCreatureRows(image.File(), catalog).rows;
         std::vector<CreatureRow> wanted = rows;
         for (CreatureRow& row : wanted) {
             row.list2 = static_cast<std::uint16_t>((row.list2 + 1) % 901);
             row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
-        if (plan.changes.size() != 2u * kCreatureCount || WritePlannedChanges(path, {}, Emerald(), plan.changes))
+        if (plan.changes.size() != 2u * kCreatureCount || WritePlannedChanges(image, Emerald(), plan.changes))
             state.SkipWithError("the import did not write every entry");
     }
 }

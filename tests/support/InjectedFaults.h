@@ -4,11 +4,12 @@
 
 #include "FileFaults.h"
 
-// Makes the nth step of one kind fail with an errno value, or kills the process there,
-// for as long as it lives.
+// Makes the nth step of one kind fail with an errno value, or sends the process a signal
+// there (Signal(SIGTERM); kKill for SIGKILL), for as long as it lives.
 class InjectedFaults final : public FileFaults, private ScopedInstall<FileFaults> {
 public:
-    static constexpr int kKill = -1;  // as errorNumber: the process dies at that step
+    static constexpr int Signal(int number) { return -number; }
+    static constexpr int kKill = Signal(SIGKILL);  // as errorNumber: the process dies at that step
 
     InjectedFaults(FileStep step, int nth, int errorNumber)
         : ScopedInstall<FileFaults>(this), step_(step), nth_(nth), errorNumber_(errorNumber)
@@ -19,8 +20,10 @@ public:
     {
         if (step != step_ || ++seen_ != nth_)
             return 0;
-        if (errorNumber_ == kKill)
-            std::raise(SIGKILL);
+        if (errorNumber_ < 0) {
+            std::raise(-errorNumber_);
+            return 0;  // a signal that waits lets the step go on
+        }
         return errorNumber_;
     }
 

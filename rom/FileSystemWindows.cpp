@@ -1,0 +1,124 @@
+#include "FileSystem.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "FileFaults.h"
+#include "WindowsFiles.h"
+
+namespace {
+
+FileProblem LastProblem()
+{
+    return FileProblem::System(ErrnoFromWindows(GetLastError()));
+}
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+} // namespace
+
+std::string ResolvedPath(const std::string& utf8Path)
+{
+    HANDLE handle = CreateFileW(WidePath(utf8Path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return utf8Path;
+    std::wstring resolved(32768, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(handle, resolved.data(), static_cast<DWORD>(resolved.size()), FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    if (length == 0 || length >= resolved.size())
+        return utf8Path;
+    resolved.resize(length);
+    return Utf8Path(resolved);
+}
+
+FileProblem FollowLinks(const std::string& utf8Path, std::string& target)
+{
+    const DWORD attributes = GetFileAttributesW(WidePath(utf8Path).c_str());
+    target = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)
+               ? ResolvedPath(utf8Path)
+               : utf8Path;
+    return {};
+}
+
+std::string FolderOf(const std::string& utf8Path)
+{
+    const auto slash = utf8Path.find_last_of("\\/");
+    if (slash == std::string::npos)
+        return ".";
+    return utf8Path.substr(0, slash == 0 || (slash == 2 && utf8Path[1] == ':') ? slash + 1 : slash);
+}
+
+std::string NameOf(const std::string& utf8Path)
+{
+    const auto slash = utf8Path.find_last_of("\\/");
+    return slash == std::string::npos ? utf8Path : utf8Path.substr(slash + 1);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
+}
+
+// 255 UTF-16 units, which a name of 255 UTF-8 bytes never passes.
+std::size_t NameLimitOf(const std::string&)
+{
+    return 255;
+}
+
+FileProblem CreatePrivateFile(const std::string& utf8Path, RawFile& file)
+{
+    if (const int fault = InjectedFault(FileStep::Create))
+        return FileProblem::System(fault);
+    HANDLE handle = CreateFileW(WidePath(utf8Path).c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                nullptr, CREATE_NEW, FILE_ATTRIBUTE_HIDDEN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastProblem();
+    file = RawFile::Adopt(handle);
+    return {};
+}
+
+FileProblem RemoveFile(const std::string& utf8Path)
+{
+    if (const int fault = InjectedFault(FileStep::Remove))
+        return FileProblem::System(fault);
+    if (!DeleteFileW(WidePath(utf8Path).c_str()))
+        return LastProblem();
+    return {};
+}
+
+// NTFS keeps its names in its own log: a folder needs no flush.
+FileProblem FlushFolder(const std::string&)
+{
+    if (const int fault = InjectedFault(FileStep::Flush))
+        return FileProblem::System(fault);
+    return {};
+}
+
+FileProblem MakePrivateFolders(const std::string& folder)
+{
+    const std::wstring wide = WidePath(folder);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return attributes & FILE_ATTRIBUTE_DIRECTORY ? FileProblem{} : FileProblem::System(ENOTDIR);
+    const std::string parent = FolderOf(folder);
+    if (parent != folder && parent != ".")
+        if (const FileProblem problem = MakePrivateFolders(parent))
+            return problem;
+    // Under %LOCALAPPDATA%, a new folder inherits the user's own permissions.
+    if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return LastProblem();
+    return {};
+}
+
+std::string UserStateFolder()
+{
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    return local && *local ? Utf8Path(local) : std::string();
+}
+
+bool IsPermissionProblem(const FileProblem& problem)
+{
+    return problem.kind == FileProblem::Kind::System && (problem.errorNumber == EACCES || problem.errorNumber == EPERM);
+}
