@@ -64,8 +64,16 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
 {
     const bool edit = use == Use::Edit;
     if ((problem_ = OpenAndLock(edit ? RawFile::Access::ReadWrite : RawFile::Access::ReadOnly,
-                                edit ? LockMode::Exclusive : LockMode::Shared, waitMilliseconds)))
+                                edit ? LockMode::Exclusive : LockMode::Shared, waitMilliseconds))) {
+        if (!edit || !IsPermissionProblem(problem_))
+            return;
+        // Refused for writing: an interrupted write that waits for someone who may is still told.
+        const FileProblem refused = problem_;
+        if (!OpenAndLock(RawFile::Access::ReadOnly, LockMode::Shared, waitMilliseconds))
+            RecoverJournals(refused);
+        problem_ = refused;
         return;
+    }
     writable_ = edit;
 
     bool undoWaiting = false;
@@ -137,6 +145,9 @@ FileProblem ImageFile::OpenAndLock(RawFile::Access access, LockMode mode, int wa
 {
     while (true) {
         file_ = RawFile(path_, access, RawFile::MissingFile::Fail);
+        // A folder opened for writing says so before it can be looked at: no image either way.
+        if (!file_.IsOpen() && file_.Problem() == FileProblem::System(EISDIR))
+            return FileProblem::Of(FileProblem::Kind::NotRegularFile);
         if (!file_.IsOpen())
             return file_.Problem();
         if (const FileProblem locked = LockImage(file_, mode, waitMilliseconds))

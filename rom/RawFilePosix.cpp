@@ -33,8 +33,7 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
     if (fd < 0 && access == Access::ReadWriteOrReadOnly && IsPermissionError(errno))
         fd = ::open(utf8Path.c_str(), OpenFlags(Access::ReadOnly));
     if (fd < 0) {
-        // A folder opened for writing says so before it can be looked at.
-        problem_ = errno == EISDIR ? FileProblem::Of(FileProblem::Kind::NotRegularFile) : FileProblem::System(errno);
+        problem_ = FileProblem::System(errno);
         return;
     }
     struct stat status {};

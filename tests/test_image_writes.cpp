@@ -20,6 +20,7 @@
 #include "CompanionRun.h"
 #include "ImageFile.h"
 #include "InjectedFaults.h"
+#include "WriteJournal.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
@@ -85,11 +86,17 @@ private slots:
     void init();
     void faultsLeaveEveryFileAsItWas_data();
     void faultsLeaveEveryFileAsItWas();
-    void importKilledPartWayLeavesTheImage_data();
-    void importKilledPartWayLeavesTheImage();
+    void killedWriteIsWholeAtTheNextOpen_data();
+    void killedWriteIsWholeAtTheNextOpen();
+    void journalsThatDoNotBelongChangeNothing();
+    void journalThatCannotBeUndoneBlocksEdits();
+    void journalThatCannotBeRemovedIsEmptied();
+    void signalsLetTheWriteFinishOrUndoIt_data();
+    void signalsLetTheWriteFinishOrUndoIt();
     void secondWriterWaitsThenRefuses();
     void simultaneousImportsNeverMix();
-    void replacementFollowsLinksAndKeepsPermissions();
+    void editKeepsTheFileAndItsLinks();
+    void copyFollowsLinksToWhereTheyPoint();
     void sparseImageStaysSparseInACopy();
     void notRegularFilesAreRefused_data();
     void notRegularFilesAreRefused();
@@ -100,6 +107,7 @@ private slots:
     void failingStandardOutputIsAnError();
 
 private:
+    static void KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal);
     QString Path(const QString& name) const { return folder_->filePath(name); }
     QStringList Arguments(const QStringList& pattern) const;
     QStringList Entries() const { return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
@@ -150,15 +158,18 @@ void ImageWritesTest::faultsLeaveEveryFileAsItWas_data()
     const QStringList set = {"set", "ROM", "0A0", "--list2", "12", "--list3", "-"};
     const QStringList copy = {"import", "ROM", "CSV", "-o", "DIR/copy.gba"};
     const QStringList exportCsv = {"export", "ROM", "-o", "DIR/old.csv"};
-    // Write 1 sizes the new file, writes 2 and 3 copy the image, then come the entries.
-    QTest::newRow("import: disk full while sizing") << import << "ruby.gba" << FileStep::Write << 1 << ENOSPC;
-    QTest::newRow("import: disk full while copying") << import << "ruby.gba" << FileStep::Write << 2 << ENOSPC;
-    QTest::newRow("import: disk full at entry 400") << import << "ruby.gba" << FileStep::Write << 400 << ENOSPC;
-    QTest::newRow("import: last entry fails") << import << "ruby.gba" << FileStep::Write << 825 << EIO;
-    QTest::newRow("import: flush fails") << import << "ruby.gba" << FileStep::Flush << 1 << EIO;
-    QTest::newRow("import: rename refused") << import << "ruby.gba" << FileStep::Rename << 1 << EACCES;
-    QTest::newRow("set: second entry fails") << set << "ruby.gba" << FileStep::Write << 5 << ENOSPC;
-    QTest::newRow("set: flush fails") << set << "ruby.gba" << FileStep::Flush << 1 << EIO;
+    // In place: the journal is made, written (write 1) and flushed with its folder (flushes 1
+    // and 2); the entries follow (writes 2 to 823), then the image's flush (flush 3).
+    QTest::newRow("import: journal cannot be made") << import << "ruby.gba" << FileStep::Create << 1 << ENOSPC;
+    QTest::newRow("import: disk full in the journal") << import << "ruby.gba" << FileStep::Write << 1 << ENOSPC;
+    QTest::newRow("import: journal flush fails") << import << "ruby.gba" << FileStep::Flush << 1 << EIO;
+    QTest::newRow("import: folder flush fails") << import << "ruby.gba" << FileStep::Flush << 2 << EIO;
+    QTest::newRow("import: entry 400 fails") << import << "ruby.gba" << FileStep::Write << 401 << ENOSPC;
+    QTest::newRow("import: last entry fails") << import << "ruby.gba" << FileStep::Write << 823 << EIO;
+    QTest::newRow("import: image flush fails") << import << "ruby.gba" << FileStep::Flush << 3 << EIO;
+    QTest::newRow("set: second entry fails") << set << "ruby.gba" << FileStep::Write << 3 << ENOSPC;
+    QTest::newRow("set: image flush fails") << set << "ruby.gba" << FileStep::Flush << 3 << EIO;
+    // A copy: write 1 sizes the new file, writes 2 and 3 copy the image, then come the entries.
     QTest::newRow("import -o: disk full") << copy << "copy.gba" << FileStep::Write << 100 << ENOSPC;
     QTest::newRow("import -o: rename refused") << copy << "copy.gba" << FileStep::Rename << 1 << EXDEV;
     QTest::newRow("export -o: disk full") << exportCsv << "old.csv" << FileStep::Write << 1 << ENOSPC;
@@ -199,39 +210,176 @@ void ImageWritesTest::faultsLeaveEveryFileAsItWas()
     QCOMPARE(RunCompanionHere(Arguments(command)).status, 0);
 }
 
-void ImageWritesTest::importKilledPartWayLeavesTheImage_data()
+void ImageWritesTest::killedWriteIsWholeAtTheNextOpen_data()
 {
     QTest::addColumn<FileStep>("step");
     QTest::addColumn<int>("nth");
-    QTest::newRow("while copying") << FileStep::Write << 2;
-    QTest::newRow("after 262 entries") << FileStep::Write << 3 + 262;
-    QTest::newRow("before the flush") << FileStep::Flush << 1;
-    QTest::newRow("before the rename") << FileStep::Rename << 1;
+    QTest::addColumn<bool>("written");  // the kill came after the commit
+    QTest::addColumn<QString>("told");  // what the next open says
+    const QString undone = QStringLiteral("an interrupted write to %1 was undone");
+    QTest::newRow("while writing the journal") << FileStep::Write << 1 << false << "an incomplete journal of";
+    QTest::newRow("after flushing it") << FileStep::Write << 2 << false << undone;
+    QTest::newRow("part way through the entries") << FileStep::Write << 2 + 262 << false << undone;
+    QTest::newRow("before flushing the image") << FileStep::Flush << 3 << false << undone;
+    QTest::newRow("before deleting the journal") << FileStep::Remove << 1 << false << undone;
+    QTest::newRow("after deleting it") << FileStep::Flush << 4 << true << "";
 }
 
-void ImageWritesTest::importKilledPartWayLeavesTheImage()
+// A kill -9 at each step of the journal's protocol: whoever opens the image next finds it
+// whole, old or new, byte for byte, and no journal is left.
+void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 {
     QFETCH(FileStep, step);
     QFETCH(int, nth);
-    const QStringList arguments = Arguments({"import", "ROM", "CSV"});
+    QFETCH(bool, written);
+    QFETCH(QString, told);
+    const QStringList before = Entries();
+    const QByteArray newImage = ImageWith(*rom_, Shifted(5), Shifted(7));
+    KillPartWay(Arguments({"import", "ROM", "CSV"}), step, nth, SIGKILL);
 
+    const CompanionRun next = RunCompanionHere({"info", romPath_});
+    QCOMPARE(next.status, 0);
+    if (told.isEmpty())
+        QCOMPARE(next.err, QString());
+    else
+        QVERIFY2(next.err.contains(told.contains(QLatin1String("%1")) ? told.arg(romPath_) : told), qPrintable(next.err));
+    VERIFY_SAME_BYTES(written ? newImage : rom_->Bytes(), ReadWholeFile(romPath_));
+    QCOMPARE(Entries(), before);
+
+    // Said once: the open after that finds nothing to undo.
+    QCOMPARE(RunCompanionHere({"info", romPath_}).err, QString());
+    const CompanionRun again = RunCompanionHere(Arguments({"import", "ROM", "CSV"}));
+    QCOMPARE(again.status, 0);
+    VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
+}
+
+void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)
+{
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        InjectedFaults faults(step, nth, InjectedFaults::kKill);
+        InjectedFaults faults(step, nth, InjectedFaults::Signal(signal));
         RunCompanionHere(arguments);
-        ::_exit(0);  // reached only when the kill was not
+        ::_exit(0);  // reached only when the signal was not
     }
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
-    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL, "the import was not killed part way");
-    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, "the write was not ended by the signal");
+}
 
-    // The next import finds the image whole and writes every entry.
-    const CompanionRun again = RunCompanionHere(arguments);
-    QCOMPARE(again.status, 0);
-    QVERIFY(again.out.endsWith(QStringLiteral("822 entries changed in %1\n").arg(romPath_)));
-    VERIFY_SAME_BYTES(ImageWith(*rom_, Shifted(5), Shifted(7)), ReadWholeFile(romPath_));
+void ImageWritesTest::journalsThatDoNotBelongChangeNothing()
+{
+    const QString journal = QString::fromStdString(JournalBeside(romPath_.toStdString(), 255));
+    KillPartWay(Arguments({"import", "ROM", "CSV"}), FileStep::Flush, 3, SIGKILL);
+    const QByteArray valid = ReadWholeFile(journal);
+    QVERIFY(!valid.isEmpty());
+    const QByteArray halfWritten = ReadWholeFile(romPath_);
+
+    // Torn: one byte of the journal changed. The image keeps what it holds.
+    QByteArray torn = valid;
+    torn[torn.size() / 2] = static_cast<char>(torn[torn.size() / 2] ^ 0x01);
+    QVERIFY(WriteWholeFile(journal, torn));
+    CompanionRun run = RunCompanionHere({"list", romPath_});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("%1: warning: an incomplete journal of %2 was removed").arg(journal, romPath_)),
+             qPrintable(run.err));
+    VERIFY_SAME_BYTES(halfWritten, ReadWholeFile(romPath_));
+    QVERIFY(!QFile::exists(journal));
+
+    // Foreign: the same valid journal beside another image of that name.
+    QVERIFY(rom_->WriteTo(romPath_ + QStringLiteral(".new")));
+    QVERIFY(QFile::remove(romPath_) && QFile::rename(romPath_ + QStringLiteral(".new"), romPath_));
+    QVERIFY(WriteWholeFile(journal, valid));
+    run = RunCompanionHere({"set", romPath_, "001", "--list2", "7"});
+    QCOMPARE(run.status, 0);
+    QVERIFY2(run.err.contains(QStringLiteral("a journal of another file was found for %1 and removed").arg(romPath_)),
+             qPrintable(run.err));
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
+    QVERIFY(!QFile::exists(journal));
+}
+
+// Where the user may not write the image, its interrupted write cannot be undone: reads say
+// so, edits are refused, and both the image and its journal stay for someone who may.
+void ImageWritesTest::journalThatCannotBeUndoneBlocksEdits()
+{
+    const QString journal = QString::fromStdString(JournalBeside(romPath_.toStdString(), 255));
+    KillPartWay(Arguments({"import", "ROM", "CSV"}), FileStep::Write, 2 + 400, SIGKILL);
+    const QByteArray halfWritten = ReadWholeFile(romPath_);
+    const QByteArray valid = ReadWholeFile(journal);
+    {
+        const ReadOnlyFile readOnly(romPath_);
+        if (!readOnly.Effective())
+            QSKIP("this machine cannot make a file read-only for this user");
+        const CompanionRun list = RunCompanionHere({"list", romPath_});
+        QCOMPARE(list.status, 0);
+        QVERIFY2(list.err.contains(QStringLiteral("%1: warning: an interrupted write left its journal %2").arg(romPath_, journal))
+                     && list.err.contains(QStringLiteral("the numbers shown may be part way through that write")),
+                 qPrintable(list.err));
+        const CompanionRun set = RunCompanionHere({"set", romPath_, "001", "--list2", "7"});
+        QCOMPARE(set.status, 1);
+        QVERIFY2(set.err.contains(QStringLiteral("%1: error: an interrupted write left its journal %2").arg(romPath_, journal))
+                     && set.err.endsWith(QStringLiteral("nothing written\n")),
+                 qPrintable(set.err));
+        VERIFY_SAME_BYTES(halfWritten, ReadWholeFile(romPath_));
+        VERIFY_SAME_BYTES(valid, ReadWholeFile(journal));
+    }
+    // Once the user may write it, the next open undoes the write.
+    const CompanionRun get = RunCompanionHere({"get", romPath_, "001"});
+    QCOMPARE(get.status, 0);
+    QVERIFY2(get.err.contains(QStringLiteral("an interrupted write to %1 was undone").arg(romPath_)), qPrintable(get.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    QVERIFY(!QFile::exists(journal));
+}
+
+// Should the journal refuse to go, the complete write stands: the journal is emptied, so that
+// no later open undoes it, and the next open removes what is left.
+void ImageWritesTest::journalThatCannotBeRemovedIsEmptied()
+{
+    CompanionRun run;
+    {
+        InjectedFaults faults(FileStep::Remove, 1, EPERM);
+        run = RunCompanionHere(Arguments({"import", "ROM", "CSV"}));
+    }
+    QCOMPARE(run.status, 0);
+    const QByteArray newImage = ImageWith(*rom_, Shifted(5), Shifted(7));
+    VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
+    const QString journal = QString::fromStdString(JournalBeside(romPath_.toStdString(), 255));
+    QCOMPARE(ReadWholeFile(journal), QByteArray());
+
+    run = RunCompanionHere({"list", romPath_});
+    QVERIFY2(run.err.contains(QStringLiteral("an incomplete journal of")), qPrintable(run.err));
+    VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
+    QVERIFY(!QFile::exists(journal));
+}
+
+void ImageWritesTest::signalsLetTheWriteFinishOrUndoIt_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<FileStep>("step");
+    QTest::addColumn<int>("nth");
+    QTest::addColumn<bool>("written");
+    for (const auto& [signal, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
+        QTest::addRow("%s part way through the entries", name)
+            << signal << QStringList{"import", "ROM", "CSV"} << FileStep::Write << 2 + 300 << true;
+        QTest::addRow("%s while copying for -o", name)
+            << signal << QStringList{"import", "ROM", "CSV", "-o", "DIR/copy.gba"} << FileStep::Write << 2 << false;
+    }
+}
+
+// A signal during a write lets it end whole (in place: written; a copy: stopped and removed),
+// then ends the program as the signal would have, with no file left behind.
+void ImageWritesTest::signalsLetTheWriteFinishOrUndoIt()
+{
+    QFETCH(int, signal);
+    QFETCH(QStringList, command);
+    QFETCH(FileStep, step);
+    QFETCH(int, nth);
+    QFETCH(bool, written);
+    const QStringList before = Entries();
+    KillPartWay(Arguments(command), step, nth, signal);
+    VERIFY_SAME_BYTES(written ? ImageWith(*rom_, Shifted(5), Shifted(7)) : rom_->Bytes(), ReadWholeFile(romPath_));
+    QCOMPARE(Entries(), before);
 }
 
 void ImageWritesTest::secondWriterWaitsThenRefuses()
@@ -281,21 +429,50 @@ void ImageWritesTest::simultaneousImportsNeverMix()
     }
 }
 
-void ImageWritesTest::replacementFollowsLinksAndKeepsPermissions()
+// An edit changes the file itself: every name of it (hard or symbolic link) sees the change,
+// and it keeps its inode and permissions.
+void ImageWritesTest::editKeepsTheFileAndItsLinks()
 {
     const QString link = Path(QStringLiteral("link.gba"));
     const QString hardLink = Path(QStringLiteral("hard.gba"));
     QVERIFY(QFile::link(romPath_, link));
     QCOMPARE(::link(QFile::encodeName(romPath_).constData(), QFile::encodeName(hardLink).constData()), 0);
-    QVERIFY(QFile::setPermissions(romPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    QCOMPARE(::chmod(QFile::encodeName(romPath_).constData(), 0640), 0);
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(romPath_).constData(), &before), 0);
 
     QCOMPARE(RunCompanionHere({"set", link, "001", "--list2", "7"}).status, 0);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(romPath_).constData(), &after), 0);
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(QFileInfo(romPath_).permissions() & 0x7777,
-             QFile::Permissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadUser | QFile::WriteUser));
-    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
-    // Another hard link keeps the old contents: the new image is a new file.
-    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(hardLink));
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_nlink, nlink_t{2});
+    const QByteArray edited = WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7);
+    VERIFY_SAME_BYTES(edited, ReadWholeFile(romPath_));
+    VERIFY_SAME_BYTES(edited, ReadWholeFile(hardLink));
+}
+
+// A new file (-o) lands where a symbolic link at the name points, also a link whose target does
+// not exist yet; links in a circle are refused.
+void ImageWritesTest::copyFollowsLinksToWhereTheyPoint()
+{
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("out")));
+    QVERIFY(QFile::link(QStringLiteral("out/target.gba"), Path(QStringLiteral("dangling.gba"))));
+    QCOMPARE(RunCompanionHere({"import", romPath_, fullCsv_, "-o", Path(QStringLiteral("dangling.gba"))}).status, 0);
+    QVERIFY(QFileInfo(Path(QStringLiteral("dangling.gba"))).isSymLink());
+    VERIFY_SAME_BYTES(ImageWith(*rom_, Shifted(5), Shifted(7)), ReadWholeFile(Path(QStringLiteral("out/target.gba"))));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    QVERIFY(QFile::link(QStringLiteral("loop-b.csv"), Path(QStringLiteral("loop-a.csv"))));
+    QVERIFY(QFile::link(QStringLiteral("loop-a.csv"), Path(QStringLiteral("loop-b.csv"))));
+    const QStringList before = Entries();
+    const CompanionRun loop = RunCompanionHere({"export", romPath_, "-o", Path(QStringLiteral("loop-a.csv"))});
+    QCOMPARE(loop.status, 1);
+    QVERIFY2(loop.err.contains(QStringLiteral("cannot write: its symbolic links lead round in a circle; nothing was changed")),
+             qPrintable(loop.err));
+    QCOMPARE(Entries(), before);
+    QVERIFY(QFileInfo(Path(QStringLiteral("loop-a.csv"))).isSymLink());
 }
 
 void ImageWritesTest::sparseImageStaysSparseInACopy()
@@ -475,6 +652,16 @@ void ImageWritesTest::failingStandardOutputIsAnError()
     QCOMPARE(full.exitCode(), 1);
     QVERIFY(full.readAllStandardError().contains("cannot write to standard output"));
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    // A write that completed is never told as a failure: the lost report has a status of its own.
+    QProcess import;
+    import.setStandardOutputFile(QStringLiteral("/dev/full"));
+    import.start(QStringLiteral(ZZE_COMPANION), {"import", romPath_, fullCsv_});
+    QVERIFY(import.waitForFinished(30000));
+    QCOMPARE(import.exitCode(), 3);
+    const QString err = QString::fromUtf8(import.readAllStandardError());
+    QVERIFY2(err.startsWith(QStringLiteral("zindle-zodad: %1 was written; its report was lost\n").arg(romPath_)), qPrintable(err));
+    VERIFY_SAME_BYTES(ImageWith(*rom_, Shifted(5), Shifted(7)), ReadWholeFile(romPath_));
 }
 
 QTEST_GUILESS_MAIN(ImageWritesTest)

@@ -9,7 +9,7 @@
 class InjectedFaults final : public FileFaults, private ScopedInstall<FileFaults> {
 public:
     static constexpr int Signal(int number) { return -number; }
-    static constexpr int kKill = Signal(SIGKILL);  // as errorNumber: the process dies at that step
+    static constexpr int kKill = -SIGKILL;  // as errorNumber: the process dies at that step
 
     InjectedFaults(FileStep step, int nth, int errorNumber)
         : ScopedInstall<FileFaults>(this), step_(step), nth_(nth), errorNumber_(errorNumber)
