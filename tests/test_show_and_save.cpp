@@ -77,6 +77,8 @@ private slots:
     void imageChangedAfterOpenIsNotWritten();
     void saveWaitsForAnotherWriter();
     void numbersImportedInBatchShowInTheWindow();
+    void changeByAnotherProgramIsKeptAndShown();
+    void windowFollowsTheFileWhileNothingIsChosen();
 };
 
 void ShowAndSaveTest::showsTheStoredNumbers_data()
@@ -391,6 +393,57 @@ void ShowAndSaveTest::numbersImportedInBatchShowInTheWindow()
     QCOMPARE(ListIndex(editor.List("List2")), 321);
     QCOMPARE(ListIndex(editor.List("List3")), -1);
     VERIFY_SAME_BYTES(WithEntries(fixture.rom, 11, 321, 0xFFFF), fixture.File());
+}
+
+// The window shows 197/39 for a creature; the companion then stores 11/22; the user, still
+// seeing 197/39, changes only the second number and saves. The companion's numbers stay.
+void ShowAndSaveTest::changeByAnotherProgramIsKeptAndShown()
+{
+    Fixture fixture("AXVE");
+    fixture.rom.SetList2(4, 197);
+    fixture.rom.SetList3(4, 39);
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 4);
+    PickNumber(editor, editor.List("List3"), 55);
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(RunCompanion({"set", fixture.path.toStdString(), "005", "--list2", "11", "--list3", "22"}, out, err), 0);
+    const QByteArray companions = WithEntries(fixture.rom, 4, 11, 22);
+
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(companions, fixture.File());
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QVERIFY2(editor.ui.messages[0].text.startsWith(QStringLiteral("Another program changed the numbers of creature 005")),
+             qPrintable(editor.ui.messages[0].text));
+    QCOMPARE(ListIndex(editor.List("List2")), 11);
+    QCOMPARE(ListIndex(editor.List("List3")), 22);
+
+    // Chosen again over what the file now holds, the number is saved.
+    PickNumber(editor, editor.List("List3"), 55);
+    editor.ClickSave();
+    QCOMPARE(editor.ui.messages.size(), 1);
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 11, 55), fixture.File());
+}
+
+void ShowAndSaveTest::windowFollowsTheFileWhileNothingIsChosen()
+{
+    Fixture fixture("BPEE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 9);
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(RunCompanion({"set", fixture.path.toStdString(), "00A", "--list2", "444"}, out, err), 0);
+    QTRY_COMPARE(ListIndex(editor.List("List2")), 444);
+    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(9)));
+
+    // A number the user chose stays on screen when the file changes again.
+    PickNumber(editor, editor.List("List2"), 12);
+    QCOMPARE(RunCompanion({"set", fixture.path.toStdString(), "00A", "--list3", "5"}, out, err), 0);
+    QTest::qWait(300);
+    QCOMPARE(ListIndex(editor.List("List2")), 12);
+    QVERIFY(editor.ui.messages.isEmpty());
 }
 
 QTEST_MAIN(ShowAndSaveTest)
