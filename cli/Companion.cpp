@@ -80,6 +80,13 @@ std::string ImplausibleReason(const CreatureCatalog& catalog)
          + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
 }
 
+// A write that failed, with what to look at when the system refused it.
+std::string CannotWrite(const FileProblem& problem)
+{
+    return "cannot write: " + DescribeFileProblem(problem)
+         + (IsPermissionProblem(problem) ? " (the file or its folder is write-protected)" : "") + "; nothing was changed";
+}
+
 // Why an image cannot be edited, or the empty text for a loaded one.
 std::string RefusalOf(const RomNameTable& table)
 {
@@ -327,7 +334,7 @@ int Export(const Context& context, const std::string& romPath, const std::string
         return kSucceeded;
     }
     if (const FileProblem problem = WriteWholeFileReplacing(outputPath, csv)) {
-        context.Error(outputPath, "cannot write: " + DescribeFileProblem(problem) + "; nothing was changed");
+        context.Error(outputPath, CannotWrite(problem));
         return kFailed;
     }
     context.written.push_back(outputPath);
@@ -365,7 +372,7 @@ int Apply(const Context& context, ImageFile& image, const std::string& outputPat
     const SupportedGame& game = *catalog.table.game;
     if (const FileProblem problem = outputPath.empty() ? WritePlannedChanges(image, game, changes)
                                                        : WritePlannedChangesToCopy(image, outputPath, game, changes)) {
-        context.Error(target, "cannot write: " + DescribeFileProblem(problem) + "; nothing was changed");
+        context.Error(target, CannotWrite(problem));
         return kFailed;
     }
     context.written.push_back(target);

@@ -28,10 +28,15 @@ Q_DECLARE_METATYPE(FileStep)
 
 namespace {
 
-QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
+void SetEntry(QByteArray& image, std::int32_t offset, quint16 value)
 {
     image[offset] = static_cast<char>(value & 0xFF);
     image[offset + 1] = static_cast<char>(value >> 8);
+}
+
+QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
+{
+    SetEntry(image, offset, value);
     return image;
 }
 
@@ -55,8 +60,8 @@ QByteArray ImageWith(const SyntheticRom& rom, List2 list2, List3 list3)
 {
     QByteArray image = rom.Bytes();
     for (int i = 0; i < kCreatureCount; ++i) {
-        image = WithEntry(image, List2EntryOffset(rom.Game(), i), static_cast<quint16>(list2(i)));
-        image = WithEntry(image, List3EntryOffset(rom.Game(), i), static_cast<quint16>(list3(i)));
+        SetEntry(image, List2EntryOffset(rom.Game(), i), static_cast<quint16>(list2(i)));
+        SetEntry(image, List3EntryOffset(rom.Game(), i), static_cast<quint16>(list3(i)));
     }
     return image;
 }
@@ -498,8 +503,8 @@ void ImageWritesTest::sparseImageStaysSparseInACopy()
     QVERIFY2(AllocatedBytes(copy) < 1024 * 1024, qPrintable(QString::number(AllocatedBytes(copy))));
     QByteArray expected = before;
     for (int i = 0; i < kCreatureCount; ++i) {
-        expected = WithEntry(expected, List2EntryOffset(rom_->Game(), i), static_cast<quint16>(Shifted(5)(i)));
-        expected = WithEntry(expected, List3EntryOffset(rom_->Game(), i), static_cast<quint16>(Shifted(7)(i)));
+        SetEntry(expected, List2EntryOffset(rom_->Game(), i), static_cast<quint16>(Shifted(5)(i)));
+        SetEntry(expected, List3EntryOffset(rom_->Game(), i), static_cast<quint16>(Shifted(7)(i)));
     }
     VERIFY_SAME_BYTES(expected, ReadWholeFile(copy));
     VERIFY_SAME_BYTES(before, ReadWholeFile(sparse));
