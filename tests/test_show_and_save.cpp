@@ -10,6 +10,7 @@
 #include "ImageFile.h"
 #include "ListBox.h"
 #include "SyntheticRom.h"
+#include "WriteJournal.h"
 #include "TestFiles.h"
 
 namespace {
@@ -79,6 +80,7 @@ private slots:
     void numbersImportedInBatchShowInTheWindow();
     void changeByAnotherProgramIsKeptAndShown();
     void windowFollowsTheFileWhileNothingIsChosen();
+    void openUndoesAnInterruptedWrite();
 };
 
 void ShowAndSaveTest::showsTheStoredNumbers_data()
@@ -444,6 +446,34 @@ void ShowAndSaveTest::windowFollowsTheFileWhileNothingIsChosen()
     QTest::qWait(300);
     QCOMPARE(ListIndex(editor.List("List2")), 12);
     QVERIFY(editor.ui.messages.isEmpty());
+}
+
+// A write that was interrupted half way left its journal and a half-written image: opening
+// the image in the window puts the old numbers back and says so once.
+void ShowAndSaveTest::openUndoesAnInterruptedWrite()
+{
+    Fixture fixture("AXVE");
+    QVERIFY(fixture.rom.WriteTo(fixture.path));
+    const std::string path = fixture.path.toStdString();
+    FileIdentity identity;
+    QVERIFY(!IdentityOfPath(path, identity));
+    const std::int32_t entry = List2EntryOffset(fixture.rom.Game(), 4);
+    const JournalRecord record{identity, fixture.rom.Bytes().size(), "AXVE",
+                               {{entry, {std::uint8_t(SyntheticRom::DefaultList2(4)), 0}}}};
+    const std::string journal = EncodeJournal(record);
+    QVERIFY(WriteWholeFile(QString::fromStdString(JournalBeside(path, 255)), QByteArray::fromStdString(journal)));
+    QVERIFY(WriteWholeFile(fixture.path, WithEntries(fixture.rom, 4, 999, SyntheticRom::DefaultList3(4))));
+
+    EditorHarness& editor = fixture.editor;
+    editor.OpenWithButton(fixture.path);
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QVERIFY2(editor.ui.messages[0].text.startsWith(QStringLiteral("An interrupted write to \"%1\" was undone").arg(fixture.path)),
+             qPrintable(editor.ui.messages[0].text));
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+    QVERIFY(!QFile::exists(QString::fromStdString(JournalBeside(path, 255))));
+    editor.ClickItem(editor.List("List1"), 4);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(4)));
+    QCOMPARE(editor.ui.messages.size(), 1);
 }
 
 QTEST_MAIN(ShowAndSaveTest)
