@@ -54,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fclose(file);
     }
 
-    const CreatureCatalog catalog = LoadCreatureCatalog(ImagePath());
+    const CreatureCatalog catalog =
+        LoadCreatureCatalog(RawFile(ImagePath(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     const bool loaded = catalog.table.status == RomNameTable::Status::Loaded;
     if (catalog.names.size() != (loaded ? static_cast<std::size_t>(kCreatureCount) : 0u))
         std::abort();
