@@ -15,6 +15,7 @@
 #include "CreatureCsv.h"
 #include "CreatureName.h"
 #include "CreatureRows.h"
+#include "CsvText.h"
 #include "FileSystem.h"
 #include "FileWithLimit.h"
 #include "ImageEdit.h"
@@ -27,6 +28,7 @@ namespace {
 
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
+constexpr int kUsage = 2;  // the command line is wrong; nothing was read or written
 // Every file was written, but what was done could not be told on standard output.
 constexpr int kWrittenReportLost = 3;
 constexpr const char* kProgram = "zindle-zodad";
@@ -75,9 +77,58 @@ std::string PaddedName(const std::string& name, std::size_t width)
 
 std::string ImplausibleReason(const CreatureCatalog& catalog)
 {
-    return "only " + std::to_string(catalog.check.entriesLikeNames) + " of " + std::to_string(kCreatureCount)
-         + " name entries look like names of " + Title(*catalog.table.game)
-         + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
+    const std::string found = "only " + std::to_string(catalog.check.entriesLikeNames) + " of "
+                            + std::to_string(kCreatureCount) + " name entries look like names of "
+                            + Title(*catalog.table.game);
+    if (LooksLikeLaterRevision(catalog))
+        return found + ", and its version byte (at 0xBC) is " + std::to_string(catalog.table.version)
+             + ": this is a later revision of the game, whose tables lie elsewhere; this program edits the first "
+               "release (version 0)";
+    return found + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
+}
+
+// The first bytes of a file, to tell what it seems to be when it is not what was asked for.
+std::string HeadOf(const RawFile& file)
+{
+    std::string head(4096, '\0');
+    std::size_t got = 0;
+    if (file.ReadAt(0, head.data(), head.size(), &got))
+        got = 0;
+    head.resize(got);
+    return head;
+}
+
+// Edit distance, for the command that was most likely meant.
+std::size_t Distance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+const std::vector<std::string> kCommands = {"info", "list", "export", "import", "get", "set", "check"};
+
+// The command nearest to word, or the empty text when none is near.
+std::string NearestCommand(const std::string& word)
+{
+    std::string nearest;
+    std::size_t best = 3;  // more than two edits away is no slip of the finger
+    for (const std::string& command : kCommands)
+        if (const std::size_t distance = Distance(word, command); distance < best) {
+            best = distance;
+            nearest = command;
+        }
+    return nearest;
 }
 
 // A write that failed, with what to look at when the system refused it.
@@ -168,6 +219,23 @@ struct Context {
         }
     }
 
+    // True (after saying so) when a file that is no supported image is text: most often a CSV
+    // given in the image's place.
+    bool RefusedAsText(const ImageFile& image, const RomNameTable& table, const std::string& rightOrder) const
+    {
+        const bool noImage = table.status == RomNameTable::Status::Unsupported || table.status == RomNameTable::Status::TooShort;
+        if (!noImage || !LooksLikeText(HeadOf(image.File())))
+            return false;
+        Error(image.Path(), "this looks like a text or CSV file, not a ROM image; " + rightOrder);
+        return true;
+    }
+
+    // How a command that takes an image is typed.
+    static std::string ImageFirst(const std::string& command)
+    {
+        return std::string("give the .gba image: ") + kProgram + " " + command + " ROM";
+    }
+
     // The image opened and locked for the command, or the reason it cannot be on the error stream.
     std::unique_ptr<ImageFile> Open(const std::string& romPath, ImageFile::Use use) const
     {
@@ -188,10 +256,14 @@ struct Context {
         return nullptr;
     }
 
-    // The image's catalog, or the reason it cannot be edited on the error stream.
-    std::optional<CreatureCatalog> Load(const ImageFile& image) const
+    // The image's catalog, or the reason it cannot be edited on the error stream. A file that
+    // is text, not an image, is most often a CSV given in the image's place: rightOrder shows
+    // the command as it should have been typed.
+    std::optional<CreatureCatalog> Load(const ImageFile& image, const std::string& rightOrder) const
     {
         CreatureCatalog catalog = LoadCreatureCatalog(image.File());
+        if (RefusedAsText(image, catalog.table, rightOrder))
+            return std::nullopt;
         if (const std::string refusal = RefusalOf(catalog.table); !refusal.empty()) {
             Error(image.Path(), refusal);
             return std::nullopt;
@@ -243,10 +315,10 @@ struct Context {
     }
 
     // Every creature of a readable image, for the commands that only read.
-    std::optional<std::vector<CreatureRow>> ReadRows(const std::string& romPath) const
+    std::optional<std::vector<CreatureRow>> ReadRows(const std::string& command, const std::string& romPath) const
     {
         const auto image = Open(romPath, ImageFile::Use::Read);
-        const auto catalog = image ? Load(*image) : std::nullopt;
+        const auto catalog = image ? Load(*image, ImageFirst(command)) : std::nullopt;
         if (!catalog)
             return std::nullopt;
         WarnIfImplausible(romPath, *catalog);
@@ -277,6 +349,8 @@ int Info(const Context& context, const std::string& romPath)
         return kFailed;
     const CreatureCatalog catalog = LoadCreatureCatalog(image->File());
     const RomNameTable& table = catalog.table;
+    if (context.RefusedAsText(*image, table, Context::ImageFirst("info")))
+        return kFailed;
     if (table.status == RomNameTable::Status::CannotRead) {
         context.Error(romPath, RefusalOf(table));
         return kFailed;
@@ -284,7 +358,11 @@ int Info(const Context& context, const std::string& romPath)
     std::ostream& out = context.out;
     out << "file:      " << Printable(romPath) << '\n'
         << "size:      " << table.fileSize << " bytes\n"
-        << "game code: " << PrintableCode(table.gameCode) << '\n';
+        << "game code: " << PrintableCode(table.gameCode) << '\n'
+        << "version:   "
+        << (table.version < 0 ? std::string("(the file ends before it)")
+                              : std::to_string(table.version) + (table.version == 0 ? " (a first release)" : " (a later revision)"))
+        << '\n';
     if (!table.game) {
         out << "title:     (unsupported)\n";
         context.Error(romPath, RefusalOf(table));
@@ -310,7 +388,7 @@ int Info(const Context& context, const std::string& romPath)
 
 int List(const Context& context, const std::string& romPath)
 {
-    const auto rows = context.ReadRows(romPath);
+    const auto rows = context.ReadRows("list", romPath);
     if (!rows)
         return kFailed;
     context.out << "No.  Name          list2  list3\n";
@@ -325,7 +403,7 @@ int Export(const Context& context, const std::string& romPath, const std::string
         context.Error(outputPath, "is the image itself; the CSV must go to another file (nothing written)");
         return kFailed;
     }
-    const auto rows = context.ReadRows(romPath);
+    const auto rows = context.ReadRows("export", romPath);
     if (!rows)
         return kFailed;
     const std::string csv = ExportCreatureCsv(*rows);
@@ -341,9 +419,15 @@ int Export(const Context& context, const std::string& romPath, const std::string
     return kSucceeded;
 }
 
-// The CSV's text, or the reason it cannot be read on the error stream.
-std::optional<std::string> ReadCsv(const Context& context, const std::string& csvPath)
+// The CSV's text, or the reason it cannot be read on the error stream. rightOrder shows the
+// command as it should have been typed, should the CSV be an image.
+std::optional<std::string> ReadCsv(const Context& context, const std::string& csvPath, const std::string& rightOrder)
 {
+    const RawFile csv(csvPath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    if (const SupportedGame* game = csv.IsOpen() ? GameOfHead(HeadOf(csv)) : nullptr) {
+        context.Error(csvPath, "this looks like a ROM image of " + Title(*game) + ", not a CSV file; " + rightOrder);
+        return std::nullopt;
+    }
     std::string text;
     if (const FileProblem problem = ReadFileWithLimit(csvPath, kLargestCsvFile, text)) {
         const std::string reason = problem.kind == FileProblem::Kind::TooLarge
@@ -394,7 +478,10 @@ int Import(const Context& context, const ImportOptions& options)
     const auto image = context.Open(options.romPath, inPlace ? ImageFile::Use::Edit : ImageFile::Use::Read);
     if (!image)
         return kFailed;
-    const auto catalog = context.Load(*image);
+    // Swapped arguments show as a text file in the image's place, or an image in the CSV's.
+    const std::string swapped = std::string("the arguments seem swapped; the image comes first: ") + kProgram
+                              + " import " + options.csvPath + " " + options.romPath;
+    const auto catalog = context.Load(*image, swapped);
     if (!catalog)
         return kFailed;
     if (options.dryRun)
@@ -405,17 +492,22 @@ int Import(const Context& context, const ImportOptions& options)
     if (!rows)
         return kFailed;
 
-    const auto text = ReadCsv(context, options.csvPath);
+    const auto text = ReadCsv(context, options.csvPath, swapped);
     if (!text)
         return kFailed;
     const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(*text), *rows);
+    const std::string csv = Printable(options.csvPath);
     for (const CsvMessage& warning : plan.warnings)
         context.Warning(options.csvPath + ":" + std::to_string(warning.line), warning.text);
+    if (plan.unlistedWarnings > 0)
+        context.err << kProgram << ": " << plan.unlistedWarnings << " more warning(s) in " << csv << " not listed\n";
     for (const CsvMessage& error : plan.errors)
         context.Error(options.csvPath + ":" + std::to_string(error.line), error.text);
+    if (plan.unlistedErrors > 0)
+        context.err << kProgram << ": " << plan.unlistedErrors << " more problem(s) in " << csv << " not listed\n";
     if (!plan.errors.empty()) {
-        context.err << kProgram << ": " << plan.errors.size() << " problem(s) in " << Printable(options.csvPath)
-                    << "; nothing written\n";
+        context.err << kProgram << ": " << plan.errors.size() + static_cast<std::size_t>(plan.unlistedErrors)
+                    << " problem(s) in " << csv << "; nothing written\n";
         return kFailed;
     }
 
@@ -435,21 +527,34 @@ int Import(const Context& context, const ImportOptions& options)
     return kSucceeded;
 }
 
-// The creature named by an item number, or an error on the stream.
-int CreatureIndex(const Context& context, const std::string& number)
+// The creature that key names, by its hexadecimal number or by a name only it has, or -1
+// after an error on the stream.
+int CreatureIndex(const Context& context, const std::string& key, const CreatureCatalog& catalog)
 {
-    const int index = ParseItemNumber(number);
-    if (index < 0)
-        context.Error(number, "unknown creature number (001 to 19B)");
-    return index;
+    if (const int index = ParseItemNumber(key); index >= 0)
+        return index;
+    const std::vector<int> named = CreaturesNamed(catalog, key);
+    if (named.size() == 1)
+        return named.front();
+    if (named.empty()) {
+        context.Error(key, "no creature has this number or name (numbers are hexadecimal, 001 to 19B)");
+        return -1;
+    }
+    std::string which;
+    for (const int index : named)
+        which += (which.empty() ? "" : ", ") + ItemNumberText(index) + " " + catalog.names[static_cast<std::size_t>(index)];
+    context.Error(key, std::to_string(named.size()) + " creatures have this name (" + which + "); give the number of the one you mean");
+    return -1;
 }
 
 int Get(const Context& context, const std::string& romPath, const std::string& number)
 {
-    const int index = CreatureIndex(context, number);
-    const auto image = index < 0 ? nullptr : context.Open(romPath, ImageFile::Use::Read);
-    const auto catalog = image ? context.Load(*image) : std::nullopt;
+    const auto image = context.Open(romPath, ImageFile::Use::Read);
+    const auto catalog = image ? context.Load(*image, Context::ImageFirst("get")) : std::nullopt;
     if (!catalog)
+        return kFailed;
+    const int index = CreatureIndex(context, number, *catalog);
+    if (index < 0)
         return kFailed;
     context.WarnIfImplausible(romPath, *catalog);
     const auto numbers = context.Numbers(*image, *catalog, index);
@@ -473,9 +578,6 @@ int Set(const Context& context, const SetOptions& options)
         context.Error(kProgram, "set needs --list2, --list3 or both");
         return kFailed;
     }
-    const int index = CreatureIndex(context, options.number);
-    if (index < 0)
-        return kFailed;
     const struct {
         const std::optional<std::string>& text;
         NumberTable table;
@@ -488,8 +590,11 @@ int Set(const Context& context, const SetOptions& options)
         }
 
     const auto image = context.Open(options.romPath, ImageFile::Use::Edit);
-    const auto catalog = image ? context.Load(*image) : std::nullopt;
+    const auto catalog = image ? context.Load(*image, Context::ImageFirst("set")) : std::nullopt;
     if (!catalog || !context.MayWrite(options.romPath, *catalog, options.force))
+        return kFailed;
+    const int index = CreatureIndex(context, options.number, *catalog);
+    if (index < 0)
         return kFailed;
     const auto stored = context.Numbers(*image, *catalog, index);
     if (!stored)
@@ -560,7 +665,7 @@ void ReportTable(const Context& context, const char* heading, const std::vector<
 
 int Check(const Context& context, const std::string& romPath)
 {
-    const auto rows = context.ReadRows(romPath);
+    const auto rows = context.ReadRows("check", romPath);
     if (!rows)
         return kFailed;
     ReportTable(context, "National/Regional (list2):", *rows, &CreatureRow::list2);
@@ -615,9 +720,10 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     CLI::App app{"Batch editing of the creature numbers of Tavrel GBA ROM images.", kProgram};
     app.set_version_flag("--version", ZZE_VERSION);
     app.require_subcommand(1);
-    app.footer("Exit status: 0 when everything was done; 1 after an error, with nothing written; 3 when every\n"
-               "file was written but standard output failed, so the report of the changes was lost.\n"
-               "Images are edited in place through a rollback journal: see the README.");
+    app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as the editor's list shows them.\n"
+               "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the\n"
+               "command line is wrong; 3 when every file was written but standard output failed, so the\n"
+               "report of the changes was lost. Images are edited in place through a rollback journal.");
 
     std::string romPath;
     std::string outputPath;
@@ -637,7 +743,9 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     for (CLI::App* command : {info, list, exportCommand, get, check})
         command->add_option("ROM", romPath, "The .gba image")->required();
     exportCommand->add_option("-o,--output", outputPath, "Write the CSV to FILE instead of standard output");
-    get->add_option("NUMBER", number, "The creature's number, 001 to 19B")->required();
+    exportCommand->allow_extras();
+    const char* const creatureKey = "The creature: its number in hexadecimal, 001 to 19B, or its name";
+    get->add_option("CREATURE", number, creatureKey)->required();
 
     importCommand->add_option("ROM", import.romPath, "The .gba image")->required();
     importCommand->add_option("CSV", import.csvPath, "The CSV file to apply")->required();
@@ -646,16 +754,34 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     importCommand->add_flag("--force", import.force, "Write even if the name table does not look like names");
 
     setCommand->add_option("ROM", set.romPath, "The .gba image")->required();
-    setCommand->add_option("NUMBER", set.number, "The creature's number, 001 to 19B")->required();
+    setCommand->add_option("CREATURE", set.number, creatureKey)->required();
     setCommand->add_option("--list2", set.list2, "New National/Regional number, 0 to 900, or - for none");
     setCommand->add_option("--list3", set.list3, "New ????? number, 0 to 900, or - for none");
     setCommand->add_flag("--force", set.force, "Write even if the name table does not look like names");
 
+    // A word where the command goes that is none of them: name it, and the nearest command.
+    if (!arguments.empty() && !arguments.front().empty() && arguments.front().front() != '-'
+        && std::find(kCommands.begin(), kCommands.end(), arguments.front()) == kCommands.end()) {
+        const std::string nearest = NearestCommand(arguments.front());
+        err << kProgram << ": error: unknown command \"" << Printable(arguments.front()) << '"'
+            << (nearest.empty() ? std::string() : "; did you mean \"" + nearest + "\"?")
+            << " (the commands: info, list, export, import, get, set, check; " << kProgram << " --help)\n";
+        return WithStreamsChecked(kUsage, out, err, {});
+    }
     try {
         std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
         app.parse(reversed);
     } catch (const CLI::ParseError& error) {
-        return WithStreamsChecked(app.exit(error, out, err), out, err, {});
+        const int status = app.exit(error, out, err);
+        return WithStreamsChecked(status == 0 ? kSucceeded : kUsage, out, err, {});
+    }
+    // export writes standard output unless -o names a file; a second file name meant that.
+    if (!exportCommand->remaining().empty()) {
+        const std::string extra = exportCommand->remaining().front();
+        err << kProgram << ": error: export takes one file, the image, and writes the CSV to standard output; "
+            << "to write it into \"" << Printable(extra) << "\", give that with -o: " << kProgram << " export "
+            << Printable(romPath) << " -o " << Printable(extra) << '\n';
+        return WithStreamsChecked(kUsage, out, err, {});
     }
 
     const Context context{out, err, {}};

@@ -3,5 +3,6 @@
 #include <string>
 
 // Text from files and arguments made safe for a terminal: control characters (C0, DEL and
-// the UTF-8 forms of C1) become \xNN or \u00NN, so a file cannot send escape sequences.
+// the UTF-8 forms of C1) become \xNN or \u00NN, so a file cannot send escape sequences; characters
+// a terminal shows as nothing (no-break space, byte order mark, zero widths) become \uNNNN.
 std::string Printable(const std::string& utf8);

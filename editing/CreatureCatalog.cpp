@@ -1,6 +1,7 @@
 #include "CreatureCatalog.h"
 
 #include "CreatureName.h"
+#include "SearchKey.h"
 #include "modTextSapp.h"
 
 namespace {
@@ -33,4 +34,19 @@ CreatureCatalog LoadCreatureCatalog(const RawFile& image)
         catalog.check.entriesLikeNames += EntryLooksLikeName(entry);
     }
     return catalog;
+}
+
+std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::string& name)
+{
+    const std::string wanted = SearchKey(name);
+    std::vector<int> found;
+    for (std::size_t i = 0; i < catalog.names.size(); ++i)
+        if (SearchKey(catalog.names[i]) == wanted)
+            found.push_back(static_cast<int>(i));
+    return found;
+}
+
+bool LooksLikeLaterRevision(const CreatureCatalog& catalog)
+{
+    return !catalog.check.Plausible() && catalog.table.version > 0;
 }

@@ -7,12 +7,16 @@
 #include <map>
 
 #include "CreatureName.h"
+#include "CsvText.h"
 #include "SupportedGames.h"
 
 namespace {
 
 constexpr std::string_view kHeader[] = {"number", "name", "list2", "list3"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// A valid table has a header and one row per creature; rows past room for that and for the
+// problems listed are only counted, so that a huge file of bad lines costs little.
+constexpr std::size_t kMostRecords = 1 + kCreatureCount + kMostProblemsListed;
 // Spreadsheets run a cell that starts with one of these as a formula; the apostrophe in
 // front keeps it text, and a name that starts with an apostrophe gets one too, so that
 // taking one off on import is exact.
@@ -79,54 +83,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b)
            });
 }
 
-// Whether the character at i ends a line: LF, or a CR that no LF follows (CR, LF and CRLF
-// endings count alike).
-bool EndsLine(std::string_view text, std::size_t i)
-{
-    return text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'));
-}
-
-// The 1-based line of the first byte that is not part of well-formed UTF-8, or 0.
-int LineOfInvalidUtf8(std::string_view text)
-{
-    int line = 1;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t length = 0;
-        char32_t codePoint = 0;
-        if (lead < 0x80) {
-            line += EndsLine(text, i);
-            ++i;
-            continue;
-        }
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-        } else {
-            return line;
-        }
-        if (i + length > text.size())
-            return line;
-        for (std::size_t k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return line;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < kSmallest[length] || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return line;
-        i += length;
-    }
-    return 0;
-}
-
 // Line breaks in text, CR, LF and CRLF alike.
 int CountLineBreaks(std::string_view text)
 {
@@ -141,6 +97,8 @@ int CountLineBreaks(std::string_view text)
 // ones are inside fields.
 struct RecordCollector {
     std::vector<ParsedCsv::Row> records;
+    int surplus = 0;  // records past kMostRecords, counted only
+    int firstSurplusLine = 0;
     std::vector<std::string> fields;
     int line = 1;
     int recordLine = 1;
@@ -160,8 +118,10 @@ struct RecordCollector {
     static void OnRecordEnd(int terminator, void* self)
     {
         auto& collector = *static_cast<RecordCollector*>(self);
-        if (!collector.fields.empty())
+        if (!collector.fields.empty() && collector.records.size() < kMostRecords)
             collector.records.push_back({collector.recordLine, std::move(collector.fields)});
+        else if (!collector.fields.empty() && collector.surplus++ == 0)
+            collector.firstSurplusLine = collector.recordLine;
         collector.fields.clear();
         if (terminator == '\r' || (terminator == '\n' && !collector.afterCarriageReturn))
             ++collector.line;
@@ -176,6 +136,14 @@ char SeparatorOf(std::string_view text)
     const std::string_view header = text.substr(0, text.find_first_of("\r\n"));
     const auto first = header.find_first_of(kSeparators);
     return first == std::string_view::npos ? ',' : header[first];
+}
+
+void AddProblem(std::vector<CsvMessage>& messages, int& unlisted, CsvMessage message)
+{
+    if (messages.size() < kMostProblemsListed)
+        messages.push_back(std::move(message));
+    else
+        ++unlisted;
 }
 
 } // namespace
@@ -217,15 +185,15 @@ int ParseItemNumber(std::string_view text)
     return number >= 1 && number <= kCreatureCount ? number - 1 : -1;
 }
 
-ParsedCsv ParseCreatureCsv(std::string_view text)
+ParsedCsv ParseCreatureCsv(std::string_view bytes)
 {
     ParsedCsv parsed;
-    if (text.substr(0, kByteOrderMark.size()) == kByteOrderMark)
-        text.remove_prefix(kByteOrderMark.size());
-    if (const int badLine = LineOfInvalidUtf8(text)) {
-        parsed.errors.push_back({badLine, "the file is not UTF-8 text"});
+    const CsvText decoded = DecodeCsvText(bytes);
+    if (decoded.refusal) {
+        parsed.errors.push_back({decoded.refusalLine, *decoded.refusal});
         return parsed;
     }
+    const std::string_view text = decoded.utf8;
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
@@ -268,12 +236,18 @@ ParsedCsv ParseCreatureCsv(std::string_view text)
     for (std::size_t i = 1; i < collector.records.size(); ++i) {
         ParsedCsv::Row& row = collector.records[i];
         if (row.fields.size() != std::size(kHeader)) {
-            parsed.errors.push_back({row.line, "expected 4 fields (number,name,list2,list3), found "
-                                                   + std::to_string(row.fields.size())});
+            AddProblem(parsed.errors, parsed.unlistedErrors,
+                       {row.line, "expected 4 fields (number,name,list2,list3), found " + std::to_string(row.fields.size())});
             continue;
         }
         parsed.rows.push_back(std::move(row));
     }
+    // Said even past the listed problems: it tells why the rest went uncounted.
+    if (collector.surplus > 0)
+        parsed.errors.push_back({collector.firstSurplusLine, "this row and " + std::to_string(collector.surplus - 1)
+                                                                 + " more are past the rows of a table of "
+                                                                 + std::to_string(kCreatureCount)
+                                                                 + " creatures; they were not read"});
     return parsed;
 }
 
@@ -281,24 +255,26 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
 {
     ImportPlan plan;
     plan.errors = csv.errors;
+    plan.unlistedErrors = csv.unlistedErrors;
+    const auto problem = [&plan](CsvMessage message) { AddProblem(plan.errors, plan.unlistedErrors, std::move(message)); };
     std::map<int, int> lineOfCreature;
     for (const ParsedCsv::Row& row : csv.rows) {
         const int index = ParseItemNumber(row.fields[0]);
         if (index < 0 || index >= static_cast<int>(current.size())) {
-            plan.errors.push_back({row.line, "unknown creature number \"" + row.fields[0] + "\" (001 to 19B)"});
+            problem({row.line, "unknown creature number \"" + row.fields[0] + "\" (hexadecimal, 001 to 19B)"});
             continue;
         }
         const auto [earlier, first] = lineOfCreature.emplace(index, row.line);
         if (!first) {
-            plan.errors.push_back({row.line, "creature " + ItemNumberText(index) + " is already given on line "
-                                                 + std::to_string(earlier->second)});
+            problem({row.line, "creature " + ItemNumberText(index) + " is already given on line " + std::to_string(earlier->second)});
             continue;
         }
         const CreatureRow& stored = current[static_cast<std::size_t>(index)];
         const std::string& name = row.fields[1];
         if (!NameMatches(name, stored.name))
-            plan.warnings.push_back({row.line, "the name \"" + name + "\" differs from the image's \""
-                                                   + stored.name + "\" (names are not written)"});
+            AddProblem(plan.warnings, plan.unlistedWarnings,
+                       {row.line, "the name \"" + name + "\" differs from the image's \"" + stored.name
+                                      + "\" (names are not written)"});
 
         const struct {
             const char* column;
@@ -310,8 +286,8 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
         for (const auto& cell : cells) {
             const auto value = ParseNumberCell(cell.cell, cell.stored);
             if (!value) {
-                plan.errors.push_back({row.line, std::string(cell.column) + " \"" + cell.cell
-                                                     + "\" is not a number from 0 to 900 (leave it empty for none)"});
+                problem({row.line, std::string(cell.column) + " \"" + cell.cell
+                                       + "\" is not a number from 0 to 900 (leave it empty for none)"});
                 continue;
             }
             if (*value != cell.stored)

@@ -11,6 +11,8 @@
 
 // A CSV file larger than this is no table of 411 rows: it is refused unread.
 inline constexpr std::int64_t kLargestCsvFile = std::int64_t{4} << 20;
+// Past this many problems (or warnings), they are counted, not listed.
+inline constexpr std::size_t kMostProblemsListed = 100;
 
 // The spreadsheet round trip: RFC 4180 CSV in UTF-8 with the header number,name,list2,list3,
 // one row per creature. An empty cell is "no number" (0xFFFF). The creature number is written
@@ -32,16 +34,19 @@ struct ParsedCsv {
     };
     std::vector<Row> rows;  // the records after the header
     std::vector<CsvMessage> errors;
+    int unlistedErrors = 0;  // past kMostProblemsListed
 };
 
-// Reads the text's structure: UTF-8, an optional byte order mark, the header, four fields per
-// row, separated by what separates the header's (comma, semicolon or tab).
-ParsedCsv ParseCreatureCsv(std::string_view text);
+// Reads the file's structure: UTF-8 (an optional byte order mark) or UTF-16, the header, four
+// fields per row, separated by what separates the header's (comma, semicolon or tab).
+ParsedCsv ParseCreatureCsv(std::string_view bytes);
 
 struct ImportPlan {
     std::vector<PlannedChange> changes;
     std::vector<CsvMessage> errors;
     std::vector<CsvMessage> warnings;  // names that differ from the image's: the name column is for people
+    int unlistedErrors = 0;            // past kMostProblemsListed
+    int unlistedWarnings = 0;
 };
 
 // Checks every row against the image's current rows and lists the entries that would change.
@@ -53,6 +58,6 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
 // 900, or a larger value that equals stored. No value when the text is none of these.
 std::optional<std::uint16_t> ParseNumberCell(std::string_view cell, std::uint16_t stored);
 
-// "001" to "19B" (one to three hex digits, either case, "#" in front or not) to a creature
+// "001" to "19B" (one to three hexadecimal digits, either case, "#" in front or not) to a creature
 // index, or -1.
 int ParseItemNumber(std::string_view text);

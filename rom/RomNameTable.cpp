@@ -30,6 +30,12 @@ RomNameTable ReadRomNameTable(const RawFile& file)
     if ((problem = file.ReadAt(kGameCodeOffset, code, sizeof code, &codeLength)))
         return Failed(result, problem);
     result.gameCode.assign(code, codeLength);
+    unsigned char version = 0;
+    std::size_t versionLength = 0;
+    if ((problem = file.ReadAt(kVersionOffset, &version, 1, &versionLength)))
+        return Failed(result, problem);
+    if (versionLength == 1)
+        result.version = version;
 
     result.game = LookUpGame(result.gameCode);
     if (!result.game) {

@@ -22,6 +22,7 @@ struct RomNameTable {
 
     Status status = Status::CannotRead;
     std::string gameCode;   // up to 4 bytes, as read
+    int version = -1;       // the header's version byte; -1 where the file ends before it
     const SupportedGame* game = nullptr;
     std::int64_t fileSize = 0;
     FileProblem problem;

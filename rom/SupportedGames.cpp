@@ -32,3 +32,10 @@ std::int64_t TablesEnd(const SupportedGame& game)
                      std::int64_t{game.list2Table} + tableBytes,
                      std::int64_t{game.list3Table} + tableBytes});
 }
+
+const SupportedGame* GameOfHead(std::string_view head)
+{
+    if (head.size() < static_cast<std::size_t>(kGameCodeOffset + kGameCodeLength))
+        return nullptr;
+    return LookUpGame(head.substr(kGameCodeOffset, kGameCodeLength));
+}

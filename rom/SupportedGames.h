@@ -15,6 +15,8 @@ struct SupportedGame {
 
 inline constexpr std::int32_t kGameCodeOffset = 0xAC;
 inline constexpr int kGameCodeLength = 4;
+// The cartridge header's version byte: 0 for a game's first release, which the table describes.
+inline constexpr std::int32_t kVersionOffset = 0xBC;
 inline constexpr int kCreatureCount = 411;
 inline constexpr int kNameEntryLength = 11;
 inline constexpr int kNumberEntryWidth = 2;
@@ -35,6 +37,8 @@ inline constexpr std::array<SupportedGame, 10> kSupportedGames = {{
 
 // The row whose code equals gameCode exactly (letter case included), or nullptr.
 const SupportedGame* LookUpGame(std::string_view gameCode);
+// The supported game whose code stands at its place in the first bytes of a file, or nullptr.
+const SupportedGame* GameOfHead(std::string_view head);
 
 // Entry offsets of creature index 0 to 410; callers keep to that range.
 std::int32_t NameEntryOffset(const SupportedGame& game, int creatureIndex);

@@ -53,6 +53,9 @@ private slots:
     void importsAsAPersonExpects();
     void separatorsAndQuoting_data();
     void separatorsAndQuoting();
+    void encodingsOfEverySpreadsheet_data();
+    void encodingsOfEverySpreadsheet();
+    void problemsPastAHundredAreCounted();
     void itemNumbers_data();
     void itemNumbers();
     void nameEntriesThatLookLikeNames_data();
@@ -163,11 +166,9 @@ void CreatureCsvTest::importsAsAPersonExpects_data()
     QTest::newRow("empty file") << QByteArray() << QStringList()
                                 << QStringList{"1: the file is empty: it needs the header number,name,list2,list3"}
                                 << QStringList();
-    QTest::newRow("not UTF-8") << h + "001,Mon\xE9,5,900\r\n" << QStringList()
-                               << QStringList{"2: the file is not UTF-8 text"} << QStringList();
     QTest::newRow("unknown creature") << h + "19C,X,1,1\r\n000,X,1,1\r\n" << QStringList()
-                                      << QStringList{"2: unknown creature number \"19C\" (001 to 19B)",
-                                                     "3: unknown creature number \"000\" (001 to 19B)"}
+                                      << QStringList{"2: unknown creature number \"19C\" (hexadecimal, 001 to 19B)",
+                                                     "3: unknown creature number \"000\" (hexadecimal, 001 to 19B)"}
                                       << QStringList();
     QTest::newRow("creature twice") << h + "001,MonAa,5,900\r\n1,MonAa,6,900\r\n" << QStringList()
                                     << QStringList{"3: creature 001 is already given on line 2"} << QStringList();
@@ -256,6 +257,95 @@ void CreatureCsvTest::separatorsAndQuoting()
     QCOMPARE(Texts(plan.errors), QStringList());
     QCOMPARE(Changes(plan), changes);
     QCOMPARE(plan.warnings.size(), std::size_t{warns});
+}
+
+namespace {
+
+QByteArray Utf16(const QString& text, bool bigEndian, bool mark)
+{
+    QByteArray bytes;
+    for (const QChar c : (mark ? QString(QChar(0xFEFF)) : QString()) + text) {
+        const char high = static_cast<char>(c.unicode() >> 8);
+        const char low = static_cast<char>(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{1, high} + low : QByteArray{1, low} + high;
+    }
+    return bytes;
+}
+
+} // namespace
+
+// What spreadsheets save: UTF-16 "Unicode text" of either byte order, with or without its mark,
+// with tabs or commas, is read as it is; any other encoding, and a spreadsheet's own file, is
+// refused with what it seems to be and how to save it instead. Creature 001 is "Lobé" here.
+void CreatureCsvTest::encodingsOfEverySpreadsheet_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error");  // empty: read, one change and no warning
+    const QString tabs = QStringLiteral("number\tname\tlist2\tlist3\r\n#001\tLobé\t5\t900\r\n");
+    const QString commas = QStringLiteral("number,name,list2,list3\n001,Lobé,5,900\n");
+    for (const bool bigEndian : {false, true})
+        for (const bool mark : {true, false})
+            for (const QString* text : {&tabs, &commas})
+                QTest::addRow("UTF-16 %s, %s mark, %s", bigEndian ? "BE" : "LE", mark ? "with" : "without",
+                              text == &tabs ? "tabs" : "commas")
+                    << Utf16(*text, bigEndian, mark) << QString();
+    QTest::newRow("UTF-8 with its mark") << "\xEF\xBB\xBF" + commas.toUtf8() << QString();
+    const QString utf8Advice = QStringLiteral("save it as CSV in UTF-8 (LibreOffice Calc: File > Save As, Text CSV, "
+                                              "character set \"Unicode (UTF-8)\"; Excel: \"CSV UTF-8 (Comma delimited)\")");
+    QTest::newRow("Windows-1252") << QByteArray("number,name,list2,list3\r\n001,Lob\xE9,5,900\r\n002,\x93Q\x94,1,1\r\n")
+                                  << "2: the file is not UTF-8 text: it seems to be Windows-1252, as older spreadsheets save "
+                                     "accented names; " + utf8Advice;
+    QTest::newRow("ISO-8859-1") << QByteArray("number,name,list2,list3\r\n001,Lob\xE9,5,900\r\n")
+                                << "2: the file is not UTF-8 text: it seems to be Windows-1252 or ISO-8859-1 (Latin-1), as "
+                                   "older spreadsheets save accented names; " + utf8Advice;
+    QTest::newRow(".ods or .xlsx") << QByteArray("PK\x03\x04\x14\0\0\0mimetype")
+                                   << "1: the file is an .ods or .xlsx spreadsheet, not CSV: open it in the spreadsheet and "
+                                      + utf8Advice;
+    QTest::newRow(".xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0")
+                          << "1: the file is an .xls spreadsheet, not CSV: open it in the spreadsheet and " + utf8Advice;
+    QTest::newRow("UTF-16 with half a surrogate") << Utf16(commas, false, true) + QByteArray("\x00\xD8", 2)
+                                                  << "3: the file is not valid UTF-16 text; " + utf8Advice;
+}
+
+void CreatureCsvTest::encodingsOfEverySpreadsheet()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    std::vector<CreatureRow> rows = DefaultRows();
+    rows[0].name = "Lobé";
+    const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(bytes.toStdString()), rows);
+    if (error.isEmpty()) {
+        QCOMPARE(Texts(plan.errors), QStringList());
+        QCOMPARE(Texts(plan.warnings), QStringList());
+        QCOMPARE(Changes(plan), QStringList{"0 list2 1->5"});
+    } else {
+        QCOMPARE(Texts(plan.errors), QStringList{error});
+    }
+}
+
+// A file of a million bad lines lists a hundred problems and counts the rest, without
+// keeping every line.
+void CreatureCsvTest::problemsPastAHundredAreCounted()
+{
+    QByteArray csv = "number,name,list2,list3\n";
+    for (int i = 0; i < 150; ++i)
+        csv += "001,MonAa,x,1\n";
+    ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(csv.toStdString()), DefaultRows());
+    QCOMPARE(plan.errors.size(), std::size_t{100});
+    QCOMPARE(plan.errors.back().line, 101);
+    // The first row's bad cell, then 149 rows that give creature 001 again.
+    QCOMPARE(plan.unlistedErrors, 50);
+    QVERIFY(plan.changes.empty());
+
+    const QByteArray million = "number,name,list2,list3\n" + QByteArray(2 * 1000 * 1000, '\n').replace('\n', "x\n").left(2 * 1000 * 1000);
+    const ParsedCsv parsed = ParseCreatureCsv(million.toStdString());
+    QVERIFY(parsed.rows.size() <= std::size_t{kCreatureCount});
+    plan = PlanCreatureImport(parsed, DefaultRows());
+    // 511 rows read, each with one field: 100 listed, 411 counted; the rest not read, and said so.
+    QCOMPARE(plan.errors.size(), std::size_t{101});
+    QCOMPARE(plan.unlistedErrors, 411);
+    QCOMPARE(Texts(plan.errors).last(), QStringLiteral("513: this row and 999488 more are past the rows of a table of 411 "
+                                                       "creatures; they were not read"));
 }
 
 void CreatureCsvTest::itemNumbers_data()
