@@ -29,6 +29,13 @@ inline constexpr WindowMessage kNamesLookWrong{
     "Seules %1 des %2 entrées de noms de « %3 » ressemblent à des noms de %4.\n\n"
     "L'image est peut-être une autre révision ou très modifiée : ses tables peuvent se trouver ailleurs, et "
     "sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
+inline constexpr WindowMessage kLaterRevision{
+    "\"%3\" is a later revision of %4 (its version byte at 0xBC is %5): only %1 of the %2 name entries look like "
+    "names, because its tables lie elsewhere. This program edits the first release of each game, and saving could "
+    "overwrite unrelated data.\n\nOpen it anyway?",
+    "« %3 » est une révision ultérieure de %4 (son octet de version en 0xBC vaut %5) : seules %1 des %2 entrées de "
+    "noms ressemblent à des noms, car ses tables se trouvent ailleurs. Ce programme modifie la première édition de "
+    "chaque jeu, et sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
 inline constexpr WindowMessage kCannotShow{
     "The %1 number of creature %2 is stored as 0x%3 (%4), which the list cannot show.\n"
     "It stays as it is unless you select a number in that list.",

@@ -373,11 +373,13 @@ void frmMain::OpenChosenFile(const QString& chosen)
         break;
     }
 
-    if (!catalog.check.Plausible()
-        && !AskYesNo(this, Say(Message::kNamesLookWrong)
-                               .arg(catalog.check.entriesLikeNames)
-                               .arg(kCreatureCount)
-                               .arg(ShownPath(chosen), GameTitle(*table.game)))) {
+    QString doubt = Say(LooksLikeLaterRevision(catalog) ? Message::kLaterRevision : Message::kNamesLookWrong)
+                        .arg(catalog.check.entriesLikeNames)
+                        .arg(kCreatureCount)
+                        .arg(ShownPath(chosen), GameTitle(*table.game));
+    if (LooksLikeLaterRevision(catalog))
+        doubt = doubt.arg(table.version);
+    if (!catalog.check.Plausible() && !AskYesNo(this, doubt)) {
         GameCode.clear();
         EnterNoRomState();
         return;

@@ -34,6 +34,9 @@ private slots:
     void refusedImages_data();
     void refusedImages();
     void helpVersionAndUsage();
+    void commonMistakesNameTheFix_data();
+    void commonMistakesNameTheFix();
+    void creaturesByName();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -116,7 +119,7 @@ void CompanionTest::hostileCsvChangesNothing_data()
     QTest::newRow("901") << h + "001,MonAa,901,900\r\n" << "bad.csv:2: error: list2 \"901\"";
     QTest::newRow("65535") << h + "001,MonAa,1,65535\r\n" << "bad.csv:2: error: list3 \"65535\"";
     QTest::newRow("empty file") << QByteArray() << "bad.csv:1: error: the file is empty";
-    QTest::newRow("not UTF-8") << h + "001,\xFF\xFE,1,900\r\n" << "bad.csv:2: error: the file is not UTF-8 text";
+    QTest::newRow("not UTF-8") << h + "001,\xC3\x28,1,900\r\n" << "bad.csv:2: error: the file is not UTF-8 text";
     QTest::newRow("unclosed quote") << h + "001,\"MonAa,1,900\r\n" << "bad.csv:2: error: malformed CSV";
     QTest::newRow("good rows, then a bad one") << h + "001,MonAa,5,900\r\n002,MonAb,2,\r\n003,MonAc,x,1\r\n"
                                                << "bad.csv:4: error: list2 \"x\"";
@@ -259,9 +262,87 @@ void CompanionTest::helpVersionAndUsage()
         QCOMPARE(help.status, 0);
         QVERIFY(help.out.contains(QStringLiteral("Usage:")));
     }
-    QVERIFY(RunCompanionHere({}).status != 0);
-    QVERIFY(RunCompanionHere({"frobnicate", romPath_}).status != 0);
-    QVERIFY(RunCompanionHere({"import", romPath_}).status != 0);
+    QCOMPARE(RunCompanionHere({}).status, 2);
+    QCOMPARE(RunCompanionHere({"import", romPath_}).status, 2);
+    const CompanionRun help = RunCompanionHere({"--help"});
+    QVERIFY2(help.out.contains(QStringLiteral("numbered in hexadecimal, 001 to 19B")) && help.out.contains(QStringLiteral("2 when the")),
+             qPrintable(help.out));
+}
+
+// What a new user types by mistake, and the message that tells the fix. "ROM" and "CSV" stand
+// for the test's image and a good CSV of it.
+void CompanionTest::commonMistakesNameTheFix_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QByteArray>("csv");  // the file at CSV
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    const QByteArray good = "number,name,list2,list3\n001,MonAa,5,900\n";
+    QTest::newRow("misspelt command") << QStringList{"lst", "ROM"} << good << 2
+                                      << "zindle-zodad: error: unknown command \"lst\"; did you mean \"list\"?";
+    QTest::newRow("a word far from any command") << QStringList{"frobnicate", "ROM"} << good << 2
+                                                 << "error: unknown command \"frobnicate\" (the commands: info, list, export,";
+    QTest::newRow("export to a file without -o") << QStringList{"export", "ROM", "numbers.csv"} << good << 2
+                                                 << "to write it into \"numbers.csv\", give that with -o: zindle-zodad "
+                                                    "export ROM -o numbers.csv";
+    QTest::newRow("import with the files swapped") << QStringList{"import", "CSV", "ROM"} << good << 1
+                                                   << "CSV: error: this looks like a text or CSV file, not a ROM image; the "
+                                                      "arguments seem swapped; the image comes first: zindle-zodad import ROM CSV";
+    QTest::newRow("an image as the CSV") << QStringList{"import", "ROM", "ROM"} << good << 1
+                                         << "ROM: error: this looks like a ROM image of Tavrel Ruby (English), not a CSV file";
+    QTest::newRow("a CSV to list") << QStringList{"list", "CSV"} << good << 1
+                                   << "CSV: error: this looks like a text or CSV file, not a ROM image; give the .gba image: "
+                                      "zindle-zodad list ROM";
+    QTest::newRow("a spreadsheet's own file") << QStringList{"import", "ROM", "CSV"} << QByteArray("PK\x03\x04rest") << 1
+                                              << "CSV:1: error: the file is an .ods or .xlsx spreadsheet, not CSV: open it "
+                                                 "in the spreadsheet and save it as CSV in UTF-8";
+    QTest::newRow("a byte order mark in a number cell")
+        << QStringList{"import", "ROM", "CSV"} << QByteArray("number,name,list2,list3\n\xEF\xBB\xBF#007,MonAg,1,1\n") << 1
+        << "CSV:2: error: unknown creature number \"\\uFEFF#007\" (hexadecimal, 001 to 19B)";
+    QTest::newRow("a no-break space after a number")
+        << QStringList{"import", "ROM", "CSV"} << QByteArray("number,name,list2,list3\n001,MonAa,5\xC2\xA0,900\n") << 1
+        << "CSV:2: error: list2 \"5\\u00A0\" is not a number";
+    QTest::newRow("decimal digits for a hexadecimal number") << QStringList{"get", "ROM", "1A"} << good << 0
+                                                             << "";
+}
+
+void CompanionTest::commonMistakesNameTheFix()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QByteArray, csv);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QVERIFY(QDir::setCurrent(folder_->path()));
+    QVERIFY(QFile::rename(romPath_, Path(QStringLiteral("ROM"))));
+    QVERIFY(WriteWholeFile(Path(QStringLiteral("CSV")), csv));
+
+    const CompanionRun run = RunCompanionHere(command);
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(Path(QStringLiteral("ROM"))));
+    VERIFY_SAME_BYTES(csv, ReadWholeFile(Path(QStringLiteral("CSV"))));
+}
+
+// A creature is named by its hexadecimal number or by a name only it has, whatever the letter
+// case and accents; a name several creatures share names them all.
+void CompanionTest::creaturesByName()
+{
+    rom_->SetNameEntry(2, EncodeWestern("Lobelrim") + "\x1B\xFF");  // "Lobelrimé"
+    rom_->SetNameEntry(7, EncodeWestern("Twin") + "\xFF");
+    rom_->SetNameEntry(8, EncodeWestern("TWIN") + "\xFF");
+    QVERIFY(rom_->WriteTo(romPath_));
+    for (const char* key : {"003", "lobelrime", "LOBELRIMÉ", "Lóbelrimé"}) {
+        const CompanionRun run = RunCompanionHere({"get", romPath_, key});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.startsWith(QStringLiteral("003  Lobelrimé")), qPrintable(run.out + run.err));
+    }
+    const CompanionRun shared = RunCompanionHere({"set", romPath_, "twin", "--list2", "1"});
+    QCOMPARE(shared.status, 1);
+    QVERIFY2(shared.err.contains(QStringLiteral("twin: error: 2 creatures have this name (008 Twin, 009 TWIN); give the number")),
+             qPrintable(shared.err));
+    const CompanionRun set = RunCompanionHere({"set", romPath_, "LOBELRIMÉ", "--list2", "12"});
+    QCOMPARE(set.status, 0);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 2), 12), ReadWholeFile(romPath_));
 }
 
 QTEST_GUILESS_MAIN(CompanionTest)

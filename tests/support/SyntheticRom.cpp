@@ -20,6 +20,7 @@ QByteArray Background(qsizetype size)
 SyntheticRom::SyntheticRom(const SupportedGame& game, qsizetype size) : game_(game), bytes_(Background(size))
 {
     SetGameCode(QByteArray(game.code.data(), static_cast<qsizetype>(game.code.size())));
+    SetVersion(0);
     for (int i = 0; i < kCreatureCount; ++i) {
         SetNameEntry(i, EncodeWestern(DefaultName(i).toLatin1().constData()) + QByteArray(1, '\xFF'));
         SetList2(i, DefaultList2(i));
@@ -42,6 +43,12 @@ QString SyntheticRom::DefaultItem(int creatureIndex)
 void SyntheticRom::SetGameCode(const QByteArray& code)
 {
     bytes_.replace(kGameCodeOffset, code.size(), code);
+}
+
+void SyntheticRom::SetVersion(quint8 version)
+{
+    if (bytes_.size() > kVersionOffset)
+        bytes_[kVersionOffset] = static_cast<char>(version);
 }
 
 void SyntheticRom::SetNameEntry(int creatureIndex, const QByteArray& entry)

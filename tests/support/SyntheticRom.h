@@ -9,7 +9,7 @@
 inline constexpr qsizetype kSixteenMiB = 16 * 1024 * 1024;
 
 // A made-up ROM image of one supported game: a byte pattern everywhere (so that a stray
-// write shows), the game code at 0xAC, a name table and both number tables.
+// write shows), the game code at 0xAC, version 0 at 0xBC, a name table and both number tables.
 class SyntheticRom {
 public:
     explicit SyntheticRom(const SupportedGame& game, qsizetype size = kSixteenMiB);
@@ -22,6 +22,8 @@ public:
     static quint16 DefaultList3(int creatureIndex) { return static_cast<quint16>(900 - creatureIndex); }
 
     void SetGameCode(const QByteArray& code);
+    // The header's version byte: 0, a first release, unless a test says otherwise.
+    void SetVersion(quint8 version);
     // entry is padded with 0x00 to the 11 bytes of a name entry.
     void SetNameEntry(int creatureIndex, const QByteArray& entry);
     void SetList2(int creatureIndex, quint16 value);
