@@ -16,7 +16,7 @@ private slots:
     void holdsProgramReadMeDesktopEntryAndIcons();
     void desktopEntryIsValid();
     void metainfoIsValid();
-    void manualPageShowsTheCommands();
+    void manualPagesAreWrittenForReading();
     void packageHoldsStrippedPrograms();
     void windowsIconHoldsEverySize();
     void installedProgramFindsItsReadMe();
@@ -81,29 +81,34 @@ void InstalledTreeTest::metainfoIsValid()
     QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
 }
 
-void InstalledTreeTest::manualPageShowsTheCommands()
+// Both pages, compressed as Debian wants them, read as a user reads them: each command of
+// the companion, its CSV format and exit statuses, and a SEE ALSO that exists.
+void InstalledTreeTest::manualPagesAreWrittenForReading()
 {
-    QFile page(Installed(QStringLiteral("share/man/man1/zindle-zodad.1")));
-    QVERIFY(page.open(QIODevice::ReadOnly));
-    const QByteArray text = page.readAll();
-    QVERIFY(text.startsWith(".TH ZINDLE-ZODAD 1"));
-    for (const char* command : {"info", "list", "export", "import", "get", "set", "check"})
-        QVERIFY2(text.contains(QByteArray(".SS ") + command + "\n"), command);
-    QVERIFY(text.contains("--dry-run"));
-
-    // As a user reads it, where man is installed.
+    for (const char* page : {"zindle-zodad.1.gz", "zindle-zodad-editor.1.gz"})
+        QVERIFY2(QFileInfo::exists(Installed(QStringLiteral("share/man/man1/") + QLatin1String(page))), page);
     const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
     if (man.isEmpty())
-        QSKIP("man is not installed; the page's source was checked");
-    QProcess reader;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("MANPATH"), Installed(QStringLiteral("share/man")));
-    environment.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
-    reader.setProcessEnvironment(environment);
-    reader.start(man, {QStringLiteral("zindle-zodad")});
-    QVERIFY(reader.waitForFinished(60000));
-    const QByteArray shown = reader.readAllStandardOutput();
-    QVERIFY2(reader.exitCode() == 0 && shown.contains("import"), reader.readAllStandardError().constData());
+        QSKIP("man is not installed; the pages' presence was checked");
+    auto read = [&](const char* page) {
+        QProcess reader;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("MANPATH"), Installed(QStringLiteral("share/man")));
+        environment.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
+        environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
+        reader.setProcessEnvironment(environment);
+        reader.start(man, {QLatin1String(page)});
+        reader.waitForFinished(60000);
+        return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
+    };
+    const QString companion = read("zindle-zodad");
+    for (const char* part : {"SYNOPSIS", "CSV FORMAT", "EXIT STATUS", "FILES", "EXAMPLES", "SEE ALSO", "zindle-zodad-editor(1)",
+                             "hexadecimal, 001 to 19B", "UTF-16"})
+        QVERIFY2(companion.contains(QLatin1String(part)), part);
+    for (const char* command : {"info ROM", "list ROM", "export ROM", "import ROM CSV", "get ROM CREATURE", "set ROM CREATURE",
+                                "check ROM"})
+        QVERIFY2(companion.contains(QLatin1String(command)), command);
+    QVERIFY(read("zindle-zodad-editor").contains(QStringLiteral("zindle-zodad(1)")));
 }
 
 void InstalledTreeTest::packageHoldsStrippedPrograms()
@@ -124,7 +129,8 @@ void InstalledTreeTest::packageHoldsStrippedPrograms()
     const QString tree = work.filePath(QStringLiteral("tree"));
     QCOMPARE(QProcess::execute(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), work.filePath(packages.first()), tree}), 0);
     for (const char* file : {"usr/share/metainfo/org.example.zindle_zodad_editor.metainfo.xml",
-                             "usr/share/man/man1/zindle-zodad.1", "usr/share/applications/zindle-zodad-editor.desktop"})
+                             "usr/share/man/man1/zindle-zodad.1.gz", "usr/share/doc/zindle-zodad-editor/copyright",
+                             "usr/share/applications/zindle-zodad-editor.desktop"})
         QVERIFY2(QFileInfo::exists(QDir(tree).filePath(QLatin1String(file))), file);
     for (const char* program : {"usr/bin/zindle-zodad-editor", "usr/bin/zindle-zodad"}) {
         QProcess sections;
@@ -134,6 +140,17 @@ void InstalledTreeTest::packageHoldsStrippedPrograms()
         QVERIFY2(table.contains(".text"), program);
         QVERIFY2(!table.contains(".symtab") && !table.contains(".debug_info"), program);
     }
+
+    // Debian's own checks: no error, no warning. CI has lintian; elsewhere it may be missing.
+    const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
+    if (lintian.isEmpty() && qEnvironmentVariable("CI") != QLatin1String("true"))
+        QSKIP("lintian is not installed");
+    QVERIFY2(!lintian.isEmpty(), "CI needs lintian");
+    QProcess check;
+    check.setProcessChannelMode(QProcess::MergedChannels);
+    check.start(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), work.filePath(packages.first())});
+    QVERIFY(check.waitForFinished(300000));
+    QVERIFY2(check.exitCode() == 0, check.readAll().constData());
 }
 
 void InstalledTreeTest::windowsIconHoldsEverySize()

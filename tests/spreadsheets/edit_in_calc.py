@@ -2,9 +2,11 @@
 """Opens a CSV file in LibreOffice Calc as a user does, changes cells, saves it with Ctrl+S
 (keeping the CSV format) and closes it.
 
-edit_in_calc.py FILE.csv IMPORT_OPTIONS ROW,COLUMN=VALUE...
+edit_in_calc.py FILE.csv IMPORT_OPTIONS [--save-as-unicode] ROW,COLUMN=VALUE...
 IMPORT_OPTIONS: the Text Import settings as a filter option string, or "" for Calc's own
-defaults. ROW and COLUMN count from 0; an empty VALUE empties the cell. Needs python3-uno.
+defaults. --save-as-unicode saves with Save As instead, as tab-separated "Unicode" text
+(UTF-16), as a user of Calc on Windows often does. ROW and COLUMN count from 0; an empty
+VALUE empties the cell. Needs python3-uno.
 """
 import os
 import subprocess
@@ -39,6 +41,9 @@ def connect(pipe, office):
 
 def main():
     path, options, *edits = sys.argv[1:]
+    unicode = bool(edits) and edits[0] == "--save-as-unicode"
+    if unicode:
+        edits = edits[1:]
     with tempfile.TemporaryDirectory() as profile:
         pipe = f"zze-calc-{os.getpid()}"
         office = subprocess.Popen(
@@ -61,7 +66,13 @@ def main():
                     cell.setValue(float(value))
                 else:
                     cell.setString("")
-            document.store()
+            if unicode:
+                # Tab, double quote, character set 65535 (Unicode: UTF-16 with its mark), from line 1.
+                save = (property_value("FilterName", "Text - txt - csv (StarCalc)"),
+                        property_value("FilterOptions", "9,34,65535,1"))
+                document.storeAsURL(document.getURL(), save)
+            else:
+                document.store()
             document.close(True)
             try:
                 desktop.terminate()
