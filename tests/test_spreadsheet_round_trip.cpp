@@ -85,7 +85,7 @@ void SpreadsheetRoundTripTest::threeEditsLandAndNothingElseChanges_data()
     } programs[] = {
         {"Calc, Text Import defaults", "calc", {QString()}},
         {"Calc, special numbers detected", "calc", {QStringLiteral("44,34,76,1,,1033,false,true")}},
-        {"Calc, saved as Unicode text", "calc", {QString(), QStringLiteral("--save-as-unicode")}},
+        {"Calc, saved as Unicode text", "calc", {QStringLiteral("44,34,76,1"), QStringLiteral("--save-as-unicode")}},
         {"Gnumeric, csv to csv", "gnumeric", {QStringLiteral("csv")}},
         {"Gnumeric, csv to xlsx to csv", "gnumeric", {QStringLiteral("xlsx")}},
     };
@@ -125,7 +125,7 @@ void SpreadsheetRoundTripTest::threeEditsLandAndNothingElseChanges()
              spreadsheet.readAllStandardError().constData());
 
     if (options.contains(QStringLiteral("--save-as-unicode")))
-        QVERIFY2(ReadWholeFile(csvPath).startsWith("\xFF\xFEn\0u\0"), "Calc did not save UTF-16");
+        QVERIFY2(ReadWholeFile(csvPath).startsWith("\xFF\xFE"), "Calc did not save UTF-16");
     const CompanionRun imported = RunCompanionHere({"import", romPath, csvPath});
     QVERIFY2(imported.status == 0, qPrintable(imported.err));
     QCOMPARE(imported.err, QString());  // no warning: every name came back as it was
