@@ -219,17 +219,6 @@ struct Context {
         }
     }
 
-    // True (after saying so) when a file that is no supported image is text: most often a CSV
-    // given in the image's place.
-    bool RefusedAsText(const ImageFile& image, const RomNameTable& table, const std::string& rightOrder) const
-    {
-        const bool noImage = table.status == RomNameTable::Status::Unsupported || table.status == RomNameTable::Status::TooShort;
-        if (!noImage || !LooksLikeText(HeadOf(image.File())))
-            return false;
-        Error(image.Path(), "this looks like a text or CSV file, not a ROM image; " + rightOrder);
-        return true;
-    }
-
     // How a command that takes an image is typed.
     static std::string ImageFirst(const std::string& command)
     {
@@ -237,8 +226,15 @@ struct Context {
     }
 
     // The image opened and locked for the command, or the reason it cannot be on the error stream.
-    std::unique_ptr<ImageFile> Open(const std::string& romPath, ImageFile::Use use) const
+    // A file that is text, not an image, is most often a CSV given in the image's place: it is
+    // refused before anything else, and rightOrder shows the command as it should have been typed.
+    std::unique_ptr<ImageFile> Open(const std::string& romPath, ImageFile::Use use, const std::string& rightOrder) const
     {
+        const RawFile peek(romPath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+        if (const std::string head = peek.IsOpen() ? HeadOf(peek) : std::string(); !GameOfHead(head) && LooksLikeText(head)) {
+            Error(romPath, "this looks like a text or CSV file, not a ROM image; " + rightOrder);
+            return nullptr;
+        }
         auto image = std::make_unique<ImageFile>(romPath, use);
         const bool edit = use == ImageFile::Use::Edit;
         TellFindings(*image, edit);
@@ -256,14 +252,10 @@ struct Context {
         return nullptr;
     }
 
-    // The image's catalog, or the reason it cannot be edited on the error stream. A file that
-    // is text, not an image, is most often a CSV given in the image's place: rightOrder shows
-    // the command as it should have been typed.
-    std::optional<CreatureCatalog> Load(const ImageFile& image, const std::string& rightOrder) const
+    // The image's catalog, or the reason it cannot be edited on the error stream.
+    std::optional<CreatureCatalog> Load(const ImageFile& image) const
     {
         CreatureCatalog catalog = LoadCreatureCatalog(image.File());
-        if (RefusedAsText(image, catalog.table, rightOrder))
-            return std::nullopt;
         if (const std::string refusal = RefusalOf(catalog.table); !refusal.empty()) {
             Error(image.Path(), refusal);
             return std::nullopt;
@@ -317,8 +309,8 @@ struct Context {
     // Every creature of a readable image, for the commands that only read.
     std::optional<std::vector<CreatureRow>> ReadRows(const std::string& command, const std::string& romPath) const
     {
-        const auto image = Open(romPath, ImageFile::Use::Read);
-        const auto catalog = image ? Load(*image, ImageFirst(command)) : std::nullopt;
+        const auto image = Open(romPath, ImageFile::Use::Read, ImageFirst(command));
+        const auto catalog = image ? Load(*image) : std::nullopt;
         if (!catalog)
             return std::nullopt;
         WarnIfImplausible(romPath, *catalog);
@@ -344,13 +336,11 @@ void PrintChanges(const Context& context, const std::vector<std::string>& names,
 
 int Info(const Context& context, const std::string& romPath)
 {
-    const auto image = context.Open(romPath, ImageFile::Use::Read);
+    const auto image = context.Open(romPath, ImageFile::Use::Read, Context::ImageFirst("info"));
     if (!image)
         return kFailed;
     const CreatureCatalog catalog = LoadCreatureCatalog(image->File());
     const RomNameTable& table = catalog.table;
-    if (context.RefusedAsText(*image, table, Context::ImageFirst("info")))
-        return kFailed;
     if (table.status == RomNameTable::Status::CannotRead) {
         context.Error(romPath, RefusalOf(table));
         return kFailed;
@@ -475,13 +465,13 @@ int Import(const Context& context, const ImportOptions& options)
     // A writer holds the image's lock from reading its numbers to the end of the write; a copy
     // or a dry run only reads it.
     const bool inPlace = !toCopy && !options.dryRun;
-    const auto image = context.Open(options.romPath, inPlace ? ImageFile::Use::Edit : ImageFile::Use::Read);
-    if (!image)
-        return kFailed;
     // Swapped arguments show as a text file in the image's place, or an image in the CSV's.
     const std::string swapped = std::string("the arguments seem swapped; the image comes first: ") + kProgram
                               + " import " + options.csvPath + " " + options.romPath;
-    const auto catalog = context.Load(*image, swapped);
+    const auto image = context.Open(options.romPath, inPlace ? ImageFile::Use::Edit : ImageFile::Use::Read, swapped);
+    if (!image)
+        return kFailed;
+    const auto catalog = context.Load(*image);
     if (!catalog)
         return kFailed;
     if (options.dryRun)
@@ -549,8 +539,8 @@ int CreatureIndex(const Context& context, const std::string& key, const Creature
 
 int Get(const Context& context, const std::string& romPath, const std::string& number)
 {
-    const auto image = context.Open(romPath, ImageFile::Use::Read);
-    const auto catalog = image ? context.Load(*image, Context::ImageFirst("get")) : std::nullopt;
+    const auto image = context.Open(romPath, ImageFile::Use::Read, Context::ImageFirst("get"));
+    const auto catalog = image ? context.Load(*image) : std::nullopt;
     if (!catalog)
         return kFailed;
     const int index = CreatureIndex(context, number, *catalog);
@@ -589,8 +579,8 @@ int Set(const Context& context, const SetOptions& options)
             return kFailed;
         }
 
-    const auto image = context.Open(options.romPath, ImageFile::Use::Edit);
-    const auto catalog = image ? context.Load(*image, Context::ImageFirst("set")) : std::nullopt;
+    const auto image = context.Open(options.romPath, ImageFile::Use::Edit, Context::ImageFirst("set"));
+    const auto catalog = image ? context.Load(*image) : std::nullopt;
     if (!catalog || !context.MayWrite(options.romPath, *catalog, options.force))
         return kFailed;
     const int index = CreatureIndex(context, options.number, *catalog);
