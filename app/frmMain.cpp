@@ -427,14 +427,17 @@ void frmMain::ReadSelectedCreature(bool quiet)
     bool unopened = false;
     {
         const ImageFile image(RomFileName.toStdString(), ImageFile::Use::Read);
-        if (!quiet)
-            ShowJournalFindings(image.Findings());
+        ShowJournalFindings(image.Findings());
         unopened = !image.File().IsOpen();
         if (unopened)
             stored.list2.problem = stored.list3.problem = image.Problem();
         else
             stored = ReadCreatureNumbers(image.File(), *game, SelectedEntry);
     }
+    // Following the file, a read that fails (a writer still busy, the file being replaced)
+    // leaves the numbers shown as they are; the next change or selection reads again.
+    if (quiet && (stored.list2.problem || stored.list3.problem))
+        return;
     // A file that cannot be opened is told once, for both numbers.
     ShowStoredNumber(List2, stored.list2, Label1, quiet || unopened);
     ShowStoredNumber(List3, stored.list3, Label2, quiet || unopened);

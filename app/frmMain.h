@@ -77,8 +77,9 @@ private:
 
     void SetEditingEnabled(bool enabled);
     void EnterNoRomState();
-    // Reads the selected creature's numbers and shows them; quiet: without a message (the
-    // window following a change on disk).
+    // Reads the selected creature's numbers and shows them; quiet: the window following a
+    // change on disk, which shows only numbers it could read and tells only what an
+    // interrupted write's journal calls for.
     void ReadSelectedCreature(bool quiet);
     void ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading, bool quiet);
     // The user chose a number that differs from what was read.
