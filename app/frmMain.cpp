@@ -1,6 +1,7 @@
 #include "frmMain.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -313,6 +314,7 @@ void frmMain::SetEditingEnabled(bool enabled)
 
 void frmMain::EnterNoRomState()
 {
+    creatureShown_ = false;
     SetEditingEnabled(false);
     {
         const QSignalBlocker quiet(List1);
@@ -328,6 +330,8 @@ void frmMain::Open1_Click()
 
 void frmMain::mnuFileOpen_Click()
 {
+    if (!MayLeaveCreature())
+        return;
     clsCommonDialog dialog;
     const QString chosen = dialog.ShowOpen(this, QStringLiteral("Open Tavrel GBA ROM..."), QString(),
                                            QStringLiteral("GBA ROMs (*.gba)|*.gba"), clsCommonDialog::kDefaultFlags);
@@ -338,6 +342,7 @@ void frmMain::mnuFileOpen_Click()
 
 void frmMain::OpenChosenFile(const QString& chosen)
 {
+    creatureShown_ = false;
     RomFileName = chosen;
     FollowRomFile(QString());
     CreatureCatalog catalog;
@@ -409,13 +414,44 @@ void frmMain::dropEvent(QDropEvent* event)
     if (dropped.isEmpty())
         return;
     event->acceptProposedAction();
-    OpenChosenFile(dropped);
+    if (MayLeaveCreature())
+        OpenChosenFile(dropped);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    if (MayLeaveCreature())
+        event->accept();
+    else
+        event->ignore();
 }
 
 void frmMain::List1_Click()
 {
+    // The selection has already moved: the creature left is still SelectedEntry.
+    if (!MayLeaveCreature()) {
+        const QSignalBlocker quiet(List1);
+        SetListIndex(List1, SelectedEntry);
+        return;
+    }
     SelectedEntry = static_cast<qint16>(ListIndex(List1));
     ReadSelectedCreature(false);
+}
+
+bool frmMain::MayLeaveCreature()
+{
+    if (!HasPendingChoice())
+        return true;
+    const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
+    switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(creature))) {
+    case ModalUi::Answer::Yes:
+        return SaveShownCreature();
+    case ModalUi::Answer::No:
+        return true;
+    case ModalUi::Answer::Cancel:
+        break;
+    }
+    return false;
 }
 
 void frmMain::ReadSelectedCreature(bool quiet)
@@ -441,6 +477,7 @@ void frmMain::ReadSelectedCreature(bool quiet)
     // A file that cannot be opened is told once, for both numbers.
     ShowStoredNumber(List2, stored.list2, Label1, quiet || unopened);
     ShowStoredNumber(List3, stored.list3, Label2, quiet || unopened);
+    creatureShown_ = true;
     if (unopened && !quiet)
         ShowFileProblem(Say(Message::kCannotReadNumbers)
                             .arg(QString::fromStdString(ItemNumberText(SelectedEntry)), ShownPath(RomFileName),
@@ -474,6 +511,8 @@ void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, con
 
 bool frmMain::HasPendingChoice() const
 {
+    if (!creatureShown_ || !LookUpGame(GameCode))
+        return false;
     for (const NumberList* numbers : {&List2, &List3}) {
         const std::optional<std::uint16_t> chosen = NumberToSave(*numbers);
         if (chosen && chosen != numbers->shown)
@@ -537,9 +576,14 @@ void frmMain::Save_Click()
 void frmMain::mnuFileSave_Click()
 {
     SelectedEntry = static_cast<qint16>(ListIndex(List1));
+    SaveShownCreature();
+}
+
+bool frmMain::SaveShownCreature()
+{
     const SupportedGame* game = LookUpGame(GameCode);
     if (!game || SelectedEntry < 0)
-        return;
+        return false;
     const CreatureSave save{SelectedEntry, NumberToSave(List2), NumberToSave(List3), List2.shown, List3.shown};
     const SaveOutcome outcome = SaveCreatureNumbers(RomFileName.toStdString(), *game, save);
     ShowJournalFindings(outcome.findings);
@@ -551,28 +595,29 @@ void frmMain::mnuFileSave_Click()
         for (auto [numbers, value] : {std::pair{&List2, save.list2}, std::pair{&List3, save.list3}})
             if (value)
                 numbers->shown = value;
-        return;
+        return true;
     case SaveOutcome::Status::Busy:
         ShowMessageBox(this, Say(Message::kAnotherWriter).arg(file));
-        return;
+        return false;
     case SaveOutcome::Status::PendingJournal:
-        return;  // the findings said why
+        return false;  // the findings said why
     case SaveOutcome::Status::NotTheImage:
         if (outcome.now.status == RomNameTable::Status::CannotRead)
             ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(outcome.now.problem)), outcome.now.problem);
         else
             ShowMessageBox(this, Say(Message::kChangedSinceOpened)
                                      .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));
-        return;
+        return false;
     case SaveOutcome::Status::ChangedElsewhere:
         ShowStoredNumber(List2, outcome.stored.list2, Label1, true);
         ShowStoredNumber(List3, outcome.stored.list3, Label2, true);
         ShowMessageBox(this, Say(Message::kChangedElsewhere).arg(creature, file));
-        return;
+        return false;
     case SaveOutcome::Status::WriteFailed:
         ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, file, Reason(outcome.problem)), outcome.problem);
-        return;
+        return false;
     }
+    return false;
 }
 
 QString frmMain::Say(const WindowMessage& message) const

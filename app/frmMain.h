@@ -54,6 +54,7 @@ public slots:
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // A number list together with what the window knows about the entry it shows.
@@ -82,8 +83,13 @@ private:
     // interrupted write's journal calls for.
     void ReadSelectedCreature(bool quiet);
     void ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading, bool quiet);
-    // The user chose a number that differs from what was read.
+    // The user chose a number that differs from what was read for the creature shown.
     bool HasPendingChoice() const;
+    // Before the creature shown is left (another creature, Open, a drop, Exit, the close box):
+    // with choices of the user's, asks whether to save them first. False: stay.
+    bool MayLeaveCreature();
+    // Saves the numbers chosen for the creature shown (SelectedEntry); true when they were written.
+    bool SaveShownCreature();
     void FollowRomFile(const QString& path);
     void RomFileChanged();
     void ShowJournalFindings(const std::vector<JournalFinding>& findings);
@@ -102,6 +108,7 @@ private:
 
     const QString programFolder_;
     QFileSystemWatcher* romWatcher_ = nullptr;
+    bool creatureShown_ = false;  // a creature's numbers were read into the lists
 
     BannerWidget* Picture1 = nullptr;
     QGroupBox* Frame1 = nullptr;

@@ -16,3 +16,8 @@ bool AskYesNo(QWidget* owner, const QString& text, const QString& title)
 {
     return CurrentModalUi().AskYesNo(owner, text, title);
 }
+
+ModalUi::Answer AskYesNoCancel(QWidget* owner, const QString& text, const QString& title)
+{
+    return CurrentModalUi().AskYesNoCancel(owner, text, title);
+}

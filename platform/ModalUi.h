@@ -26,6 +26,9 @@ public:
     virtual void ShowMessage(QWidget* owner, const QString& text, const QString& title) = 0;
     // A question with Yes and No, No being the default; true for Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& title) = 0;
+    // A question with Yes (the default), No and Cancel (also Esc and the close box).
+    enum class Answer { Yes, No, Cancel };
+    virtual Answer AskYesNoCancel(QWidget* owner, const QString& text, const QString& title) = 0;
 };
 
 // Tests install windows of their own; without them, the real dialogs show.

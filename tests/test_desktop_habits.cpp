@@ -184,12 +184,15 @@ void DesktopHabitsTest::selectingTheSelectedCreatureReadsItAgain()
     PickNumber(editor, "List2", 300);
     PickNumber(editor, "List3", 5);
 
+    // Reading it again would drop the numbers chosen: the user is asked, and says No.
+    editor.ui.yesNoCancelAnswers = {ModalUi::Answer::No};
     if (key == 0) {
         editor.ClickItem(creatures, 0);
     } else {
         creatures->setFocus();
         QTest::keyClick(creatures, Qt::Key(key));
     }
+    QCOMPARE(editor.ui.questions.size(), 1);
     QCOMPARE(ListIndex(creatures), 0);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(0)));
     QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(0)));

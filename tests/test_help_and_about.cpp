@@ -32,7 +32,8 @@ private slots:
     void aboutLinkOpensFromTheKeyboard();
     void aboutClosesWith_data();
     void aboutClosesWith();
-    void exitEndsWithoutAQuestion();
+    void exitAsksBeforeDroppingChanges_data();
+    void exitAsksBeforeDroppingChanges();
 };
 
 void HelpAndAboutTest::readMeOpensTheFileBesideTheProgram_data()
@@ -162,20 +163,53 @@ void HelpAndAboutTest::aboutClosesWith()
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
 
-void HelpAndAboutTest::exitEndsWithoutAQuestion()
+// Exit and the close box end the program at once when nothing is chosen; with numbers the
+// user chose and did not save, they ask first: Yes saves and ends, No ends, Cancel stays.
+void HelpAndAboutTest::exitAsksBeforeDroppingChanges_data()
 {
+    QTest::addColumn<bool>("chosen");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closeBox");
+    QTest::addColumn<bool>("ends");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("nothing chosen") << false << int(ModalUi::Answer::Cancel) << false << true << false;
+    QTest::newRow("Yes") << true << int(ModalUi::Answer::Yes) << false << true << true;
+    QTest::newRow("No") << true << int(ModalUi::Answer::No) << false << true << false;
+    QTest::newRow("Cancel") << true << int(ModalUi::Answer::Cancel) << false << false << false;
+    QTest::newRow("close box, Cancel") << true << int(ModalUi::Answer::Cancel) << true << false << false;
+    QTest::newRow("close box, Yes") << true << int(ModalUi::Answer::Yes) << true << true << true;
+}
+
+void HelpAndAboutTest::exitAsksBeforeDroppingChanges()
+{
+    QFETCH(bool, chosen);
+    QFETCH(int, answer);
+    QFETCH(bool, closeBox);
+    QFETCH(bool, ends);
+    QFETCH(bool, saved);
     EditorHarness editor;
     const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
-    const SyntheticRom rom(*LookUpGame("AXVE"));
+    SyntheticRom rom(*LookUpGame("AXVE"));
     QVERIFY(rom.WriteTo(path));
     editor.OpenWithButton(path);
     editor.ClickItem(editor.List("List1"), 0);
-    editor.ClickItem(editor.List("List2"), 77);
+    if (chosen)
+        editor.ClickItem(editor.List("List2"), 77);
+    editor.ui.yesNoCancelAnswers = {ModalUi::Answer(answer)};
 
-    TriggerAction(editor.Window(), "mnuFileExit");
+    if (closeBox)
+        editor.Window().close();
+    else
+        TriggerAction(editor.Window(), "mnuFileExit");
 
-    QVERIFY(!editor.Window().isVisible());
+    QCOMPARE(editor.ui.questions.size(), chosen ? 1 : 0);
+    if (chosen)
+        QCOMPARE(editor.ui.questions[0].text,
+                 QStringLiteral("You changed the numbers of creature 001. Save the changes before leaving it?"));
+    QCOMPARE(!editor.Window().isVisible(), ends);
     QVERIFY(editor.ui.messages.isEmpty());
+    if (saved)
+        rom.SetList2(0, 77);
     QCOMPARE(ReadWholeFile(path), rom.Bytes());
 }
 

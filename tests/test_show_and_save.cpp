@@ -81,6 +81,8 @@ private slots:
     void changeByAnotherProgramIsKeptAndShown();
     void windowFollowsTheFileWhileNothingIsChosen();
     void openUndoesAnInterruptedWrite();
+    void leavingACreatureAsksFirst_data();
+    void leavingACreatureAsksFirst();
 };
 
 void ShowAndSaveTest::showsTheStoredNumbers_data()
@@ -292,8 +294,10 @@ void ShowAndSaveTest::removedRomIsReportedNotRecreated()
     QCOMPARE(editor.ui.messages.size(), 2);
     QVERIFY(!QFile::exists(fixture.path));
 
-    // The window stays usable: the image is back and the next selection reads it.
+    // The window stays usable: the image is back and the next selection reads it, once the
+    // user has let the unsaved number go.
     QVERIFY(fixture.rom.WriteTo(fixture.path));
+    editor.ui.yesNoCancelAnswers = {ModalUi::Answer::No};
     editor.ClickItem(editor.List("List1"), 6);
     QCOMPARE(editor.ui.messages.size(), 2);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(6)));
@@ -351,6 +355,7 @@ void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten()
 
     // Showing a creature of the cut image says so instead of showing zeros.
     if (now.size() < 0x1FC000) {
+        editor.ui.yesNoCancelAnswers = {ModalUi::Answer::No};
         editor.ClickItem(editor.List("List1"), 5);
         QCOMPARE(editor.ui.messages.size(), 3);
         QVERIFY(editor.ui.messages[1].text.contains(QStringLiteral("the file ends before the bytes asked for")));
@@ -474,6 +479,63 @@ void ShowAndSaveTest::openUndoesAnInterruptedWrite()
     editor.ClickItem(editor.List("List1"), 4);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(4)));
     QCOMPARE(editor.ui.messages.size(), 1);
+}
+
+// Numbers chosen and not saved are never dropped without a word: leaving the creature asks.
+// Yes saves them and goes on, No drops them and goes on, Cancel stays with them.
+void ShowAndSaveTest::leavingACreatureAsksFirst_data()
+{
+    QTest::addColumn<QString>("leave");  // "creature" (another one) or "open" (another image)
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("french");
+    QTest::newRow("another creature, Yes") << "creature" << int(ModalUi::Answer::Yes) << false;
+    QTest::newRow("another creature, No") << "creature" << int(ModalUi::Answer::No) << false;
+    QTest::newRow("another creature, Cancel") << "creature" << int(ModalUi::Answer::Cancel) << false;
+    QTest::newRow("another image, Yes, in French") << "open" << int(ModalUi::Answer::Yes) << true;
+    QTest::newRow("another image, Cancel") << "open" << int(ModalUi::Answer::Cancel) << false;
+}
+
+void ShowAndSaveTest::leavingACreatureAsksFirst()
+{
+    QFETCH(QString, leave);
+    QFETCH(int, answer);
+    QFETCH(bool, french);
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    if (french)
+        TriggerAction(editor.Window(), "FrLan");
+    const QString other = editor.FilePath(QStringLiteral("other.gba"));
+    QVERIFY(SyntheticRom(*LookUpGame("BPEE")).WriteTo(other));
+    editor.ClickItem(editor.List("List1"), 4);
+    PickNumber(editor, editor.List("List2"), 500);
+    editor.ui.yesNoCancelAnswers = {ModalUi::Answer(answer)};
+
+    if (leave == QLatin1String("creature"))
+        editor.ClickItem(editor.List("List1"), 5);
+    else
+        editor.OpenWithButton(other);
+
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QCOMPARE(editor.ui.questions[0].text,
+             french ? QStringLiteral("Vous avez modifié les numéros de la créature 005. Sauvegarder les modifications avant de la quitter ?")
+                    : QStringLiteral("You changed the numbers of creature 005. Save the changes before leaving it?"));
+    const bool stays = ModalUi::Answer(answer) == ModalUi::Answer::Cancel;
+    const bool saved = ModalUi::Answer(answer) == ModalUi::Answer::Yes;
+    VERIFY_SAME_BYTES(saved ? WithEntries(fixture.rom, 4, 500, SyntheticRom::DefaultList3(4)) : fixture.rom.Bytes(), fixture.File());
+    if (stays) {
+        QCOMPARE(ListIndex(editor.List("List1")), 4);
+        QCOMPARE(ListIndex(editor.List("List2")), 500);
+        QCOMPARE(editor.Window().romFileName(), fixture.path);
+    } else if (leave == QLatin1String("creature")) {
+        QCOMPARE(ListIndex(editor.List("List1")), 5);
+        QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(5)));
+    } else {
+        QCOMPARE(editor.Window().romFileName(), other);
+    }
+    // Once dealt with, the next move asks nothing.
+    editor.ClickItem(editor.List("List1"), 7);
+    QCOMPARE(editor.ui.questions.size(), stays ? 2 : 1);
 }
 
 QTEST_MAIN(ShowAndSaveTest)

@@ -19,6 +19,12 @@ bool ScriptedModalUi::AskYesNo(QWidget*, const QString& text, const QString& tit
     return !yesNoAnswers.isEmpty() && yesNoAnswers.takeFirst();
 }
 
+ModalUi::Answer ScriptedModalUi::AskYesNoCancel(QWidget*, const QString& text, const QString& title)
+{
+    questions.append({text, title});
+    return yesNoCancelAnswers.isEmpty() ? Answer::Cancel : yesNoCancelAnswers.takeFirst();
+}
+
 RecordingLauncher::RecordingLauncher() : ScopedInstall<DesktopLauncher>(this) {}
 
 void RecordingLauncher::StartTextViewer(const QString& filePath)

@@ -21,9 +21,11 @@ public:
     QString ChooseFileToOpen(const OpenFileRequest& request) override;
     void ShowMessage(QWidget* owner, const QString& text, const QString& title) override;
     bool AskYesNo(QWidget* owner, const QString& text, const QString& title) override;
+    Answer AskYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
 
     QStringList openAnswers;  // taken front first; an empty answer cancels
     QList<bool> yesNoAnswers; // taken front first; No when none is left, as the default button
+    QList<Answer> yesNoCancelAnswers;  // taken front first; Cancel when none is left, as Esc
     QList<OpenFileRequest> openRequests;
     QList<ShownMessage> messages;
     QList<ShownMessage> questions;
