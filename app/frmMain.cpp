@@ -35,6 +35,8 @@
 #include "SaveCreature.h"
 #include "SupportedGames.h"
 #include "SystemColours.h"
+#include "TypeToFind.h"
+#include "TypedSearch.h"
 #include "WindowGeometry.h"
 #include "WindowMessages.h"
 #include "clsCommonDialog.h"
@@ -62,9 +64,9 @@ void ColourFrameCaption(QGroupBox* frame, const QColor& colour)
     }
 }
 
-QListWidget* CreateListBox(QWidget* parent, const char* objectName)
+TypeToFindList* CreateListBox(QWidget* parent, const char* objectName)
 {
-    auto* list = new QListWidget(parent);
+    auto* list = new TypeToFindList(parent);
     list->setObjectName(QLatin1String(objectName));
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setSortingEnabled(false);
@@ -153,13 +155,24 @@ void frmMain::CreateControls()
     Picture1->setObjectName(QStringLiteral("Picture1"));
 
     Frame3 = CreateFrame(client, "Frame3", QStringLiteral("Tavrel:"));
-    List1 = CreateListBox(Frame3, "List1");
+    auto* creatures = CreateListBox(Frame3, "List1");
+    // Typing finds a creature by its number or by its name, whatever the case and accents.
+    creatures->SetFinder([this](const QString& typed, int current) {
+        return CreatureTyped(creatureNames_, typed.toStdString(), current);
+    });
+    List1 = creatures;
 
     Frame4 = CreateFrame(client, "Frame4", QStringLiteral("Zindle Number:"));
+    // Digits typed in a number list select exactly that number.
+    const auto numberList = [this](const char* name) {
+        auto* list = CreateListBox(Frame4, name);
+        list->SetFinder([](const QString& typed, int) { return NumberTyped(typed.toStdString(), kLargestNumber); });
+        return list;
+    };
     Label1 = CreateLabel(Frame4, "Label1", QStringLiteral("National/Regional:"));
-    List2.list = CreateListBox(Frame4, "List2");
+    List2.list = numberList("List2");
     Label2 = CreateLabel(Frame4, "Label2", QStringLiteral("?????:"));
-    List3.list = CreateListBox(Frame4, "List3");
+    List3.list = numberList("List3");
 
     Frame1 = CreateFrame(client, "Frame1", QStringLiteral("Game Loaded:"));
     RomName = CreateLabel(Frame1, "RomName", QString());
@@ -397,6 +410,7 @@ void frmMain::OpenChosenFile(const QString& chosen)
     items.reserve(kCreatureCount);
     for (int i = 0; i < kCreatureCount; ++i)
         items << QString::fromStdString(CreatureItemText(i, catalog.names[static_cast<std::size_t>(i)]));
+    creatureNames_ = catalog.names;
     const QSignalBlocker quiet(List1);
     List1->clear();
     List1->addItems(items);

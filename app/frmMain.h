@@ -109,6 +109,7 @@ private:
     const QString programFolder_;
     QFileSystemWatcher* romWatcher_ = nullptr;
     bool creatureShown_ = false;  // a creature's numbers were read into the lists
+    std::vector<std::string> creatureNames_;  // of the open image, for finding one by typing
 
     BannerWidget* Picture1 = nullptr;
     QGroupBox* Frame1 = nullptr;

@@ -2,6 +2,8 @@
 // or by a drop, the keyboard on the buttons and the creature list, and the messages in the
 // interface language.
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QLabel>
 #include <QListWidget>
@@ -73,6 +75,8 @@ void PickNumber(EditorHarness& editor, const char* list, int value)
 class DesktopHabitsTest : public QObject {
     Q_OBJECT
 private slots:
+    void typingFindsWhatWasTyped_data();
+    void typingFindsWhatWasTyped();
     void argumentAndDropOpenAsTheDialogDoes_data();
     void argumentAndDropOpenAsTheDialogDoes();
     void dropTakesOneRomOnly();
@@ -273,6 +277,74 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage()
             shown << message.text;
         const QString expected = inFrench ? french : english;
         QVERIFY2(!shown.isEmpty() && shown.first().contains(expected), qPrintable(shown.join(QLatin1Char('\n'))));
+    }
+}
+
+namespace {
+
+// Types text as a keyboard does, letters outside ASCII included (QTest::keyClicks takes ASCII only).
+void TypeText(QWidget* widget, const QString& text)
+{
+    for (const QChar c : text) {
+        const int key = c.toUpper().unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(widget, &press);
+        QApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
+
+// Typing in the creature list finds a creature by name (case and accents ignored) or by its
+// hexadecimal number; digits typed in a number list select exactly that number.
+void DesktopHabitsTest::typingFindsWhatWasTyped_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("from");  // the item selected before typing
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("selected");
+    QTest::newRow("a name in small letters") << "List1" << 0 << "lob" << 2;
+    QTest::newRow("a name in capitals") << "List1" << 0 << "LOB" << 2;
+    QTest::newRow("a name with another accent") << "List1" << 0 << QStringLiteral("Lób") << 2;
+    QTest::newRow("the whole name with its accent") << "List1" << 5 << QStringLiteral("lobelrimé") << 2;
+    QTest::newRow("a hexadecimal number") << "List1" << 0 << "00A" << 9;
+    QTest::newRow("a letter steps to the next") << "List1" << 2 << "l" << 3;
+    QTest::newRow("50 from 253") << "List2" << 253 << "50" << 50;
+    QTest::newRow("7 from 669") << "List3" << 669 << "7" << 7;
+    QTest::newRow("900") << "List2" << 0 << "900" << 900;
+    QTest::newRow("past the largest: the last number typed stays") << "List2" << 12 << "901" << 90;
+}
+
+void DesktopHabitsTest::typingFindsWhatWasTyped()
+{
+    QFETCH(QString, list);
+    QFETCH(int, from);
+    QFETCH(QString, typed);
+    QFETCH(int, selected);
+    EditorHarness editor;
+    SyntheticRom rom(*LookUpGame("AXVE"));
+    rom.SetNameEntry(2, EncodeWestern("Lobelrim") + "\x1B\xFF");  // "Lobelrimé"
+    rom.SetNameEntry(3, EncodeWestern("Lumen") + "\xFF");
+    const QString path = editor.FilePath(QStringLiteral("image.gba"));
+    QVERIFY(rom.WriteTo(path));
+    editor.OpenWithButton(path);
+    editor.ClickItem(editor.List("List1"), list == QLatin1String("List1") ? from : 0);
+    QListWidget* target = editor.List(list.toLatin1().constData());
+    if (list != QLatin1String("List1"))
+        editor.ClickItem(target, from);
+    editor.ui.yesNoCancelAnswers = {ModalUi::Answer::No};
+
+    target->setFocus();
+    TypeText(target, typed);
+    QCOMPARE(ListIndex(target), selected);
+    if (list == QLatin1String("List1"))
+        QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(selected)));
+    // After a pause, typing starts a new search.
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+    if (list != QLatin1String("List1")) {
+        QTest::keyClicks(target, "3");
+        QCOMPARE(ListIndex(target), 3);
     }
 }
 

@@ -1,0 +1,35 @@
+#include "TypedSearch.h"
+
+#include <algorithm>
+
+#include "CreatureName.h"
+#include "SearchKey.h"
+
+int CreatureTyped(const std::vector<std::string>& names, const std::string& typed, int current)
+{
+    if (typed.empty() || names.empty())
+        return -1;
+    const std::string key = SearchKey(typed);
+    const std::string number = [&typed] {
+        std::string upper = typed;
+        std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return upper;
+    }();
+    const int count = static_cast<int>(names.size());
+    // A first letter moves on, so that typing it again steps through the creatures it starts.
+    const int start = typed.size() == 1 ? current + 1 : std::max(current, 0);
+    for (int step = 0; step < count; ++step) {
+        const int i = ((start + step) % count + count) % count;
+        if (ItemNumberText(i).rfind(number, 0) == 0 || SearchKey(names[static_cast<std::size_t>(i)]).rfind(key, 0) == 0)
+            return i;
+    }
+    return -1;
+}
+
+int NumberTyped(const std::string& typed, int largest)
+{
+    if (typed.empty() || typed.size() > 4 || !std::all_of(typed.begin(), typed.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return -1;
+    const int number = std::stoi(typed);
+    return number <= largest ? number : -1;
+}
