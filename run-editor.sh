@@ -3,5 +3,12 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/build.sh build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The editor is a window: without a graphical desktop, say so instead of Qt's abort.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "Zindle Zodad Editor needs a graphical desktop (no DISPLAY or WAYLAND_DISPLAY is set)." >&2
+  echo "Start it from a desktop session, or run the tests headless instead: ./run-tests.sh" >&2
+  echo "The batch companion works without one: build/cli/zindle-zodad --help" >&2
+  exit 1
+fi
 echo "Starting Zindle Zodad Editor ..."
-exec build/app/zindle-zodad-editor
+exec build/app/zindle-zodad-editor "$@"
