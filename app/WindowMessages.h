@@ -36,6 +36,9 @@ inline constexpr WindowMessage kLaterRevision{
     "« %3 » est une révision ultérieure de %4 (son octet de version en 0xBC vaut %5) : seules %1 des %2 entrées de "
     "noms ressemblent à des noms, car ses tables se trouvent ailleurs. Ce programme modifie la première édition de "
     "chaque jeu, et sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
+inline constexpr WindowMessage kCannotReadSettings{
+    "The settings file \"%1\" cannot be read: %2. The window starts in English.",
+    "Le fichier de réglages « %1 » ne peut pas être lu : %2. La fenêtre démarre en anglais."};
 inline constexpr WindowMessage kSaveChanges{
     "You changed the numbers of creature %1. Save the changes before leaving it?",
     "Vous avez modifié les numéros de la créature %1. Sauvegarder les modifications avant de la quitter ?"};

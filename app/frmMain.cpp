@@ -275,10 +275,12 @@ void frmMain::Form_Load()
 
 void frmMain::ApplySavedLanguage()
 {
-    const std::string languageByte = ReadBytesAsHex(SettingsFileName.toStdString(), 0, 1);
-    if (languageByte.size() != 2) {
-        // Already reported by the read: start in English as created, with no entry marked.
+    const HexRead read = ReadBytesAsHexOrProblem(SettingsFileName.toStdString(), 0, 1, FileUse::Settings);
+    const std::string& languageByte = read.hex;
+    if (read.problem || languageByte.size() != 2) {
+        // Start in English as created, with no entry marked, and say which file failed and why.
         LanguageFlag = -1;
+        ShowFileProblem(Say(Message::kCannotReadSettings).arg(SettingsFileName, Reason(read.problem)), read.problem);
         return;
     }
     LanguageFlag = static_cast<qint16>(std::stoi(languageByte, nullptr, 16));

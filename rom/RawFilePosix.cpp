@@ -29,9 +29,9 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
 {
     int fd = ::open(utf8Path.c_str(), OpenFlags(access));
     if (fd < 0 && errno == ENOENT && access != Access::ReadOnly && missing == MissingFile::Create)
-        fd = ::open(utf8Path.c_str(), OpenFlags(access) | O_CREAT, 0666);
-    if (fd < 0 && access == Access::ReadWriteOrReadOnly && IsPermissionError(errno))
-        fd = ::open(utf8Path.c_str(), OpenFlags(Access::ReadOnly));
+        fd = ::open(utf8Path.c_str(), OpenFlags(access) | O_CREAT, 0666);  // a failure here keeps its own error
+    else if (fd < 0 && access == Access::ReadWriteOrReadOnly && IsPermissionError(errno))
+        fd = ::open(utf8Path.c_str(), OpenFlags(Access::ReadOnly));  // a file that may only be read is read
     if (fd < 0) {
         problem_ = FileProblem::System(errno);
         return;

@@ -42,7 +42,9 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
     const bool write = access != Access::ReadOnly;
     const DWORD disposition = write && missing == MissingFile::Create ? OPEN_ALWAYS : OPEN_EXISTING;
     HANDLE handle = OpenHandle(path, write, disposition);
-    if (handle == INVALID_HANDLE_VALUE && access == Access::ReadWriteOrReadOnly && IsPermissionError(GetLastError()))
+    // A file that may only be read is read; one that could not be created keeps that error.
+    if (handle == INVALID_HANDLE_VALUE && access == Access::ReadWriteOrReadOnly && IsPermissionError(GetLastError())
+        && attributes != INVALID_FILE_ATTRIBUTES)
         handle = OpenHandle(path, false, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE) {
         problem_ = LastProblem();

@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +54,7 @@ private slots:
     void failuresCarryTheSystemsNumberAndText();
     void romCallersNeverCreateAMissingFile();
     void readOnlyFileIsReadButNotWritten();
+    void settingsThatCannotBeCreatedKeepTheReason();
 
 private:
     QString Path() const { return folder_->filePath(QStringLiteral("file.bin")); }
@@ -203,6 +205,34 @@ void HexFunctionsTest::readOnlyFileIsReadButNotWritten()
     WriteHexAsBytes(Path().toStdString(), 1, "0000");
     QCOMPARE(static_cast<int>(reporter.failures.size()), 1);
     QCOMPARE(ReadWholeFile(Path()), kPattern);
+}
+
+// A settings file that does not exist in a folder that cannot take one: the failure is the
+// folder's refusal, not a "no such file" of a read-only retry.
+void HexFunctionsTest::settingsThatCannotBeCreatedKeepTheReason()
+{
+    const QString folder = folder_->filePath(QStringLiteral("program"));
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup));
+    const QString probe = folder + QStringLiteral("/probe");
+    const auto writable = [&probe] {
+        QFile file(probe);
+        const bool created = file.open(QIODevice::WriteOnly);
+        QFile::remove(probe);
+        return created;
+    };
+    // Root writes anyway: the immutable attribute stops even root.
+    const bool immutable = writable() && QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), folder}) == 0;
+    const bool refused = !writable();
+    const HexRead read = ReadBytesAsHexOrProblem((folder + QStringLiteral("/qvsettings.ini")).toStdString(), 0, 1, FileUse::Settings);
+    if (immutable)
+        QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), folder});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (!refused)
+        QSKIP("this machine cannot make a folder read-only for this user");
+    QCOMPARE(read.problem.kind, FileProblem::Kind::System);
+    QVERIFY2(read.problem.errorNumber == EACCES || read.problem.errorNumber == EPERM,
+             qPrintable(QString::fromStdString(DescribeFileProblem(read.problem))));
 }
 
 QTEST_GUILESS_MAIN(HexFunctionsTest)

@@ -132,6 +132,9 @@ void LanguageTest::unreadableSettingsStartInEnglishAfterOneReport()
         window.show();
         QCOMPARE(ui.messages.size(), 1);
         QCOMPARE(ui.messages[0].title, QStringLiteral("Error: %1").arg(ENOTDIR));
+        QVERIFY2(ui.messages[0].text.startsWith(QStringLiteral("The settings file \"%1\" cannot be read: ")
+                                                    .arg(QDir::toNativeSeparators(notAFolder + QStringLiteral("/program/qvsettings.ini")))),
+                 qPrintable(ui.messages[0].text));
         VerifyLanguage(window, InterfaceLanguage::English, false, false);
 
         // Picking a language still works for this run; its byte cannot be stored.
