@@ -75,6 +75,8 @@ void PickNumber(EditorHarness& editor, const char* list, int value)
 class DesktopHabitsTest : public QObject {
     Q_OBJECT
 private slots:
+    void commandLineAnswersBeforeAWindow_data();
+    void commandLineAnswersBeforeAWindow();
     void typingFindsWhatWasTyped_data();
     void typingFindsWhatWasTyped();
     void argumentAndDropOpenAsTheDialogDoes_data();
@@ -113,7 +115,7 @@ void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes()
         } else if (how == QLatin1String("drop")) {
             QVERIFY(Drop(editor.Window(), {path}));
         } else {
-            OpenRomNamedOnCommandLine(editor.Window(), {QStringLiteral("zindle-zodad-editor"), path});
+            OpenRomNamedOnCommandLine(editor.Window(), ParseEditorArguments({QStringLiteral("zindle-zodad-editor"), path}).rom);
             QTRY_VERIFY(!editor.Window().romFileName().isEmpty());
         }
         result = OutcomeOf(editor);
@@ -295,6 +297,40 @@ void TypeText(QWidget* widget, const QString& text)
 }
 
 } // namespace
+
+// What the editor's command line answers before a window (or a desktop) is needed.
+void DesktopHabitsTest::commandLineAnswersBeforeAWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");  // -1: the window starts
+    QTest::addColumn<QString>("out");
+    QTest::addColumn<QString>("err");
+    QTest::addColumn<QString>("rom");
+    QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: zindle-zodad-editor [ROM]" << "" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "zindle-zodad-editor 0.1.0.1\n" << "" << "";
+    QTest::newRow("an unknown option") << QStringList{"--frob"} << 2 << ""
+                                       << "zindle-zodad-editor: error: unknown option \"--frob\"" << "";
+    QTest::newRow("standard input") << QStringList{"-"} << 2 << "" << "standard input (\"-\") cannot be opened" << "";
+    QTest::newRow("two ROMs") << QStringList{"/x/a.gba", "/x/b.gba"} << -1 << ""
+                              << "opening \"/x/a.gba\"; \"/x/b.gba\" is left out" << "/x/a.gba";
+    QTest::newRow("a ROM named like an option") << QStringList{"--", "-odd.gba"} << -1 << "" << ""
+                                                << QDir::current().absoluteFilePath(QStringLiteral("-odd.gba"));
+    QTest::newRow("nothing") << QStringList() << -1 << "" << "" << "";
+}
+
+void DesktopHabitsTest::commandLineAnswersBeforeAWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, out);
+    QFETCH(QString, err);
+    QFETCH(QString, rom);
+    const EditorArguments parsed = ParseEditorArguments(QStringList{QStringLiteral("zindle-zodad-editor")} + arguments);
+    QCOMPARE(parsed.exitStatus, status);
+    QVERIFY2(out.isEmpty() ? parsed.out.isEmpty() : parsed.out.startsWith(out), qPrintable(parsed.out));
+    QVERIFY2(err.isEmpty() ? parsed.err.isEmpty() : parsed.err.contains(err), qPrintable(parsed.err));
+    QCOMPARE(parsed.rom, rom);
+}
 
 // Typing in the creature list finds a creature by name (case and accents ignored) or by its
 // hexadecimal number; digits typed in a number list select exactly that number.
