@@ -4,6 +4,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "Artwork.h"
@@ -65,20 +66,19 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     separator->setFrameShape(QFrame::HLine);
     separator->setFrameShadow(QFrame::Sunken);
 
-    // A link that Tab reaches after OK; Space or a click opens the page.
+    // A link that Tab reaches after OK; Space or a click anywhere on the label opens the page.
+    // Rich text draws links in its own blue: the system's highlight colour is given inline.
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::RichText);
-    Label1->setText(QStringLiteral("<a href=\"%1\">%2</a>")
-                        .arg(QString::fromLatin1(kMakerPageAddress).toHtmlEscaped(), LinkCaption().toHtmlEscaped()));
+    Label1->setText(QStringLiteral("<a href=\"%1\" style=\"color: %3\">%2</a>")
+                        .arg(QString::fromLatin1(kMakerPageAddress).toHtmlEscaped(), LinkCaption().toHtmlEscaped(),
+                             palette().color(QPalette::Highlight).name()));
     Label1->setAccessibleName(LinkCaption());
-    Label1->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
+    Label1->setTextInteractionFlags(Qt::NoTextInteraction);
     Label1->setFocusPolicy(Qt::TabFocus);
-    QPalette linkPalette = Label1->palette();
-    linkPalette.setColor(QPalette::Link, palette().color(QPalette::Highlight));
-    Label1->setPalette(linkPalette);
+    Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
-    connect(Label1, &QLabel::linkActivated, this, [this] { Label1_Click(); });
 
     const LayoutScale scale(font(), FitsOf(this, AboutWindowGeometry()));
     PlaceControls(this, AboutWindowGeometry(), scale);
@@ -104,6 +104,12 @@ int frmAbout::OpenWithShell(const QString& target, const int& showCommand)
 
 bool frmAbout::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == Label1 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && Label1->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        Label1_Click();
+        return true;
+    }
     if (watched != Label1 || event->type() != QEvent::KeyPress)
         return QDialog::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {

@@ -18,6 +18,7 @@ struct AboutSeen {
     bool okIsDefault = false;
     QString focus;
     bool stillOpenAfterLink = false;
+    QString linkColour;
 };
 
 } // namespace
@@ -88,7 +89,10 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
         seen.okIsDefault = ok->isDefault();
         seen.focus = about->focusWidget() ? about->focusWidget()->objectName() : QString();
         auto* link = about->findChild<QLabel*>(QStringLiteral("Label1"));
+        seen.linkColour = about->palette().color(QPalette::Highlight).name();
         QTest::mouseClick(link, Qt::LeftButton);
+        // The whole label is the link, not only its text.
+        QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 2, link->height() - 2));
         seen.stillOpenAfterLink = about->isVisible();
         QTest::mouseClick(ok, Qt::LeftButton);
     });
@@ -104,9 +108,14 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
     QVERIFY(seen.okIsDefault);
     QCOMPARE(seen.focus, QStringLiteral("cmdOK"));
     QVERIFY(seen.stillOpenAfterLink);
-    QCOMPARE(editor.launcher.shellOpens.size(), 1);
-    QCOMPARE(editor.launcher.shellOpens[0].first, QString::fromLatin1(kMakerPageAddress));
-    QCOMPARE(editor.launcher.shellOpens[0].second, 3);
+    QCOMPARE(editor.launcher.shellOpens.size(), 2);
+    for (const auto& [target, showCommand] : editor.launcher.shellOpens) {
+        QCOMPARE(target, QString::fromLatin1(kMakerPageAddress));
+        QCOMPARE(showCommand, 3);
+    }
+    // Drawn in the system's highlight colour, not rich text's own link blue.
+    QVERIFY2(seen.texts.value(QStringLiteral("Label1")).contains(QStringLiteral("color: ") + seen.linkColour),
+             qPrintable(seen.texts.value(QStringLiteral("Label1"))));
 }
 
 void HelpAndAboutTest::aboutLinkOpensFromTheKeyboard()
