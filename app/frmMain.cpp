@@ -15,6 +15,7 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -45,6 +46,10 @@
 namespace {
 
 const QString kSettingsFileName = QStringLiteral("qvsettings.ini");
+// Beside the one-byte settings file, whose format stays as it is: what the user's last
+// session leaves for the next (the folder the open dialog starts in).
+const QString kConfigurationFileName = QStringLiteral("zindle-zodad-editor.ini");
+const QString kLastRomFolderKey = QStringLiteral("LastRomFolder");
 const QString kMakerNotice = QStringLiteral("Made by the Zindle Zodad team, 2026");
 
 // A creature list item as wide as a ten-letter name, for sizing the layout.
@@ -347,8 +352,12 @@ void frmMain::mnuFileOpen_Click()
 {
     if (!MayLeaveCreature())
         return;
+    // As the system's own dialog does when no folder is handed over: the last ROM's folder.
+    QSettings configuration(ConfigurationFileName(), QSettings::IniFormat);
+    const QString lastFolder = configuration.value(kLastRomFolderKey).toString();
     clsCommonDialog dialog;
-    const QString chosen = dialog.ShowOpen(this, QStringLiteral("Open Tavrel GBA ROM..."), QString(),
+    const QString chosen = dialog.ShowOpen(this, QStringLiteral("Open Tavrel GBA ROM..."),
+                                           QFileInfo(lastFolder).isDir() ? lastFolder : QString(),
                                            QStringLiteral("GBA ROMs (*.gba)|*.gba"), clsCommonDialog::kDefaultFlags);
     if (chosen.isEmpty())
         return;
@@ -407,6 +416,7 @@ void frmMain::OpenChosenFile(const QString& chosen)
 
     SetEditingEnabled(true);
     FollowRomFile(chosen);
+    QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
     RomName->setText(GameTitle(*table.game));
     QStringList items;
     items.reserve(kCreatureCount);
@@ -634,6 +644,11 @@ bool frmMain::SaveShownCreature()
         return false;
     }
     return false;
+}
+
+QString frmMain::ConfigurationFileName() const
+{
+    return QDir(SettingsFolder(programFolder_)).filePath(kConfigurationFileName);
 }
 
 QString frmMain::Say(const WindowMessage& message) const

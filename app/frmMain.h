@@ -94,6 +94,7 @@ private:
     void RomFileChanged();
     void ShowJournalFindings(const std::vector<JournalFinding>& findings);
     QString Say(const WindowMessage& message) const;
+    QString ConfigurationFileName() const;
     QString Reason(const FileProblem& problem) const;
     void ShowFileProblem(const QString& text, const FileProblem& problem);
     // The value Save writes from a number list, or nothing to keep the stored entry.

@@ -70,6 +70,7 @@ void VerifyNoRomState(EditorHarness& editor)
 class OpenRomTest : public QObject {
     Q_OBJECT
 private slots:
+    void dialogStartsInTheLastRomsFolder();
     void listsTheCreaturesOfEveryGame_data();
     void listsTheCreaturesOfEveryGame();
     void unsupportedCodeAfterASupportedRom_data();
@@ -336,6 +337,28 @@ void OpenRomTest::namesThatDoNotLookLikeNamesAskFirst()
     editor.OpenWithButton(path);
     QCOMPARE(editor.ui.questions.size(), 1);
     QCOMPARE(editor.List("List1")->count(), 411);
+}
+
+// The open dialog starts in the folder of the last ROM opened, also after a restart.
+void OpenRomTest::dialogStartsInTheLastRomsFolder()
+{
+    EditorHarness editor;
+    const QString folder = editor.FilePath(QStringLiteral("roms"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/image.gba");
+    QVERIFY(SyntheticRom(Game("AXVE")).WriteTo(path));
+    const QString settings = QDir(editor.ProgramFolder()).filePath(QStringLiteral("qvsettings.ini"));
+
+    editor.OpenWithButton(path);
+    QCOMPARE(editor.ui.openRequests.last().initialPath, QString());
+    QMetaObject::invokeMethod(&editor.Window(), "mnuFileOpen_Click");
+    QCOMPARE(editor.ui.openRequests.last().initialPath, folder);
+
+    // Also at the next start, and the one-byte settings file keeps its form.
+    editor.Restart();
+    QMetaObject::invokeMethod(&editor.Window(), "mnuFileOpen_Click");
+    QCOMPARE(editor.ui.openRequests.last().initialPath, folder);
+    QVERIFY(QFileInfo(settings).size() <= 1);
 }
 
 QTEST_MAIN(OpenRomTest)
