@@ -175,9 +175,9 @@ void frmMain::CreateControls()
         return list;
     };
     Label1 = CreateLabel(Frame4, "Label1", QStringLiteral("National/Regional:"));
-    List2.list = numberList("List2");
+    List2 = numberList("List2");
     Label2 = CreateLabel(Frame4, "Label2", QStringLiteral("?????:"));
-    List3.list = numberList("List3");
+    List3 = numberList("List3");
 
     Frame1 = CreateFrame(client, "Frame1", QStringLiteral("Game Loaded:"));
     RomName = CreateLabel(Frame1, "RomName", QString());
@@ -204,8 +204,8 @@ void frmMain::CreateControls()
     // Only the buttons and the lists take the focus, in the order of their tab positions.
     setTabOrder(Open1, Save);
     setTabOrder(Save, List1);
-    setTabOrder(List1, List2.list);
-    setTabOrder(List2.list, List3.list);
+    setTabOrder(List1, List2);
+    setTabOrder(List2, List3);
 
     Open1->setFocus();
 }
@@ -257,9 +257,9 @@ void frmMain::ConnectHandlers()
     // The program's own changes to the lists run with their signals blocked, so these
     // handlers see only what the user selects, with the mouse or the keyboard.
     new ListClick(List1, [this] { List1_Click(); });
-    for (NumberList* numbers : {&List2, &List3})
-        connect(numbers->list, &QListWidget::itemSelectionChanged, this,
-                [numbers] { numbers->keepStoredEntry = false; });
+    for (auto [list, table] : {std::pair{List2, NumberTable::List2}, std::pair{List3, NumberTable::List3}})
+        connect(list, &QListWidget::itemSelectionChanged, this,
+                [this, list = list, table = table] { document_.Choose(table, ListIndex(list)); });
 }
 
 void frmMain::Form_Load()
@@ -268,7 +268,7 @@ void frmMain::Form_Load()
     numbers.reserve(kLargestNumber + 1);
     for (int k = 0; k <= int{kLargestNumber}; ++k)
         numbers << QString::number(k);
-    for (QListWidget* list : {List2.list, List3.list}) {
+    for (QListWidget* list : {List2, List3}) {
         const QSignalBlocker quiet(list);
         list->addItems(numbers);
         SetListIndex(list, -1);
@@ -327,14 +327,14 @@ void frmMain::SetEditingEnabled(bool enabled)
 {
     Save->setEnabled(enabled);
     List1->setEnabled(enabled);
-    List2.list->setEnabled(enabled);
-    List3.list->setEnabled(enabled);
+    List2->setEnabled(enabled);
+    List3->setEnabled(enabled);
     mnuFileSave->setEnabled(enabled);
 }
 
 void frmMain::EnterNoRomState()
 {
-    creatureShown_ = false;
+    document_.Close();
     SetEditingEnabled(false);
     {
         const QSignalBlocker quiet(List1);
@@ -366,7 +366,7 @@ void frmMain::mnuFileOpen_Click()
 
 void frmMain::OpenChosenFile(const QString& chosen)
 {
-    creatureShown_ = false;
+    document_.Close();
     RomFileName = chosen;
     FollowRomFile(QString());
     CreatureCatalog catalog;
@@ -415,6 +415,7 @@ void frmMain::OpenChosenFile(const QString& chosen)
     }
 
     SetEditingEnabled(true);
+    document_.Adopt(chosen.toStdString(), *table.game);
     FollowRomFile(chosen);
     QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
     RomName->setText(GameTitle(*table.game));
@@ -466,7 +467,7 @@ void frmMain::List1_Click()
 
 bool frmMain::MayLeaveCreature()
 {
-    if (!HasPendingChoice())
+    if (!document_.HasPendingChoice())
         return true;
     const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
     switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(creature))) {
@@ -482,46 +483,32 @@ bool frmMain::MayLeaveCreature()
 
 void frmMain::ReadSelectedCreature(bool quiet)
 {
-    const SupportedGame* game = LookUpGame(GameCode);
-    if (!game || SelectedEntry < 0)
+    if (!document_.Game() || SelectedEntry < 0)
         return;
-    CreatureNumbers stored;
-    bool unopened = false;
-    {
-        const ImageFile image(RomFileName.toStdString(), ImageFile::Use::Read);
-        ShowJournalFindings(image.Findings());
-        unopened = !image.File().IsOpen();
-        if (unopened)
-            stored.list2.problem = stored.list3.problem = image.Problem();
-        else
-            stored = ReadCreatureNumbers(image.File(), *game, SelectedEntry);
-    }
-    // Following the file, a read that fails (a writer still busy, the file being replaced)
-    // leaves the numbers shown as they are; the next change or selection reads again.
-    if (quiet && (stored.list2.problem || stored.list3.problem))
+    std::optional<EditorDocument::Shown> shown = quiet ? document_.Reread() : document_.Select(SelectedEntry);
+    if (!shown)
+        return;
+    ShowJournalFindings(shown->findings);
+    if (shown->keepShown)
         return;
     // A file that cannot be opened is told once, for both numbers.
-    ShowStoredNumber(List2, stored.list2, Label1, quiet || unopened);
-    ShowStoredNumber(List3, stored.list3, Label2, quiet || unopened);
-    creatureShown_ = true;
-    if (unopened && !quiet)
+    ShowStoredNumber(List2, shown->stored.list2, Label1, quiet || shown->unopened);
+    ShowStoredNumber(List3, shown->stored.list3, Label2, quiet || shown->unopened);
+    if (shown->unopened && !quiet)
         ShowFileProblem(Say(Message::kCannotReadNumbers)
                             .arg(QString::fromStdString(ItemNumberText(SelectedEntry)), ShownPath(RomFileName),
-                                 Reason(stored.list2.problem)),
-                        stored.list2.problem);
+                                 Reason(shown->stored.list2.problem)),
+                        shown->stored.list2.problem);
 }
 
-void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading, bool quiet)
+void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, bool quiet)
 {
     const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
     const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
     {
-        const QSignalBlocker quiet(numbers.list);
-        SetListIndex(numbers.list, shown.value_or(-1));
+        const QSignalBlocker silent(numbers);
+        SetListIndex(numbers, shown.value_or(-1));
     }
-    // An entry the list cannot show stays as it is unless the user selects a number there.
-    numbers.keepStoredEntry = !shown;
-    numbers.shown = stored.problem ? std::nullopt : std::optional<std::uint16_t>(stored.value);
     if (quiet)
         return;
     if (stored.problem) {
@@ -529,22 +516,11 @@ void frmMain::ShowStoredNumber(NumberList& numbers, const EntryRead& stored, con
                             .arg(TableCaption(heading), creature, ShownPath(RomFileName), Reason(stored.problem)),
                         stored.problem);
     } else if (!shown) {
+        // An entry the list cannot show stays as it is unless the user selects a number there.
         ShowMessageBox(this, Say(Message::kCannotShow)
                                  .arg(TableCaption(heading), creature, HexWord(stored.value))
                                  .arg(static_cast<qint16>(stored.value)));
     }
-}
-
-bool frmMain::HasPendingChoice() const
-{
-    if (!creatureShown_ || !LookUpGame(GameCode))
-        return false;
-    for (const NumberList* numbers : {&List2, &List3}) {
-        const std::optional<std::uint16_t> chosen = NumberToSave(*numbers);
-        if (chosen && chosen != numbers->shown)
-            return true;
-    }
-    return false;
 }
 
 // The window follows the open image: a change on disk shows in the selected creature's
@@ -562,7 +538,7 @@ void frmMain::RomFileChanged()
     // A file put in place of the old one is watched anew.
     if (romWatcher_->files().isEmpty() && QFileInfo::exists(RomFileName))
         romWatcher_->addPath(RomFileName);
-    if (ListIndex(List1) == SelectedEntry && !HasPendingChoice())
+    if (ListIndex(List1) == SelectedEntry)
         ReadSelectedCreature(true);
 }
 
@@ -607,20 +583,15 @@ void frmMain::mnuFileSave_Click()
 
 bool frmMain::SaveShownCreature()
 {
-    const SupportedGame* game = LookUpGame(GameCode);
-    if (!game || SelectedEntry < 0)
+    const SupportedGame* game = document_.Game();
+    if (!game || SelectedEntry < 0 || SelectedEntry != document_.Creature())
         return false;
-    const CreatureSave save{SelectedEntry, NumberToSave(List2), NumberToSave(List3), List2.shown, List3.shown};
-    const SaveOutcome outcome = SaveCreatureNumbers(RomFileName.toStdString(), *game, save);
+    const SaveOutcome outcome = document_.Save();
     ShowJournalFindings(outcome.findings);
     const QString file = ShownPath(RomFileName);
     const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
     switch (outcome.status) {
     case SaveOutcome::Status::Saved:
-        // What the file holds now is what a later save must find there.
-        for (auto [numbers, value] : {std::pair{&List2, save.list2}, std::pair{&List3, save.list3}})
-            if (value)
-                numbers->shown = value;
         return true;
     case SaveOutcome::Status::Busy:
         ShowMessageBox(this, Say(Message::kAnotherWriter).arg(file));
@@ -668,14 +639,6 @@ void frmMain::ShowFileProblem(const QString& text, const FileProblem& problem)
         ShowMessageBox(this, text, QStringLiteral("Error: %1").arg(problem.errorNumber));
     else
         ShowMessageBox(this, text);
-}
-
-std::optional<std::uint16_t> frmMain::NumberToSave(const NumberList& numbers) const
-{
-    const int selected = ListIndex(numbers.list);
-    if (selected < 0 && numbers.keepStoredEntry)
-        return std::nullopt;
-    return StoredValueOf(selected);
 }
 
 void frmMain::mnuHelpmnuread_Click()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Captions.h"
+#include "EditorDocument.h"
 #include "NumberEntries.h"
 #include "WindowMessages.h"
 
@@ -57,17 +58,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    // A number list together with what the window knows about the entry it shows.
-    struct NumberList {
-        QListWidget* list = nullptr;
-        // The stored entry could not be shown (unreadable, or no item for its value):
-        // Save leaves it as it is until the user selects a number in this list.
-        bool keepStoredEntry = false;
-        // The entry as read when the creature was selected (nothing: unreadable). Save refuses
-        // to overwrite another program's change made since.
-        std::optional<std::uint16_t> shown;
-    };
-
     void CreateControls();
     void CreateMenus();
     void ConnectHandlers();
@@ -82,9 +72,7 @@ private:
     // change on disk, which shows only numbers it could read and tells only what an
     // interrupted write's journal calls for.
     void ReadSelectedCreature(bool quiet);
-    void ShowStoredNumber(NumberList& numbers, const EntryRead& stored, const QLabel* heading, bool quiet);
-    // The user chose a number that differs from what was read for the creature shown.
-    bool HasPendingChoice() const;
+    void ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, bool quiet);
     // Before the creature shown is left (another creature, Open, a drop, Exit, the close box):
     // with choices of the user's, asks whether to save them first. False: stay.
     bool MayLeaveCreature();
@@ -97,8 +85,6 @@ private:
     QString ConfigurationFileName() const;
     QString Reason(const FileProblem& problem) const;
     void ShowFileProblem(const QString& text, const FileProblem& problem);
-    // The value Save writes from a number list, or nothing to keep the stored entry.
-    std::optional<std::uint16_t> NumberToSave(const NumberList& numbers) const;
 
     // The state of the run.
     QString RomFileName;
@@ -109,7 +95,7 @@ private:
 
     const QString programFolder_;
     QFileSystemWatcher* romWatcher_ = nullptr;
-    bool creatureShown_ = false;  // a creature's numbers were read into the lists
+    EditorDocument document_;  // the state and rules of the window: it shows what they decide
     std::vector<std::string> creatureNames_;  // of the open image, for finding one by typing
 
     BannerWidget* Picture1 = nullptr;
@@ -118,8 +104,8 @@ private:
     QGroupBox* Frame3 = nullptr;
     QGroupBox* Frame4 = nullptr;
     QListWidget* List1 = nullptr;
-    NumberList List2;
-    NumberList List3;
+    QListWidget* List2 = nullptr;
+    QListWidget* List3 = nullptr;
     QLabel* Label1 = nullptr;
     QLabel* Label2 = nullptr;
     QLabel* Label3 = nullptr;

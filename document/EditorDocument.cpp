@@ -1,0 +1,96 @@
+#include "EditorDocument.h"
+
+#include <cerrno>
+
+void EditorDocument::Adopt(const std::string& romPath, const SupportedGame& game)
+{
+    romPath_ = romPath;
+    game_ = &game;
+    creature_ = -1;
+    shown_ = false;
+    entries_ = {};
+}
+
+void EditorDocument::Close()
+{
+    romPath_.clear();
+    game_ = nullptr;
+    creature_ = -1;
+    shown_ = false;
+    entries_ = {};
+}
+
+EditorDocument::Shown EditorDocument::Select(int creature)
+{
+    Shown shown;
+    if (!game_ || creature < 0)
+        return shown;
+    creature_ = creature;
+    {
+        const ImageFile image(romPath_, ImageFile::Use::Read);
+        shown.findings = image.Findings();
+        shown.unopened = !image.File().IsOpen();
+        if (shown.unopened)
+            shown.stored.list2.problem = shown.stored.list3.problem = image.Problem();
+        else
+            shown.stored = ReadCreatureNumbers(image.File(), *game_, creature);
+    }
+    Show(shown.stored);
+    return shown;
+}
+
+std::optional<EditorDocument::Shown> EditorDocument::Reread()
+{
+    if (!shown_ || HasPendingChoice())
+        return std::nullopt;
+    const EntryState kept[] = {entries_[0], entries_[1]};
+    Shown shown = Select(creature_);
+    // A read that fails while following (a writer still busy) leaves what is shown.
+    if (shown.stored.list2.problem || shown.stored.list3.problem) {
+        entries_ = {kept[0], kept[1]};
+        shown.keepShown = true;
+    }
+    return shown;
+}
+
+void EditorDocument::Show(const CreatureNumbers& stored)
+{
+    shown_ = true;
+    for (const auto& [table, entry] : {std::pair{NumberTable::List2, &stored.list2}, std::pair{NumberTable::List3, &stored.list3}}) {
+        EntryState& state = Entry(table);
+        state.read = entry->problem ? std::nullopt : std::optional<std::uint16_t>(entry->value);
+        // What the list shows is what a save stores; an entry it cannot show is kept.
+        state.chosen = state.read && ShownListIndex(*state.read) ? state.read : std::nullopt;
+    }
+}
+
+void EditorDocument::Choose(NumberTable table, int listIndex)
+{
+    Entry(table).chosen = StoredValueOf(listIndex);
+}
+
+bool EditorDocument::HasPendingChoice() const
+{
+    if (!shown_ || !game_)
+        return false;
+    for (const EntryState& entry : entries_)
+        if (entry.chosen && entry.chosen != entry.read)
+            return true;
+    return false;
+}
+
+SaveOutcome EditorDocument::Save()
+{
+    if (!game_ || creature_ < 0)
+        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}};
+    const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
+    SaveOutcome outcome = SaveCreatureNumbers(romPath_, *game_, save);
+    if (outcome.status == SaveOutcome::Status::Saved) {
+        for (EntryState& entry : entries_)
+            if (entry.chosen)
+                entry.read = entry.chosen;
+    } else if (outcome.status == SaveOutcome::Status::ChangedElsewhere) {
+        Show(outcome.stored);
+    }
+    return outcome;
+}

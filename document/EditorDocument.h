@@ -1,0 +1,67 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "CreatureRows.h"
+#include "ImageFile.h"
+#include "NumberEntries.h"
+#include "SaveCreature.h"
+#include "SupportedGames.h"
+
+// The main window's document, without a widget: the open image, its game, the creature shown,
+// its numbers as read when it was selected and the numbers the user chose since. Its commands
+// return verdicts as data; the window shows them and words them.
+class EditorDocument {
+public:
+    // The image the window edits now; nothing shown yet.
+    void Adopt(const std::string& romPath, const SupportedGame& game);
+    // No image: nothing to edit, nothing pending.
+    void Close();
+
+    // Reads the creature's numbers through one open of the image and makes them the ones shown.
+    struct Shown {
+        CreatureNumbers stored;
+        bool unopened = false;  // the image itself could not be opened: stored holds why, twice
+        bool keepShown = false;  // Reread: the read failed, and the numbers shown stay as they are
+        std::vector<JournalFinding> findings;
+    };
+    Shown Select(int creature);
+    // The same for the creature shown, while the user has chosen nothing (the window following
+    // the file); nothing when there is a choice, or nothing shown.
+    std::optional<Shown> Reread();
+
+    // The user selected a number in a list (-1: none). Until then a number the list cannot
+    // show, or could not read, is kept as stored.
+    void Choose(NumberTable table, int listIndex);
+    // Numbers chosen for the creature shown that differ from what was read: leaving it loses them.
+    bool HasPendingChoice() const;
+
+    // Writes the numbers chosen for the creature shown, refusing numbers changed elsewhere.
+    // Saved: what was written is what a later save must find. ChangedElsewhere: the numbers
+    // now stored are shown instead.
+    SaveOutcome Save();
+
+    const SupportedGame* Game() const { return game_; }
+    int Creature() const { return creature_; }
+    // The value a save would store in the table, or nothing to keep the stored entry.
+    std::optional<std::uint16_t> Chosen(NumberTable table) const { return Entry(table).chosen; }
+
+private:
+    struct EntryState {
+        std::optional<std::uint16_t> read;    // as read when shown; nothing: unreadable
+        std::optional<std::uint16_t> chosen;  // to store; nothing: keep the stored entry
+    };
+    EntryState& Entry(NumberTable table) { return entries_[table == NumberTable::List2 ? 0 : 1]; }
+    const EntryState& Entry(NumberTable table) const { return entries_[table == NumberTable::List2 ? 0 : 1]; }
+    void Show(const CreatureNumbers& stored);
+
+    std::string romPath_;
+    const SupportedGame* game_ = nullptr;
+    int creature_ = -1;
+    bool shown_ = false;
+    std::array<EntryState, 2> entries_{};
+};

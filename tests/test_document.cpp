@@ -1,0 +1,138 @@
+// The window's document without a window: which numbers are pending, what a save writes and
+// refuses, and when the window follows the file. Every case compares the whole file.
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "EditorDocument.h"
+#include "SyntheticRom.h"
+#include "TestFiles.h"
+
+class DocumentTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void choicesArePendingOnlyWhenTheyDiffer();
+    void saveWritesTheChoicesAndThenNothingIsPending();
+    void saveRefusesNumbersChangedElsewhere();
+    void rereadFollowsTheFileOnlyWithoutChoices();
+    void entriesThatCannotBeShownAreKept();
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<SyntheticRom> rom_;
+    QString path_;
+    EditorDocument document_;
+};
+
+void DocumentTest::init()
+{
+    folder_ = std::make_unique<QTemporaryDir>();
+    rom_ = std::make_unique<SyntheticRom>(*LookUpGame("BPEE"));
+    rom_->SetList2(7, 0x0385);  // 901: no item of the lists
+    path_ = folder_->filePath(QStringLiteral("emerald.gba"));
+    QVERIFY(rom_->WriteTo(path_));
+    document_ = EditorDocument();
+    document_.Adopt(path_.toStdString(), rom_->Game());
+}
+
+void DocumentTest::choicesArePendingOnlyWhenTheyDiffer()
+{
+    QVERIFY(!document_.HasPendingChoice());  // nothing shown yet
+    const EditorDocument::Shown shown = document_.Select(4);
+    QCOMPARE(shown.stored.list2.value, SyntheticRom::DefaultList2(4));
+    QVERIFY(!document_.HasPendingChoice());
+    document_.Choose(NumberTable::List2, SyntheticRom::DefaultList2(4));
+    QVERIFY(!document_.HasPendingChoice());
+    document_.Choose(NumberTable::List3, -1);
+    QVERIFY(document_.HasPendingChoice());
+    QCOMPARE(document_.Chosen(NumberTable::List3), std::optional<std::uint16_t>(kNoNumber));
+    // Selecting a creature reads it afresh: what was chosen for the last one is gone.
+    document_.Select(5);
+    QVERIFY(!document_.HasPendingChoice());
+    document_.Close();
+    QVERIFY(!document_.HasPendingChoice());
+}
+
+void DocumentTest::saveWritesTheChoicesAndThenNothingIsPending()
+{
+    document_.Select(4);
+    document_.Choose(NumberTable::List2, 500);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    QVERIFY(!document_.HasPendingChoice());
+    SyntheticRom expected = *rom_;
+    expected.SetList2(4, 500);
+    VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(path_));
+    // What was written is what the next save must find: it goes through.
+    document_.Choose(NumberTable::List3, 1);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    expected.SetList3(4, 1);
+    VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(path_));
+}
+
+void DocumentTest::saveRefusesNumbersChangedElsewhere()
+{
+    document_.Select(4);
+    document_.Choose(NumberTable::List3, 55);
+    SyntheticRom elsewhere = *rom_;
+    elsewhere.SetList2(4, 11);
+    QVERIFY(elsewhere.WriteTo(path_));
+
+    const SaveOutcome outcome = document_.Save();
+    QCOMPARE(outcome.status, SaveOutcome::Status::ChangedElsewhere);
+    QCOMPARE(outcome.stored.list2.value, quint16{11});
+    VERIFY_SAME_BYTES(elsewhere.Bytes(), ReadWholeFile(path_));
+    // The numbers now stored are the ones shown: nothing is pending until the user chooses again.
+    QVERIFY(!document_.HasPendingChoice());
+    document_.Choose(NumberTable::List3, 55);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    elsewhere.SetList3(4, 55);
+    VERIFY_SAME_BYTES(elsewhere.Bytes(), ReadWholeFile(path_));
+}
+
+void DocumentTest::rereadFollowsTheFileOnlyWithoutChoices()
+{
+    QVERIFY(!document_.Reread());  // nothing shown
+    document_.Select(4);
+    SyntheticRom elsewhere = *rom_;
+    elsewhere.SetList2(4, 321);
+    QVERIFY(elsewhere.WriteTo(path_));
+    const auto followed = document_.Reread();
+    QVERIFY(followed && !followed->keepShown);
+    QCOMPARE(followed->stored.list2.value, quint16{321});
+
+    document_.Choose(NumberTable::List2, 12);
+    QVERIFY(!document_.Reread());
+    QCOMPARE(document_.Chosen(NumberTable::List2), std::optional<std::uint16_t>(12));
+
+    // A failed read while following keeps what is shown, and what was chosen.
+    document_.Choose(NumberTable::List2, 321);
+    QVERIFY(QFile::remove(path_));
+    const auto failed = document_.Reread();
+    QVERIFY(failed && failed->keepShown);
+    QVERIFY(!document_.HasPendingChoice());
+    QCOMPARE(document_.Chosen(NumberTable::List2), std::optional<std::uint16_t>(321));
+}
+
+// A stored number the lists cannot show, or an image that cannot be read, is kept as stored
+// until the user chooses a number there.
+void DocumentTest::entriesThatCannotBeShownAreKept()
+{
+    document_.Select(7);
+    QCOMPARE(document_.Chosen(NumberTable::List2), std::optional<std::uint16_t>());
+    QVERIFY(!document_.HasPendingChoice());
+    document_.Choose(NumberTable::List3, 2);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    SyntheticRom expected = *rom_;
+    expected.SetList3(7, 2);
+    VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(path_));
+
+    QVERIFY(QFile::remove(path_));
+    const EditorDocument::Shown unreadable = document_.Select(8);
+    QVERIFY(unreadable.unopened);
+    QVERIFY(!document_.HasPendingChoice());
+    document_.Choose(NumberTable::List2, 10);
+    QVERIFY(document_.HasPendingChoice());
+}
+
+QTEST_GUILESS_MAIN(DocumentTest)
+#include "test_document.moc"
