@@ -24,7 +24,8 @@ EditorArguments ParseEditorArguments(const QStringList& arguments)
     EditorArguments parsed;
     QStringList roms;
     bool optionsEnded = false;
-    for (const QString& argument : arguments.mid(1)) {
+    for (qsizetype at = 1; at < arguments.size(); ++at) {
+        const QString& argument = arguments.at(at);
         if (!optionsEnded && argument == QLatin1String("--")) {
             optionsEnded = true;
         } else if (!optionsEnded && (argument == QLatin1String("--help") || argument == QLatin1String("-h"))) {
@@ -46,6 +47,8 @@ EditorArguments ParseEditorArguments(const QStringList& arguments)
             parsed.exitStatus = 2;
             return parsed;
         } else if (!argument.isEmpty()) {
+            if (roms.isEmpty())
+                parsed.romArgument = static_cast<int>(at);
             roms << argument;
         }
     }
@@ -58,9 +61,9 @@ EditorArguments ParseEditorArguments(const QStringList& arguments)
     return parsed;
 }
 
-void OpenRomNamedOnCommandLine(frmMain& window, const QString& rom)
+void OpenRomNamedOnCommandLine(frmMain& window, const QString& rom, const std::string& nativeRom)
 {
     if (rom.isEmpty())
         return;
-    QTimer::singleShot(0, &window, [&window, rom] { window.OpenChosenFile(rom); });
+    QTimer::singleShot(0, &window, [&window, rom, nativeRom] { window.OpenChosenFile(rom, nativeRom); });
 }

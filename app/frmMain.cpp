@@ -364,14 +364,15 @@ void frmMain::mnuFileOpen_Click()
     OpenChosenFile(chosen);
 }
 
-void frmMain::OpenChosenFile(const QString& chosen)
+void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePath)
 {
+    const std::string native = nativePath.empty() ? chosen.toStdString() : nativePath;
     document_.Close();
     RomFileName = chosen;
     FollowRomFile(QString());
     CreatureCatalog catalog;
     {
-        const ImageFile image(chosen.toStdString(), ImageFile::Use::Read);
+        const ImageFile image(native, ImageFile::Use::Read);
         ShowJournalFindings(image.Findings());
         catalog = LoadCreatureCatalog(image.File());
         if (!image.File().IsOpen())
@@ -415,7 +416,7 @@ void frmMain::OpenChosenFile(const QString& chosen)
     }
 
     SetEditingEnabled(true);
-    document_.Adopt(chosen.toStdString(), *table.game);
+    document_.Adopt(native, *table.game);
     FollowRomFile(chosen);
     QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
     RomName->setText(GameTitle(*table.game));

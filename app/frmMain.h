@@ -37,8 +37,9 @@ public:
     qint16 languageFlag() const { return LanguageFlag; }
 
     // Opens path as if the user had chosen it in the open dialog: a file named on the command
-    // line, or dropped on the window.
-    void OpenChosenFile(const QString& path);
+    // line, or dropped on the window. nativePath: the name as the system spells it, where
+    // the shown one cannot (a Linux name that is not UTF-8); empty: the shown one's.
+    void OpenChosenFile(const QString& path, const std::string& nativePath = {});
 
 public slots:
     void mnuFileOpen_Click();

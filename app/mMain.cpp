@@ -8,16 +8,65 @@
 #include "frmMain.h"
 
 #ifdef _WIN32
+#include <windows.h>
+#include <shellapi.h>
+
 #include "WindowsDesktop.h"
+#else
+#include <unistd.h>
 #endif
+
+namespace {
+
+// The arguments as the system has them: in UTF-16 on Windows, whose narrow argv holds only
+// what the ANSI code page can spell; as bytes elsewhere, shown in the locale's encoding.
+QStringList ProgramArguments(int argc, char* argv[])
+{
+    QStringList words;
+#ifdef _WIN32
+    (void)argv;
+    int count = 0;
+    if (LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 0; i < count; ++i)
+            words << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+    (void)argc;
+#else
+    for (int i = 0; i < argc; ++i)
+        words << QString::fromLocal8Bit(argv[i]);
+#endif
+    return words;
+}
+
+// The ROM's name as the system gave it, where its shown form would lose bytes (a Linux name
+// that is not valid UTF-8); empty where the shown form serves.
+std::string NativeRom(const EditorArguments& arguments, int argc, char* argv[])
+{
+#ifdef _WIN32
+    (void)arguments;
+    (void)argc;
+    (void)argv;
+    return {};
+#else
+    if (arguments.romArgument < 0 || arguments.romArgument >= argc)
+        return {};
+    const std::string bytes = argv[arguments.romArgument];
+    if (QString::fromLocal8Bit(bytes.c_str()).toLocal8Bit().toStdString() == bytes)
+        return {};
+    if (bytes.front() == '/')
+        return bytes;
+    char folder[4096];
+    return ::getcwd(folder, sizeof folder) ? std::string(folder) + "/" + bytes : bytes;
+#endif
+}
+
+} // namespace
 
 int Main(int argc, char* argv[])
 {
     // Help, the version and mistakes on the command line need no desktop: answered before one is asked for.
-    QStringList words;
-    for (int i = 0; i < argc; ++i)
-        words << QString::fromLocal8Bit(argv[i]);
-    const EditorArguments arguments = ParseEditorArguments(words);
+    const EditorArguments arguments = ParseEditorArguments(ProgramArguments(argc, argv));
     std::fputs(arguments.out.toLocal8Bit().constData(), stdout);
     std::fputs(arguments.err.toLocal8Bit().constData(), stderr);
     if (arguments.exitStatus >= 0)
@@ -45,7 +94,7 @@ int Main(int argc, char* argv[])
 
     frmMain window(ProgramFolder());
     window.show();
-    OpenRomNamedOnCommandLine(window, arguments.rom);
+    OpenRomNamedOnCommandLine(window, arguments.rom, NativeRom(arguments, argc, argv));
     return application.exec();
 }
 

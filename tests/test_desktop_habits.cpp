@@ -2,6 +2,7 @@
 // or by a drop, the keyboard on the buttons and the creature list, and the messages in the
 // interface language.
 #include <QAction>
+#include <QFile>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QDir>
@@ -11,6 +12,10 @@
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#endif
 
 #include "CommandLine.h"
 #include "EditorHarness.h"
@@ -75,6 +80,7 @@ void PickNumber(EditorHarness& editor, const char* list, int value)
 class DesktopHabitsTest : public QObject {
     Q_OBJECT
 private slots:
+    void nameThatIsNotUtf8Opens();
     void commandLineAnswersBeforeAWindow_data();
     void commandLineAnswersBeforeAWindow();
     void typingFindsWhatWasTyped_data();
@@ -297,6 +303,37 @@ void TypeText(QWidget* widget, const QString& text)
 }
 
 } // namespace
+
+// A Linux file name is bytes: one that is not UTF-8 (a Latin-1 "é") opens by its own bytes,
+// as the companion edits it.
+void DesktopHabitsTest::nameThatIsNotUtf8Opens()
+{
+#ifdef _WIN32
+    QSKIP("Windows names are UTF-16 and reach the program whole");
+#else
+    EditorHarness editor;
+    const std::string native = editor.FilePath(QStringLiteral("caf")).toStdString() + "\xE9.gba";
+    SyntheticRom rom(*LookUpGame("AXVE"));
+    {
+        QFile file;
+        const int fd = ::open(native.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        QVERIFY(fd >= 0 && file.open(fd, QIODevice::WriteOnly, QFile::AutoCloseHandle));
+        QCOMPARE(file.write(rom.Bytes()), rom.Bytes().size());
+    }
+    editor.Window().OpenChosenFile(QString::fromLocal8Bit(native.c_str()), native);
+    QCOMPARE(editor.List("List1")->count(), kCreatureCount);
+    QVERIFY(editor.ui.messages.isEmpty());
+    editor.ClickItem(editor.List("List1"), 0);
+    editor.ClickItem(editor.List("List2"), 42);
+    editor.ClickSave();
+    QVERIFY(editor.ui.messages.isEmpty());
+    QFile saved;
+    const int fd = ::open(native.c_str(), O_RDONLY);
+    QVERIFY(fd >= 0 && saved.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+    rom.SetList2(0, 42);
+    VERIFY_SAME_BYTES(rom.Bytes(), saved.readAll());
+#endif
+}
 
 // What the editor's command line answers before a window (or a desktop) is needed.
 void DesktopHabitsTest::commandLineAnswersBeforeAWindow_data()
