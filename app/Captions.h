@@ -5,7 +5,7 @@
 class QObject;
 class QString;
 
-enum class InterfaceLanguage { English, French };
+#include "InterfaceLanguage.h"
 
 // One row of the caption tables: the control's object name and its two captions.
 struct CaptionRow {

@@ -39,6 +39,9 @@ inline constexpr WindowMessage kLaterRevision{
 inline constexpr WindowMessage kCannotReadSettings{
     "The settings file \"%1\" cannot be read: %2. The window starts in English.",
     "Le fichier de réglages « %1 » ne peut pas être lu : %2. La fenêtre démarre en anglais."};
+inline constexpr WindowMessage kCannotWriteSettings{
+    "The settings file \"%1\" cannot be written: %2. The language is kept for this run only.",
+    "Le fichier de réglages « %1 » ne peut pas être écrit : %2. La langue n'est gardée que pour cette fois."};
 inline constexpr WindowMessage kSaveChanges{
     "You changed the numbers of creature %1. Save the changes before leaving it?",
     "Vous avez modifié les numéros de la créature %1. Sauvegarder les modifications avant de la quitter ?"};

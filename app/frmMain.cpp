@@ -25,7 +25,7 @@
 #include "CreatureName.h"
 #include "CreatureRows.h"
 #include "DesktopLauncher.h"
-#include "HexFunctions.h"
+#include "LanguageSetting.h"
 #include "ImageFile.h"
 #include "LayoutScale.h"
 #include "ListBox.h"
@@ -280,22 +280,18 @@ void frmMain::Form_Load()
 
 void frmMain::ApplySavedLanguage()
 {
-    const HexRead read = ReadBytesAsHexOrProblem(SettingsFileName.toStdString(), 0, 1, FileUse::Settings);
-    const std::string& languageByte = read.hex;
-    if (read.problem || languageByte.size() != 2) {
+    const SavedLanguage saved = ReadSavedLanguage(SettingsFileName.toStdString());
+    LanguageFlag = static_cast<qint16>(saved.flag);
+    if (saved.problem) {
         // Start in English as created, with no entry marked, and say which file failed and why.
-        LanguageFlag = -1;
-        ShowFileProblem(Say(Message::kCannotReadSettings).arg(SettingsFileName, Reason(read.problem)), read.problem);
+        ShowFileProblem(Say(Message::kCannotReadSettings).arg(SettingsFileName, Reason(saved.problem)), saved.problem);
         return;
     }
-    LanguageFlag = static_cast<qint16>(std::stoi(languageByte, nullptr, 16));
-    if (LanguageFlag == 0) {
-        engLan->setChecked(true);
-        ApplyCaptions(this, InterfaceLanguage::English);
-    } else if (LanguageFlag == 1) {
-        FrLan->setChecked(true);
-        ApplyCaptions(this, InterfaceLanguage::French);
-    }
+    // Another byte leaves the window as created, with no entry marked.
+    if (!saved.language)
+        return;
+    (*saved.language == InterfaceLanguage::French ? FrLan : engLan)->setChecked(true);
+    ApplyCaptions(this, *saved.language);
 }
 
 void frmMain::SelectLanguage(InterfaceLanguage language)
@@ -304,7 +300,8 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     engLan->setChecked(!french);
     FrLan->setChecked(french);
     ApplyCaptions(this, language);
-    WriteHexAsBytes(SettingsFileName.toStdString(), 0, SwapHexByteOrder(french ? "01" : "00"));
+    if (const FileProblem problem = SaveLanguage(SettingsFileName.toStdString(), language))
+        ShowFileProblem(Say(Message::kCannotWriteSettings).arg(SettingsFileName, Reason(problem)), problem);
 }
 
 // The language menu's mark follows the captions shown, English when neither is marked.

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "EditorDocument.h"
+#include "LanguageSetting.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
@@ -16,6 +17,8 @@ private slots:
     void saveRefusesNumbersChangedElsewhere();
     void rereadFollowsTheFileOnlyWithoutChoices();
     void entriesThatCannotBeShownAreKept();
+    void languageByteOfTheSettingsFile_data();
+    void languageByteOfTheSettingsFile();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -132,6 +135,36 @@ void DocumentTest::entriesThatCannotBeShownAreKept()
     QVERIFY(!document_.HasPendingChoice());
     document_.Choose(NumberTable::List2, 10);
     QVERIFY(document_.HasPendingChoice());
+}
+
+void DocumentTest::languageByteOfTheSettingsFile_data()
+{
+    QTest::addColumn<QByteArray>("before");  // "missing": no file yet
+    QTest::addColumn<int>("flag");
+    QTest::addColumn<int>("language");  // -1: none of the two
+    QTest::newRow("no file yet: made, English") << QByteArray("missing") << 0 << int(InterfaceLanguage::English);
+    QTest::newRow("empty: English") << QByteArray() << 0 << int(InterfaceLanguage::English);
+    QTest::newRow("French, more bytes after it") << QByteArray("\x01rest") << 1 << int(InterfaceLanguage::French);
+    QTest::newRow("another byte") << QByteArray("\x07") << 7 << -1;
+}
+
+void DocumentTest::languageByteOfTheSettingsFile()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(int, flag);
+    QFETCH(int, language);
+    const QString settings = folder_->filePath(QStringLiteral("qvsettings.ini"));
+    if (before != "missing")
+        QVERIFY(WriteWholeFile(settings, before));
+    const SavedLanguage saved = ReadSavedLanguage(settings.toStdString());
+    QVERIFY(!saved.problem);
+    QCOMPARE(saved.flag, flag);
+    QCOMPARE(saved.language ? int(*saved.language) : -1, language);
+
+    // Choosing a language writes its byte and nothing else of the file.
+    QVERIFY(!SaveLanguage(settings.toStdString(), InterfaceLanguage::French));
+    const QByteArray after = ReadWholeFile(settings);
+    QCOMPARE(after, QByteArray("\x01") + (before == "missing" || before.isEmpty() ? QByteArray() : before.mid(1)));
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

@@ -141,6 +141,10 @@ void LanguageTest::unreadableSettingsStartInEnglishAfterOneReport()
         TriggerAction(window, "FrLan");
         VerifyLanguage(window, InterfaceLanguage::French, false, true);
         QCOMPARE(ui.messages.size(), 2);
+        QCOMPARE(ui.messages[1].title, QStringLiteral("Error: %1").arg(ENOTDIR));
+        QVERIFY2(ui.messages[1].text.startsWith(QStringLiteral("Le fichier de réglages « %1 » ne peut pas être écrit : ")
+                                                    .arg(QDir::toNativeSeparators(notAFolder + QStringLiteral("/program/qvsettings.ini")))),
+                 qPrintable(ui.messages[1].text));
     }
     QCOMPARE(ReadWholeFile(notAFolder), QByteArray("x"));
 }
