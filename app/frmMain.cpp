@@ -364,56 +364,52 @@ void frmMain::mnuFileOpen_Click()
 void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePath)
 {
     const std::string native = nativePath.empty() ? chosen.toStdString() : nativePath;
-    document_.Close();
     RomFileName = chosen;
     FollowRomFile(QString());
-    CreatureCatalog catalog;
-    {
-        const ImageFile image(native, ImageFile::Use::Read);
-        ShowJournalFindings(image.Findings());
-        catalog = LoadCreatureCatalog(image.File());
-        if (!image.File().IsOpen())
-            catalog.table.problem = image.Problem();
-    }
+    const EditorDocument::Opened opened = document_.Open(native);
+    ShowJournalFindings(opened.findings);
+    const CreatureCatalog& catalog = opened.catalog;
     const RomNameTable& table = catalog.table;
     GameCode = table.gameCode;
 
-    switch (table.status) {
-    case RomNameTable::Status::Unsupported:
+    switch (opened.status) {
+    case EditorDocument::Opened::Status::Unsupported:
         EnterNoRomState();
         ShowMessageBox(this, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
         return;
-    case RomNameTable::Status::CannotRead:
+    case EditorDocument::Opened::Status::CannotRead:
         // Nothing of the file is known, so no command may take it for a loaded game.
         GameCode.clear();
         EnterNoRomState();
         ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(table.problem)));
         return;
-    case RomNameTable::Status::TooShort:
+    case EditorDocument::Opened::Status::TooShort:
         GameCode.clear();
         EnterNoRomState();
         ShowMessageBox(this, Say(Message::kTooShort)
                                  .arg(ShownPath(chosen), ByteCount(table.fileSize, ShownLanguage()), GameTitle(*table.game),
                                       ByteCount(TablesEnd(*table.game), ShownLanguage())));
         return;
-    case RomNameTable::Status::Loaded:
+    case EditorDocument::Opened::Status::Doubtful: {
+        QString doubt = Say(opened.laterRevision ? Message::kLaterRevision : Message::kNamesLookWrong)
+                            .arg(catalog.check.entriesLikeNames)
+                            .arg(kCreatureCount)
+                            .arg(ShownPath(chosen), GameTitle(*table.game));
+        if (opened.laterRevision)
+            doubt = doubt.arg(table.version);
+        if (!AskYesNo(this, doubt)) {
+            GameCode.clear();
+            EnterNoRomState();
+            return;
+        }
+        document_.Adopt(native, *table.game);
+        break;
+    }
+    case EditorDocument::Opened::Status::Loaded:
         break;
     }
 
-    QString doubt = Say(LooksLikeLaterRevision(catalog) ? Message::kLaterRevision : Message::kNamesLookWrong)
-                        .arg(catalog.check.entriesLikeNames)
-                        .arg(kCreatureCount)
-                        .arg(ShownPath(chosen), GameTitle(*table.game));
-    if (LooksLikeLaterRevision(catalog))
-        doubt = doubt.arg(table.version);
-    if (!catalog.check.Plausible() && !AskYesNo(this, doubt)) {
-        GameCode.clear();
-        EnterNoRomState();
-        return;
-    }
-
     SetEditingEnabled(true);
-    document_.Adopt(native, *table.game);
     FollowRomFile(chosen);
     QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
     RomName->setText(GameTitle(*table.game));

@@ -2,6 +2,40 @@
 
 #include <cerrno>
 
+EditorDocument::Opened EditorDocument::Open(const std::string& romPath)
+{
+    Close();
+    Opened opened;
+    {
+        const ImageFile image(romPath, ImageFile::Use::Read);
+        opened.findings = image.Findings();
+        opened.catalog = LoadCreatureCatalog(image.File());
+        if (!image.File().IsOpen())
+            opened.catalog.table.problem = image.Problem();
+    }
+    switch (opened.catalog.table.status) {
+    case RomNameTable::Status::Unsupported:
+        opened.status = Opened::Status::Unsupported;
+        return opened;
+    case RomNameTable::Status::CannotRead:
+        opened.status = Opened::Status::CannotRead;
+        return opened;
+    case RomNameTable::Status::TooShort:
+        opened.status = Opened::Status::TooShort;
+        return opened;
+    case RomNameTable::Status::Loaded:
+        break;
+    }
+    if (!opened.catalog.check.Plausible()) {
+        opened.status = Opened::Status::Doubtful;
+        opened.laterRevision = LooksLikeLaterRevision(opened.catalog);
+        return opened;
+    }
+    opened.status = Opened::Status::Loaded;
+    Adopt(romPath, *opened.catalog.table.game);
+    return opened;
+}
+
 void EditorDocument::Adopt(const std::string& romPath, const SupportedGame& game)
 {
     romPath_ = romPath;

@@ -17,6 +17,18 @@
 // return verdicts as data; the window shows them and words them.
 class EditorDocument {
 public:
+    // Opening a file: what it is, read through one open of it. A loaded image whose names
+    // look right is the one edited from now on; a doubtful one only once the user agrees
+    // (Adopt); anything else leaves no image open.
+    struct Opened {
+        enum class Status { Loaded, Doubtful, Unsupported, CannotRead, TooShort };
+        Status status = Status::CannotRead;
+        CreatureCatalog catalog;  // catalog.table.problem says why for CannotRead
+        bool laterRevision = false;  // Doubtful: the header says it is not the first release
+        std::vector<JournalFinding> findings;
+    };
+    Opened Open(const std::string& romPath);
+
     // The image the window edits now; nothing shown yet.
     void Adopt(const std::string& romPath, const SupportedGame& game);
     // No image: nothing to edit, nothing pending.

@@ -12,6 +12,8 @@ class DocumentTest : public QObject {
     Q_OBJECT
 private slots:
     void init();
+    void openTellsWhatTheFileIs_data();
+    void openTellsWhatTheFileIs();
     void choicesArePendingOnlyWhenTheyDiffer();
     void saveWritesTheChoicesAndThenNothingIsPending();
     void saveRefusesNumbersChangedElsewhere();
@@ -36,6 +38,49 @@ void DocumentTest::init()
     QVERIFY(rom_->WriteTo(path_));
     document_ = EditorDocument();
     document_.Adopt(path_.toStdString(), rom_->Game());
+}
+
+Q_DECLARE_METATYPE(EditorDocument::Opened::Status)
+
+void DocumentTest::openTellsWhatTheFileIs_data()
+{
+    using Status = EditorDocument::Opened::Status;
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<Status>("status");
+    QTest::addColumn<bool>("edited");  // the document edits it from now on
+    QTest::newRow("a first release") << "good" << Status::Loaded << true;
+    QTest::newRow("another game code") << "unsupported" << Status::Unsupported << false;
+    QTest::newRow("cut inside its tables") << "cut" << Status::TooShort << false;
+    QTest::newRow("missing") << "missing" << Status::CannotRead << false;
+    QTest::newRow("names that are no names") << "junk" << Status::Doubtful << false;
+    QTest::newRow("a later revision") << "revision" << Status::Doubtful << false;
+}
+
+void DocumentTest::openTellsWhatTheFileIs()
+{
+    QFETCH(QString, situation);
+    QFETCH(EditorDocument::Opened::Status, status);
+    QFETCH(bool, edited);
+    SyntheticRom rom = *rom_;
+    if (situation == QLatin1String("unsupported"))
+        rom.SetGameCode("bpee");
+    if (situation == QLatin1String("junk") || situation == QLatin1String("revision"))
+        rom.Bytes().replace(rom.Game().firstNameEntry, 11 * kCreatureCount, QByteArray(11 * kCreatureCount, '\x0A'));
+    if (situation == QLatin1String("revision"))
+        rom.SetVersion(1);
+    QVERIFY(situation == QLatin1String("cut") ? WriteWholeFile(path_, rom.Bytes().left(0x1000)) : rom.WriteTo(path_));
+    if (situation == QLatin1String("missing"))
+        QVERIFY(QFile::remove(path_));
+    const QByteArray before = ReadWholeFile(path_);
+
+    document_.Select(4);
+    document_.Choose(NumberTable::List2, 9);
+    const EditorDocument::Opened opened = document_.Open(path_.toStdString());
+    QCOMPARE(opened.status, status);
+    QCOMPARE(opened.laterRevision, situation == QLatin1String("revision"));
+    QCOMPARE(document_.Game() != nullptr, edited);
+    QVERIFY(!document_.HasPendingChoice());  // the last image's choices went with it
+    VERIFY_SAME_BYTES(before, ReadWholeFile(path_));
 }
 
 void DocumentTest::choicesArePendingOnlyWhenTheyDiffer()
