@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Captions.h"
+#include "InterfaceLanguage.h"
 #include "FileProblem.h"
 
 // The window's own messages, beyond the fixed texts of the caption tables, in both interface

@@ -10,34 +10,24 @@
 #include "Artwork.h"
 #include "DesktopLauncher.h"
 #include "LayoutScale.h"
-#include "WindowGeometry.h"
+#include "ControlTable.h"
 
 namespace {
 
 constexpr int kShowMaximised = 3;
-
-const QString kCredits = QStringLiteral(
-    "Credits: thanks to the researcher who found the ROM table offsets and explained how to make the edit, "
-    "the author of the hex-editing module, a fellow modder for inspiration and for answering questions, "
-    "and the makers of another editing tool for their text module.");
-const QString kDisclaimer = QStringLiteral("Unofficial tool. Keep a copy of your ROM.");
 
 QString LinkCaption()
 {
     return QString::fromLatin1(kMakerPageAddress) + QStringLiteral(" (Link)");
 }
 
-QLabel* CreateLabel(QWidget* parent, const char* objectName, const QString& text, const QColor& colour)
+// A text of the window: wrapped where it is long, in the colour given.
+void SetUpLabel(QLabel* label, const QColor& colour)
 {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
-    return label;
 }
 
 } // namespace
@@ -50,26 +40,22 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                    | Qt::WindowCloseButtonHint);
 
+    BuildControls(this, AboutWindowControls());
     const QColor black(Qt::black);
-    cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK = ControlOf<QPushButton>(this, "cmdOK");
     cmdOK->setDefault(true);
-
-    lblDisclaimer = CreateLabel(this, "lblDisclaimer", kDisclaimer, black);
-    lblVersion = CreateLabel(this, "lblVersion", QStringLiteral("Version: 1.1.0"),
-                             palette().color(QPalette::WindowText));
-    lblTitle = CreateLabel(this, "lblTitle", QStringLiteral("Zindle Zodad Editor"), black);
-    lblDescription = CreateLabel(this, "lblDescription", kCredits, black);
-    // The etched separator.
-    auto* separator = new QFrame(this);
-    separator->setObjectName(QStringLiteral("lineSeparator"));
-    separator->setFrameShape(QFrame::HLine);
-    separator->setFrameShadow(QFrame::Sunken);
+    lblDisclaimer = ControlOf<QLabel>(this, "lblDisclaimer");
+    lblVersion = ControlOf<QLabel>(this, "lblVersion");
+    lblTitle = ControlOf<QLabel>(this, "lblTitle");
+    lblDescription = ControlOf<QLabel>(this, "lblDescription");
+    SetUpLabel(lblDisclaimer, black);
+    SetUpLabel(lblVersion, palette().color(QPalette::WindowText));
+    SetUpLabel(lblTitle, black);
+    SetUpLabel(lblDescription, black);
 
     // A link that Tab reaches after OK; Space or a click anywhere on the label opens the page.
     // Rich text draws links in its own blue: the system's highlight colour is given inline.
-    Label1 = new QLabel(this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = ControlOf<QLabel>(this, "Label1");
     Label1->setTextFormat(Qt::RichText);
     Label1->setText(QStringLiteral("<a href=\"%1\" style=\"color: %3\">%2</a>")
                         .arg(QString::fromLatin1(kMakerPageAddress).toHtmlEscaped(), LinkCaption().toHtmlEscaped(),
@@ -80,8 +66,8 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
 
-    const LayoutScale scale(font(), FitsOf(this, AboutWindowGeometry()));
-    PlaceControls(this, AboutWindowGeometry(), scale);
+    const LayoutScale scale(font(), FitsOf(this, AboutWindowControls()));
+    PlaceControls(this, AboutWindowControls(), scale);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     cmdOK->setFocus();

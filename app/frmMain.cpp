@@ -21,6 +21,7 @@
 
 #include "Artwork.h"
 #include "BannerWidget.h"
+#include "ControlTable.h"
 #include "CreatureCatalog.h"
 #include "CreatureName.h"
 #include "CreatureRows.h"
@@ -38,7 +39,6 @@
 #include "SystemColours.h"
 #include "TypeToFind.h"
 #include "TypedSearch.h"
-#include "WindowGeometry.h"
 #include "WindowMessages.h"
 #include "clsCommonDialog.h"
 #include "frmAbout.h"
@@ -50,7 +50,6 @@ const QString kSettingsFileName = QStringLiteral("qvsettings.ini");
 // session leaves for the next (the folder the open dialog starts in).
 const QString kConfigurationFileName = QStringLiteral("zindle-zodad-editor.ini");
 const QString kLastRomFolderKey = QStringLiteral("LastRomFolder");
-const QString kMakerNotice = QStringLiteral("Made by the Zindle Zodad team, 2026");
 
 // A creature list item as wide as a ten-letter name, for sizing the layout.
 const QString kWideCreatureItem = QStringLiteral("00A. Mabcdefghi");
@@ -67,33 +66,6 @@ void ColourFrameCaption(QGroupBox* frame, const QColor& colour)
         childPalette.setColor(QPalette::WindowText, defaultText);
         child->setPalette(childPalette);
     }
-}
-
-TypeToFindList* CreateListBox(QWidget* parent, const char* objectName)
-{
-    auto* list = new TypeToFindList(parent);
-    list->setObjectName(QLatin1String(objectName));
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setSortingEnabled(false);
-    list->setUniformItemSizes(true);
-    return list;
-}
-
-QLabel* CreateLabel(QWidget* parent, const char* objectName, const QString& caption)
-{
-    auto* label = new QLabel(caption, parent);
-    label->setObjectName(QLatin1String(objectName));
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return label;
-}
-
-QGroupBox* CreateFrame(QWidget* parent, const char* objectName, const QString& caption)
-{
-    auto* frame = new QGroupBox(caption, parent);
-    frame->setObjectName(QLatin1String(objectName));
-    frame->setFocusPolicy(Qt::NoFocus);
-    return frame;
 }
 
 QString GameTitle(const SupportedGame& game)
@@ -136,9 +108,8 @@ frmMain::frmMain(const QString& programFolder, QWidget* parent)
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
 
     CreateControls();
-    CreateMenus();
-    const LayoutScale scale(font(), FitsOf(this, MainWindowGeometry(), {{"List1", kWideCreatureItem}}));
-    PlaceControls(this, MainWindowGeometry(), scale);
+    const LayoutScale scale(font(), FitsOf(this, MainWindowControls(), {{"List1", kWideCreatureItem}}));
+    PlaceControls(this, MainWindowControls(), scale);
     ConnectHandlers();
     SetEditingEnabled(false);
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -152,45 +123,45 @@ frmMain::frmMain(const QString& programFolder, QWidget* parent)
 
 void frmMain::CreateControls()
 {
-    auto* client = new QWidget(this);
-    client->setObjectName(QStringLiteral("clientArea"));
-    setCentralWidget(client);
+    BuildControls(this, MainWindowControls());
+    Picture1 = ControlOf<BannerWidget>(this, "Picture1");
+    Frame1 = ControlOf<QGroupBox>(this, "Frame1");
+    Frame2 = ControlOf<QGroupBox>(this, "Frame2");
+    Frame3 = ControlOf<QGroupBox>(this, "Frame3");
+    Frame4 = ControlOf<QGroupBox>(this, "Frame4");
+    Label1 = ControlOf<QLabel>(this, "Label1");
+    Label2 = ControlOf<QLabel>(this, "Label2");
+    Label3 = ControlOf<QLabel>(this, "Label3");
+    RomName = ControlOf<QLabel>(this, "RomName");
+    RomName->setWordWrap(true);
+    Open1 = ControlOf<QPushButton>(this, "Open1");
+    Save = ControlOf<QPushButton>(this, "Save");
 
-    Picture1 = new BannerWidget(client);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-
-    Frame3 = CreateFrame(client, "Frame3", QStringLiteral("Tavrel:"));
-    auto* creatures = CreateListBox(Frame3, "List1");
     // Typing finds a creature by its number or by its name, whatever the case and accents.
+    auto* creatures = ControlOf<TypeToFindList>(this, "List1");
     creatures->SetFinder([this](const QString& typed, int current) {
         return CreatureTyped(creatureNames_, typed.toStdString(), current);
     });
     List1 = creatures;
-
-    Frame4 = CreateFrame(client, "Frame4", QStringLiteral("Zindle Number:"));
     // Digits typed in a number list select exactly that number.
-    const auto numberList = [this](const char* name) {
-        auto* list = CreateListBox(Frame4, name);
+    for (QListWidget** numbers : {&List2, &List3}) {
+        auto* list = ControlOf<TypeToFindList>(this, numbers == &List2 ? "List2" : "List3");
         list->SetFinder([](const QString& typed, int) { return NumberTyped(typed.toStdString(), kLargestNumber); });
-        return list;
-    };
-    Label1 = CreateLabel(Frame4, "Label1", QStringLiteral("National/Regional:"));
-    List2 = numberList("List2");
-    Label2 = CreateLabel(Frame4, "Label2", QStringLiteral("?????:"));
-    List3 = numberList("List3");
+        *numbers = list;
+    }
 
-    Frame1 = CreateFrame(client, "Frame1", QStringLiteral("Game Loaded:"));
-    RomName = CreateLabel(Frame1, "RomName", QString());
-    RomName->setWordWrap(true);
-
-    Open1 = new QPushButton(QStringLiteral("Open"), client);
-    Open1->setObjectName(QStringLiteral("Open1"));
-
-    Save = new QPushButton(QStringLiteral("Save"), client);
-    Save->setObjectName(QStringLiteral("Save"));
-
-    Frame2 = CreateFrame(client, "Frame2", QString());
-    Label3 = CreateLabel(Frame2, "Label3", kMakerNotice);
+    mnuFile = ControlOf<QMenu>(this, "mnuFile");
+    mnuFileOpen = ControlOf<QAction>(this, "mnuFileOpen");
+    mnuFileSave = ControlOf<QAction>(this, "mnuFileSave");
+    mnuFileExit = ControlOf<QAction>(this, "mnuFileExit");
+    mnuHelp = ControlOf<QMenu>(this, "mnuHelp");
+    mnuHelpmnuread = ControlOf<QAction>(this, "mnuHelpmnuread");
+    mnuHelpMnuLan = ControlOf<QMenu>(this, "mnuHelpMnuLan");
+    engLan = ControlOf<QAction>(this, "engLan");
+    FrLan = ControlOf<QAction>(this, "FrLan");
+    mnuHelpAbout = ControlOf<QAction>(this, "mnuHelpAbout");
+    for (QAction* language : {engLan, FrLan})
+        language->setCheckable(true);
 
     // Neither button is the default, yet Enter presses the one that has the focus, as Space
     // does: outside a dialog, an auto-default button never becomes the default.
@@ -208,38 +179,6 @@ void frmMain::CreateControls()
     setTabOrder(List2, List3);
 
     Open1->setFocus();
-}
-
-void frmMain::CreateMenus()
-{
-    auto newAction = [this](QMenu* menu, const char* objectName, const char* caption) {
-        auto* action = menu->addAction(QString::fromUtf8(caption));
-        action->setObjectName(QLatin1String(objectName));
-        return action;
-    };
-    auto newSeparator = [](QMenu* menu, const char* objectName) {
-        menu->addSeparator()->setObjectName(QLatin1String(objectName));
-    };
-
-    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
-    mnuFile->setObjectName(QStringLiteral("mnuFile"));
-    mnuFileOpen = newAction(mnuFile, "mnuFileOpen", "&Open...");
-    newSeparator(mnuFile, "mnuFileBar0");
-    mnuFileSave = newAction(mnuFile, "mnuFileSave", "&Save");
-    newSeparator(mnuFile, "mnuFileBar1");
-    mnuFileExit = newAction(mnuFile, "mnuFileExit", "E&xit");
-
-    mnuHelp = menuBar()->addMenu(QStringLiteral("&Help"));
-    mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    mnuHelpmnuread = newAction(mnuHelp, "mnuHelpmnuread", "&Read Me!");
-    mnuHelpMnuLan = mnuHelp->addMenu(QStringLiteral("&Language"));
-    mnuHelpMnuLan->setObjectName(QStringLiteral("mnuHelpMnuLan"));
-    engLan = newAction(mnuHelpMnuLan, "engLan", "&English");
-    FrLan = newAction(mnuHelpMnuLan, "FrLan", "&French");
-    for (QAction* language : {engLan, FrLan})
-        language->setCheckable(true);
-    newSeparator(mnuHelp, "mnuHelpBar0");
-    mnuHelpAbout = newAction(mnuHelp, "mnuHelpAbout", "&About");
 }
 
 void frmMain::ConnectHandlers()
@@ -291,7 +230,7 @@ void frmMain::ApplySavedLanguage()
     if (!saved.language)
         return;
     (*saved.language == InterfaceLanguage::French ? FrLan : engLan)->setChecked(true);
-    ApplyCaptions(this, *saved.language);
+    ApplyCaptions(this, MainWindowControls(), *saved.language);
 }
 
 void frmMain::SelectLanguage(InterfaceLanguage language)
@@ -299,7 +238,7 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     const bool french = language == InterfaceLanguage::French;
     engLan->setChecked(!french);
     FrLan->setChecked(french);
-    ApplyCaptions(this, language);
+    ApplyCaptions(this, MainWindowControls(), language);
     if (const FileProblem problem = SaveLanguage(SettingsFileName.toStdString(), language))
         ShowFileProblem(Say(Message::kCannotWriteSettings).arg(SettingsFileName, Reason(problem)), problem);
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Captions.h"
+#include "ControlTable.h"
 #include "EditorDocument.h"
 #include "NumberEntries.h"
 #include "WindowMessages.h"
@@ -60,7 +60,6 @@ protected:
 
 private:
     void CreateControls();
-    void CreateMenus();
     void ConnectHandlers();
     void Form_Load();
     void ApplySavedLanguage();

@@ -6,7 +6,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "Captions.h"
+#include "ControlTable.h"
 #include "FailureReporter.h"
 #include "EditorHarness.h"
 #include "MessageBoxReporter.h"
@@ -17,9 +17,10 @@ namespace {
 
 void VerifyLanguage(frmMain& window, InterfaceLanguage language, bool englishMarked, bool frenchMarked)
 {
-    for (const CaptionRow& row : kCaptionTable)
-        QCOMPARE(CaptionOf(window.findChild<QObject*>(QLatin1String(row.control))),
-                 QString::fromUtf8(CaptionFor(row, language)));
+    for (const ControlRow& row : MainWindowControls())
+        if (row.english)
+            QCOMPARE(CaptionOf(window.findChild<QObject*>(QLatin1String(row.name))),
+                     QString::fromUtf8(CaptionFor(row, language)));
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("engLan"))->isChecked(), englishMarked);
     QCOMPARE(window.findChild<QAction*>(QStringLiteral("FrLan"))->isChecked(), frenchMarked);
     // Texts outside the tables never change.

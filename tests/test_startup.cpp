@@ -9,11 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "Captions.h"
+#include "ControlTable.h"
 #include "EditorHarness.h"
 #include "ListBox.h"
 #include "TestFiles.h"
-#include "WindowGeometry.h"
 #include "frmAbout.h"
 
 namespace {
@@ -26,16 +25,16 @@ QStringList EntryNames(const QWidget* menu)
     return names;
 }
 
-// Every caption of the window's geometry table, in the language shown now, in its control.
-void VerifyNothingClipped(QWidget& window, const GeometryTable& table)
+// Every caption of the window's control table, in the language shown now, in its control.
+void VerifyNothingClipped(QWidget& window, const ControlTable& table)
 {
-    for (const ControlGeometry& row : table) {
+    for (const ControlRow& row : table) {
         if (row.room == CaptionRoom::None)
             continue;
-        const auto* control = window.findChild<const QWidget*>(QLatin1String(row.control));
-        QVERIFY2(control, row.control);
+        const auto* control = window.findChild<const QWidget*>(QLatin1String(row.name));
+        QVERIFY2(control, row.name);
         QStringList texts{CaptionOf(control)};
-        if (QLatin1String(row.control) == QLatin1String("List1"))
+        if (QLatin1String(row.name) == QLatin1String("List1"))
             texts << QStringLiteral("00A. Mabcdefghi");  // a ten-letter name
         for (const QString& text : texts) {
             const int needed = control->fontMetrics().horizontalAdvance(text) + RoomPixels(row.room, control->style());
@@ -101,10 +100,11 @@ void StartupTest::captionsAndFramesAreThoseOfTheLayout()
     QCOMPARE(window.findChild<QGroupBox*>(QStringLiteral("Frame3"))->title(), QStringLiteral("Tavrel:"));
     QCOMPARE(window.findChild<QGroupBox*>(QStringLiteral("Frame2"))->title(), QString());
     QVERIFY(!window.findChild<QLabel*>(QStringLiteral("Label3"))->text().isEmpty());
-    for (const CaptionRow& row : kCaptionTable) {
-        QObject* control = window.findChild<QObject*>(QLatin1String(row.control));
-        QVERIFY2(control, row.control);
-        QCOMPARE(CaptionOf(control), QString::fromUtf8(row.english));
+    for (const ControlRow& row : MainWindowControls()) {
+        QObject* control = window.findChild<QObject*>(QLatin1String(row.name));
+        QVERIFY2(control, row.name);
+        if (row.english)
+            QCOMPARE(CaptionOf(control), QString::fromUtf8(row.english));
     }
     // The lists sit inside their frames, as the frames group them.
     QCOMPARE(editor.List("List1")->parent()->objectName(), QStringLiteral("Frame3"));
@@ -184,12 +184,12 @@ void StartupTest::noCaptionIsClippedInEitherLanguage()
 {
     EditorHarness editor;
     frmMain& window = editor.Window();
-    VerifyNothingClipped(window, MainWindowGeometry());
-    ApplyCaptions(&window, InterfaceLanguage::French);
-    VerifyNothingClipped(window, MainWindowGeometry());
+    VerifyNothingClipped(window, MainWindowControls());
+    ApplyCaptions(&window, MainWindowControls(), InterfaceLanguage::French);
+    VerifyNothingClipped(window, MainWindowControls());
     frmAbout about(&window);
     about.show();
-    VerifyNothingClipped(about, AboutWindowGeometry());
+    VerifyNothingClipped(about, AboutWindowControls());
 }
 
 QTEST_MAIN(StartupTest)

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "Captions.h"
+#include "ControlTable.h"
 #include "GuiDoubles.h"
 #include "MessageBoxReporter.h"
 #include "frmMain.h"
