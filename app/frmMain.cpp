@@ -26,7 +26,6 @@
 #include "CreatureName.h"
 #include "CreatureRows.h"
 #include "DesktopLauncher.h"
-#include "LanguageSetting.h"
 #include "ImageFile.h"
 #include "LayoutScale.h"
 #include "ListBox.h"
@@ -219,7 +218,7 @@ void frmMain::Form_Load()
 
 void frmMain::ApplySavedLanguage()
 {
-    const SavedLanguage saved = ReadSavedLanguage(SettingsFileName.toStdString());
+    const SavedLanguage saved = document_.LoadLanguage(SettingsFileName.toStdString());
     LanguageFlag = static_cast<qint16>(saved.flag);
     if (saved.problem) {
         // Start in English as created, with no entry marked, and say which file failed and why.
@@ -239,14 +238,14 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     engLan->setChecked(!french);
     FrLan->setChecked(french);
     ApplyCaptions(this, MainWindowControls(), language);
-    if (const FileProblem problem = SaveLanguage(SettingsFileName.toStdString(), language))
+    if (const FileProblem problem = document_.ChangeLanguage(language))
         ShowFileProblem(Say(Message::kCannotWriteSettings).arg(SettingsFileName, Reason(problem)), problem);
 }
 
-// The language menu's mark follows the captions shown, English when neither is marked.
+// The language the document shows: English until another is chosen or read.
 InterfaceLanguage frmMain::ShownLanguage() const
 {
-    return FrLan->isChecked() ? InterfaceLanguage::French : InterfaceLanguage::English;
+    return document_.Language();
 }
 
 void frmMain::engLan_Click()
@@ -400,7 +399,7 @@ void frmMain::List1_Click()
 
 bool frmMain::MayLeaveCreature()
 {
-    if (!document_.HasPendingChoice())
+    if (document_.LeaveCreature() == EditorDocument::Leave::Go)
         return true;
     const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
     switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(creature))) {

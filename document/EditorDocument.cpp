@@ -36,6 +36,20 @@ EditorDocument::Opened EditorDocument::Open(const std::string& romPath)
     return opened;
 }
 
+SavedLanguage EditorDocument::LoadLanguage(const std::string& settingsFile)
+{
+    settingsFile_ = settingsFile;
+    const SavedLanguage saved = ReadSavedLanguage(settingsFile);
+    language_ = saved.language.value_or(InterfaceLanguage::English);
+    return saved;
+}
+
+FileProblem EditorDocument::ChangeLanguage(InterfaceLanguage language)
+{
+    language_ = language;
+    return SaveLanguage(settingsFile_, language);
+}
+
 void EditorDocument::Adopt(const std::string& romPath, const SupportedGame& game)
 {
     romPath_ = romPath;

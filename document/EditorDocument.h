@@ -8,6 +8,8 @@
 
 #include "CreatureRows.h"
 #include "ImageFile.h"
+#include "InterfaceLanguage.h"
+#include "LanguageSetting.h"
 #include "NumberEntries.h"
 #include "SaveCreature.h"
 #include "SupportedGames.h"
@@ -57,6 +59,17 @@ public:
     // now stored are shown instead.
     SaveOutcome Save();
 
+    // Leaving the creature shown (another creature, another image, quitting): go on, or ask
+    // first whether to save the numbers chosen for it.
+    enum class Leave { Go, AskToSave };
+    Leave LeaveCreature() const { return HasPendingChoice() ? Leave::AskToSave : Leave::Go; }
+
+    // The interface language, kept in the one-byte settings file.
+    SavedLanguage LoadLanguage(const std::string& settingsFile);
+    // Shows language from now on and stores its byte; a problem when it could not be stored.
+    FileProblem ChangeLanguage(InterfaceLanguage language);
+    InterfaceLanguage Language() const { return language_; }
+
     const SupportedGame* Game() const { return game_; }
     int Creature() const { return creature_; }
     // The value a save would store in the table, or nothing to keep the stored entry.
@@ -76,4 +89,6 @@ private:
     int creature_ = -1;
     bool shown_ = false;
     std::array<EntryState, 2> entries_{};
+    std::string settingsFile_;
+    InterfaceLanguage language_ = InterfaceLanguage::English;
 };

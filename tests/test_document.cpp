@@ -91,8 +91,10 @@ void DocumentTest::choicesArePendingOnlyWhenTheyDiffer()
     QVERIFY(!document_.HasPendingChoice());
     document_.Choose(NumberTable::List2, SyntheticRom::DefaultList2(4));
     QVERIFY(!document_.HasPendingChoice());
+    QCOMPARE(document_.LeaveCreature(), EditorDocument::Leave::Go);
     document_.Choose(NumberTable::List3, -1);
     QVERIFY(document_.HasPendingChoice());
+    QCOMPARE(document_.LeaveCreature(), EditorDocument::Leave::AskToSave);
     QCOMPARE(document_.Chosen(NumberTable::List3), std::optional<std::uint16_t>(kNoNumber));
     // Selecting a creature reads it afresh: what was chosen for the last one is gone.
     document_.Select(5);
@@ -206,8 +208,12 @@ void DocumentTest::languageByteOfTheSettingsFile()
     QCOMPARE(saved.flag, flag);
     QCOMPARE(saved.language ? int(*saved.language) : -1, language);
 
-    // Choosing a language writes its byte and nothing else of the file.
-    QVERIFY(!SaveLanguage(settings.toStdString(), InterfaceLanguage::French));
+    // The document shows what was read (English for another byte), and changing the
+    // language writes its byte and nothing else of the file.
+    QCOMPARE(document_.LoadLanguage(settings.toStdString()).flag, flag);
+    QCOMPARE(document_.Language(), language == int(InterfaceLanguage::French) ? InterfaceLanguage::French : InterfaceLanguage::English);
+    QVERIFY(!document_.ChangeLanguage(InterfaceLanguage::French));
+    QCOMPARE(document_.Language(), InterfaceLanguage::French);
     const QByteArray after = ReadWholeFile(settings);
     QCOMPARE(after, QByteArray("\x01") + (before == "missing" || before.isEmpty() ? QByteArray() : before.mid(1)));
 }
