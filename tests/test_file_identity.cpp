@@ -32,6 +32,7 @@ constexpr uid_t kEditor = 61001;    // runs the companion
 constexpr uid_t kOtherUser = 61002;  // owns some of the images
 constexpr gid_t kEditorGroup = 61001;
 constexpr gid_t kModders = 61010;    // a group both belong to
+constexpr int kNoMountNamespace = 125;  // the child's status when it could not bind-mount
 
 struct Run {
     int status = -1;
@@ -171,7 +172,7 @@ Run FileIdentityTest::RunAsEditor(const QStringList& arguments, const QString& b
         if (!source.isEmpty()
             && (::unshare(CLONE_NEWNS) != 0 || ::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0
                 || ::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0))
-            ::_exit(125);
+            ::_exit(kNoMountNamespace);
         const gid_t groups[] = {kModders};
         if (::setgroups(1, groups) != 0 || ::setgid(kEditorGroup) != 0 || ::setuid(kEditor) != 0)
             ::_exit(126);
@@ -226,8 +227,9 @@ void FileIdentityTest::editKeepsTheFile()
     } else if (situation == QLatin1String("ACL and extended attribute")) {
         const std::string acl = AclGivingWriteTo(kOtherUser);
         const QByteArray name = QFile::encodeName(image);
-        QCOMPARE(::setxattr(name.constData(), "system.posix_acl_access", acl.data(), acl.size(), 0), 0);
-        QCOMPARE(::setxattr(name.constData(), "user.origin", "clean dump", 10, 0), 0);
+        if (::setxattr(name.constData(), "system.posix_acl_access", acl.data(), acl.size(), 0) != 0
+            || ::setxattr(name.constData(), "user.origin", "clean dump", 10, 0) != 0)
+            QSKIP("this file system keeps no ACLs or extended attributes");
     } else if (situation == QLatin1String("file flags")) {
         const int fd = ::open(QFile::encodeName(image).constData(), O_RDONLY | O_CLOEXEC);
         long flags = 0;
@@ -256,6 +258,10 @@ void FileIdentityTest::editKeepsTheFile()
     const Identity before = IdentityOf(edited);
     const QStringList entries = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
     const Run run = RunAsEditor({"set", image, "001", "--list2", "7"}, bindSource, bindSource.isEmpty() ? QString() : image);
+    if (run.status == kNoMountNamespace) {
+        Chmod(folder, 0755);
+        QSKIP("this machine gives no mount namespace for a bind mount");
+    }
     const Identity after = IdentityOf(edited);
     QVERIFY2(after == before, qPrintable(Describe(before) + QStringLiteral(" became ") + Describe(after)));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
