@@ -230,12 +230,13 @@ struct Context {
     // refused before anything else, and rightOrder shows the command as it should have been typed.
     std::unique_ptr<ImageFile> Open(const std::string& romPath, ImageFile::Use use, const std::string& rightOrder) const
     {
-        const RawFile peek(romPath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
-        if (const std::string head = peek.IsOpen() ? HeadOf(peek) : std::string(); !GameOfHead(head) && LooksLikeText(head)) {
+        // The file stays open (read-only) when it is refused for writing, so the check still sees it.
+        auto image = std::make_unique<ImageFile>(romPath, use);
+        if (const std::string head = image->File().IsOpen() ? HeadOf(image->File()) : std::string();
+            !GameOfHead(head) && LooksLikeText(head)) {
             Error(romPath, "this looks like a text or CSV file, not a ROM image; " + rightOrder);
             return nullptr;
         }
-        auto image = std::make_unique<ImageFile>(romPath, use);
         const bool edit = use == ImageFile::Use::Edit;
         TellFindings(*image, edit);
         const FileProblem& problem = image->Problem();
@@ -413,13 +414,18 @@ int Export(const Context& context, const std::string& romPath, const std::string
 // command as it should have been typed, should the CSV be an image.
 std::optional<std::string> ReadCsv(const Context& context, const std::string& csvPath, const std::string& rightOrder)
 {
-    const RawFile csv(csvPath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
-    if (const SupportedGame* game = csv.IsOpen() ? GameOfHead(HeadOf(csv)) : nullptr) {
+    std::string text;
+    const FileProblem problem = ReadFileWithLimit(csvPath, kLargestCsvFile, text);
+    // An image is most often larger than any CSV: only then is its start read on its own.
+    if (problem.kind == FileProblem::Kind::TooLarge) {
+        const RawFile csv(csvPath, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+        text = csv.IsOpen() ? HeadOf(csv) : std::string();
+    }
+    if (const SupportedGame* game = problem && problem.kind != FileProblem::Kind::TooLarge ? nullptr : GameOfHead(text)) {
         context.Error(csvPath, "this looks like a ROM image of " + Title(*game) + ", not a CSV file; " + rightOrder);
         return std::nullopt;
     }
-    std::string text;
-    if (const FileProblem problem = ReadFileWithLimit(csvPath, kLargestCsvFile, text)) {
+    if (problem) {
         const std::string reason = problem.kind == FileProblem::Kind::TooLarge
                                      ? "larger than " + std::to_string(kLargestCsvFile >> 20)
                                            + " MiB, far more than a table of 411 creatures"

@@ -70,18 +70,14 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
         // Refused for writing: an interrupted write that waits for someone who may is still told.
         const FileProblem refused = problem_;
         if (!OpenAndLock(RawFile::Access::ReadOnly, LockMode::Shared, waitMilliseconds))
-            RecoverJournals(refused);
+            RecoverJournals(refused, false);
         problem_ = refused;
         return;
     }
     writable_ = edit;
 
-    bool undoWaiting = false;
-    const std::vector<std::string> places = JournalPlaces();
-    for (const std::string& journal : places)
-        undoWaiting |= Inspect(journal, journal == places.front(), file_).state == Inspection::State::Valid;
     FileProblem cannotWrite;
-    if (undoWaiting && !writable_) {
+    if (RecoverJournals(cannotWrite, !writable_)) {
         // A reader that finds an interrupted write undoes it as a writer would, where it may.
         const FileProblem upgraded = OpenAndLock(RawFile::Access::ReadWrite, LockMode::Exclusive, waitMilliseconds);
         if (!upgraded) {
@@ -94,8 +90,8 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
             problem_ = upgraded;
             return;
         }
+        RecoverJournals(cannotWrite, false);
     }
-    RecoverJournals(cannotWrite);
     if (edit)
         for (const JournalFinding& finding : findings_)
             if (finding.BlocksEdits())
@@ -103,7 +99,8 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
 }
 
 // Under the lock, every journal of the image is undone, or removed when it never touched it.
-void ImageFile::RecoverJournals(const FileProblem& cannotWrite)
+// deferValid: a valid journal stops the pass (true) so that the image is opened for writing first.
+bool ImageFile::RecoverJournals(const FileProblem& cannotWrite, bool deferValid)
 {
     const std::vector<std::string> places = JournalPlaces();  // the handle may be another file's now
     for (const std::string& journal : places) {
@@ -125,6 +122,8 @@ void ImageFile::RecoverJournals(const FileProblem& cannotWrite)
             break;
         }
         case Inspection::State::Valid:
+            if (deferValid)
+                return true;
             if (!writable_) {
                 findings_.push_back({JournalFinding::Kind::Pending, journal,
                                      cannotWrite ? cannotWrite : FileProblem::System(EACCES), true});
@@ -139,6 +138,7 @@ void ImageFile::RecoverJournals(const FileProblem& cannotWrite)
             break;
         }
     }
+    return false;
 }
 
 FileProblem ImageFile::OpenAndLock(RawFile::Access access, LockMode mode, int waitMilliseconds)

@@ -67,7 +67,7 @@ public:
 
 private:
     FileProblem OpenAndLock(RawFile::Access access, LockMode mode, int waitMilliseconds);
-    void RecoverJournals(const FileProblem& cannotWrite);
+    bool RecoverJournals(const FileProblem& cannotWrite, bool deferValid);
     FileProblem Restore(const std::vector<JournalEntry>& entries);
     std::vector<std::string> JournalPlaces() const;
 
