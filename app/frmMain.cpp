@@ -139,7 +139,7 @@ void frmMain::CreateControls()
     // Typing finds a creature by its number or by its name, whatever the case and accents.
     auto* creatures = ControlOf<TypeToFindList>(this, "List1");
     creatures->SetFinder([this](const QString& typed, int current) {
-        return CreatureTyped(creatureNames_, typed.toStdString(), current);
+        return CreatureTyped(document_.Names(), typed.toStdString(), current);
     });
     List1 = creatures;
     // Digits typed in a number list select exactly that number.
@@ -355,7 +355,6 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
     items.reserve(kCreatureCount);
     for (int i = 0; i < kCreatureCount; ++i)
         items << QString::fromStdString(CreatureItemText(i, catalog.names[static_cast<std::size_t>(i)]));
-    creatureNames_ = catalog.names;
     const QSignalBlocker quiet(List1);
     List1->clear();
     List1->addItems(items);

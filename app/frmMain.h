@@ -96,7 +96,6 @@ private:
     const QString programFolder_;
     QFileSystemWatcher* romWatcher_ = nullptr;
     EditorDocument document_;  // the state and rules of the window: it shows what they decide
-    std::vector<std::string> creatureNames_;  // of the open image, for finding one by typing
 
     BannerWidget* Picture1 = nullptr;
     QGroupBox* Frame1 = nullptr;

@@ -13,6 +13,7 @@ EditorDocument::Opened EditorDocument::Open(const std::string& romPath)
         if (!image.File().IsOpen())
             opened.catalog.table.problem = image.Problem();
     }
+    names_ = opened.catalog.names;
     switch (opened.catalog.table.status) {
     case RomNameTable::Status::Unsupported:
         opened.status = Opened::Status::Unsupported;
@@ -63,6 +64,7 @@ void EditorDocument::Close()
 {
     romPath_.clear();
     game_ = nullptr;
+    names_.clear();
     creature_ = -1;
     shown_ = false;
     entries_ = {};

@@ -71,6 +71,8 @@ public:
     InterfaceLanguage Language() const { return language_; }
 
     const SupportedGame* Game() const { return game_; }
+    // The names of the last image opened, for finding a creature by typing.
+    const std::vector<std::string>& Names() const { return names_; }
     int Creature() const { return creature_; }
     // The value a save would store in the table, or nothing to keep the stored entry.
     std::optional<std::uint16_t> Chosen(NumberTable table) const { return Entry(table).chosen; }
@@ -86,6 +88,7 @@ private:
 
     std::string romPath_;
     const SupportedGame* game_ = nullptr;
+    std::vector<std::string> names_;
     int creature_ = -1;
     bool shown_ = false;
     std::array<EntryState, 2> entries_{};
