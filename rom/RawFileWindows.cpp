@@ -35,8 +35,10 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
 {
     const std::wstring path = WidePath(utf8Path);
     const DWORD attributes = GetFileAttributesW(path.c_str());
+    // As on other systems: a folder opened for writing is "a directory", one opened to read is no file of bytes.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        problem_ = FileProblem::Of(FileProblem::Kind::NotRegularFile);
+        problem_ = access == Access::ReadOnly ? FileProblem::Of(FileProblem::Kind::NotRegularFile)
+                                              : FileProblem::System(EISDIR);
         return;
     }
     const bool write = access != Access::ReadOnly;
@@ -47,7 +49,7 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
         && attributes != INVALID_FILE_ATTRIBUTES)
         handle = OpenHandle(path, false, OPEN_EXISTING);
     if (handle == INVALID_HANDLE_VALUE) {
-        problem_ = LastProblem();
+        problem_ = FileProblem::System(ErrnoOfOpening(GetLastError(), path));
         return;
     }
     // Devices (NUL, CON, COM1) and pipes are no files of bytes.

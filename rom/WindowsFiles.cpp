@@ -58,3 +58,20 @@ int ErrnoFromWindows(DWORD error)
         return EIO;
     }
 }
+
+int ErrnoOfOpening(DWORD error, const std::wstring& path)
+{
+    if (error != ERROR_PATH_NOT_FOUND && error != ERROR_DIRECTORY)
+        return ErrnoFromWindows(error);
+    // The nearest part of the path that exists tells a missing folder from a file in the way.
+    std::wstring folder = path;
+    for (;;) {
+        const std::size_t separator = folder.find_last_of(L"\\/");
+        if (separator == std::wstring::npos || separator == 0)
+            return ENOENT;
+        folder.resize(separator);
+        const DWORD attributes = GetFileAttributesW(folder.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES)
+            return (attributes & FILE_ATTRIBUTE_DIRECTORY) ? ENOENT : ENOTDIR;
+    }
+}

@@ -9,3 +9,6 @@
 std::wstring WidePath(const std::string& utf8Path);
 std::string Utf8Path(const std::wstring& widePath);
 int ErrnoFromWindows(DWORD error);
+// The same, for an error that came of opening path: Windows says "path not found" where a
+// folder in the path is a file, which other systems call "not a directory".
+int ErrnoOfOpening(DWORD error, const std::wstring& path);

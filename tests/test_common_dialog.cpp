@@ -11,6 +11,11 @@
 #include "TestFiles.h"
 #include "clsCommonDialog.h"
 
+#ifdef _WIN32
+#include <QDir>
+#include "NativeWindows.h"
+#endif
+
 
 class CommonDialogTest : public QObject {
     Q_OBJECT
@@ -79,6 +84,7 @@ void CommonDialogTest::cancelReturnsEmptyAndKeepsTheLastPath()
     QCOMPARE(dialog.LastPath(), QStringLiteral("/roms/a.gba"));
 }
 
+// The dialog a user gets: Qt's own where the desktop has none, the system's on Windows.
 void CommonDialogTest::realDialogReturnsTheChosenFile()
 {
     QTemporaryDir folder;
@@ -90,6 +96,11 @@ void CommonDialogTest::realDialogReturnsTheChosenFile()
     owner.show();
     QString title;
     QStringList nameFilters;
+#ifdef _WIN32
+    // As a user would: type the whole name into the file name box, press Open.
+    std::future<NativeFileDialogVisit> visit =
+        AnswerNativeFileDialog(QStringLiteral("Open Tavrel GBA ROM..."), QDir::toNativeSeparators(rom));
+#else
     QFileDialog::FileMode mode = QFileDialog::AnyFile;
     WhenModalShows<QFileDialog>([&](QFileDialog* dialog) {
         title = dialog->windowTitle();
@@ -101,14 +112,22 @@ void CommonDialogTest::realDialogReturnsTheChosenFile()
         QTest::keyClicks(nameEdit, QStringLiteral("Tavrel test image.gba"));
         QTest::keyClick(nameEdit, Qt::Key_Return);
     });
+#endif
 
     clsCommonDialog dialog;
     const QString chosen = dialog.ShowOpen(&owner, QStringLiteral("Open Tavrel GBA ROM..."), QString(),
                                            QStringLiteral("GBA ROMs (*.gba)|*.gba"));
+#ifdef _WIN32
+    const NativeFileDialogVisit seen = visit.get();
+    QVERIFY2(seen.found, "the system's file dialog did not show");
+    title = seen.title;
+    nameFilters = seen.fileTypes;
+#else
+    QCOMPARE(mode, QFileDialog::ExistingFile);
+#endif
     QCOMPARE(chosen, rom);
     QCOMPARE(title, QStringLiteral("Open Tavrel GBA ROM..."));
     QCOMPARE(nameFilters, QStringList{"GBA ROMs (*.gba)"});
-    QCOMPARE(mode, QFileDialog::ExistingFile);
     QCOMPARE(ReadWholeFile(rom), QByteArray(16, 'x'));
 }
 
@@ -116,10 +135,17 @@ void CommonDialogTest::realDialogCancelled()
 {
     QWidget owner;
     owner.show();
+#ifdef _WIN32
+    std::future<NativeFileDialogVisit> visit = AnswerNativeFileDialog(QStringLiteral("Open Tavrel GBA ROM..."), QString());
+#else
     WhenModalShows<QFileDialog>([](QFileDialog* dialog) { QTest::keyClick(dialog, Qt::Key_Escape); });
+#endif
     clsCommonDialog dialog;
     QCOMPARE(dialog.ShowOpen(&owner, QStringLiteral("Open Tavrel GBA ROM...")), QString());
     QCOMPARE(dialog.LastPath(), QString());
+#ifdef _WIN32
+    QVERIFY2(visit.get().found, "the system's file dialog did not show");
+#endif
 }
 
 void CommonDialogTest::realMessageBoxShowsMarkupAsText()

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -148,7 +149,8 @@ void DesktopHabitsTest::dropTakesOneRomOnly()
     QVERIFY(!Drop(editor.Window(), {text}));
     QVERIFY(!Drop(editor.Window(), {ruby, ruby}));
     QCOMPARE(editor.List("List1")->count(), 0);
-    QVERIFY(Drop(editor.Window(), {editor.FilePath(QStringLiteral("RUBY.GBA"))}));  // the suffix in any case
+    // The suffix in any case; a name that exists in no case, where names are case-blind too.
+    QVERIFY(Drop(editor.Window(), {editor.FilePath(QStringLiteral("SAPPHIRE.GBA"))}));
     QCOMPARE(editor.ui.messages.size(), 1);  // that file does not exist
 }
 
@@ -349,7 +351,8 @@ void DesktopHabitsTest::commandLineAnswersBeforeAWindow_data()
                                        << "zindle-zodad-editor: error: unknown option \"--frob\"" << "";
     QTest::newRow("standard input") << QStringList{"-"} << 2 << "" << "standard input (\"-\") cannot be opened" << "";
     QTest::newRow("two ROMs") << QStringList{"/x/a.gba", "/x/b.gba"} << -1 << ""
-                              << "opening \"/x/a.gba\"; \"/x/b.gba\" is left out" << "/x/a.gba";
+                              << "opening \"/x/a.gba\"; \"/x/b.gba\" is left out"
+                              << QFileInfo(QStringLiteral("/x/a.gba")).absoluteFilePath();  // on Windows, on the current drive
     QTest::newRow("a ROM named like an option") << QStringList{"--", "-odd.gba"} << -1 << "" << ""
                                                 << QDir::current().absoluteFilePath(QStringLiteral("-odd.gba"));
     QTest::newRow("nothing") << QStringList() << -1 << "" << "" << "";

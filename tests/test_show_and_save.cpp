@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QDir>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -472,7 +473,7 @@ void ShowAndSaveTest::openUndoesAnInterruptedWrite()
     EditorHarness& editor = fixture.editor;
     editor.OpenWithButton(fixture.path);
     QCOMPARE(editor.ui.messages.size(), 1);
-    QVERIFY2(editor.ui.messages[0].text.startsWith(QStringLiteral("An interrupted write to \"%1\" was undone").arg(fixture.path)),
+    QVERIFY2(editor.ui.messages[0].text.startsWith(QStringLiteral("An interrupted write to \"%1\" was undone").arg(QDir::toNativeSeparators(fixture.path))),
              qPrintable(editor.ui.messages[0].text));
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
     QVERIFY(!QFile::exists(QString::fromStdString(JournalBeside(path, 255))));
