@@ -59,7 +59,7 @@ echo "Running the test programs under Wine ..."
 ctest --test-dir "$build_dir" --output-on-failure
 
 echo "Running the companion's cases under Wine ..."
-python3 tests/windows/companion_under_wine.py "$build_dir/cli/zindle-zodad.exe" "$wine"
+python3 tests/windows/companion_under_wine.py "$build_dir/zindle-zodad.exe" "$wine"
 
 echo "Packing and trying the portable zip ..."
 cmake --build "$build_dir" --target portable-zip

@@ -72,8 +72,9 @@ def main():
     exe = sys.argv[1]
     wine = sys.argv[2] if len(sys.argv) > 2 else shutil.which("wine64") or "/usr/lib/wine/wine64"
     with tempfile.TemporaryDirectory() as root:
-        os.environ.update(WINEPREFIX=os.path.join(root, "prefix"), WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=",
-                          DISPLAY="", LANG="C.UTF-8")
+        # The caller's Wine prefix where it has one made (windows-check.sh does), else a fresh one.
+        os.environ.setdefault("WINEPREFIX", os.path.join(root, "prefix"))
+        os.environ.update(WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=", DISPLAY="", LANG="C.UTF-8")
         folder = os.path.join(root, "mes images été Ω")
         os.makedirs(folder)
         run = Run(exe, wine, folder)
