@@ -135,6 +135,8 @@ private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<QTemporaryDir> programFolder_;
+    QString program_;
     QString state_;
 };
 
@@ -145,13 +147,17 @@ void FileIdentityTest::init()
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     QVERIFY(Chmod(folder_->path(), 0755));
+    // A copy of the companion that the editor may run wherever the build lies (under /root, say).
+    programFolder_ = std::make_unique<QTemporaryDir>();
+    program_ = programFolder_->filePath(QStringLiteral("zindle-zodad"));
+    QVERIFY(Chmod(programFolder_->path(), 0755) && QFile::copy(QStringLiteral(ZZE_COMPANION), program_) && Chmod(program_, 0755));
     state_ = Path(QStringLiteral("editor-state"));
     QVERIFY(QDir().mkpath(state_) && Chown(state_, kEditor, kEditorGroup) && Chmod(state_, 0700));
 }
 
 Run FileIdentityTest::RunAsEditor(const QStringList& arguments, const QString& bindSource, const QString& bindTarget) const
 {
-    std::vector<QByteArray> words{QByteArrayLiteral(ZZE_COMPANION)};
+    std::vector<QByteArray> words{QFile::encodeName(program_)};
     for (const QString& argument : arguments)
         words.push_back(QFile::encodeName(argument));
     std::vector<char*> argv;
