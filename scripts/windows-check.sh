@@ -6,7 +6,7 @@
 # from a folder whose name holds spaces and accents.
 #
 # Needs the packages of .ci/run's Windows list and deb-src lines in APT's sources (for the
-# source packages of libcsv and Qt). The Qt build takes about 20 minutes on two cores.
+# source packages of libcsv and Qt). The Qt build takes about half an hour on two cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
