@@ -35,6 +35,11 @@ def make_image(size=TABLES_END + 4096):
     return image
 
 
+def windows_path(path):
+    """A Unix path as Wine's drive Z: names it."""
+    return "Z:" + path.replace("/", "\\")
+
+
 def set_entry(image, offset, value):
     image[offset] = value & 0xFF
     image[offset + 1] = value >> 8
@@ -47,7 +52,7 @@ class Run:
         self.passed = 0
 
     def windows_path(self, name):
-        return "Z:" + os.path.join(self.folder, name).replace("/", "\\")
+        return windows_path(os.path.join(self.folder, name))
 
     def companion(self, *arguments):
         arguments = [self.windows_path(a[4:]) if a.startswith("DIR/") else a for a in arguments]

@@ -16,13 +16,9 @@ import tempfile
 import time
 import zipfile
 
-from companion_under_wine import make_image
+from companion_under_wine import make_image, windows_path
 
 EXPECTED = {"zindle-zodad-editor.exe", "zindle-zodad.exe", "Readme.txt", "LICENSE.txt"}
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
 
 
 def is_stripped(program):
