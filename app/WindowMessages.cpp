@@ -24,6 +24,25 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
     case FileProblem::Kind::LinkLoop:
         return french ? QStringLiteral("ses liens symboliques tournent en rond")
                       : QStringLiteral("its symbolic links lead round in a circle");
+    case FileProblem::Kind::UntrustedLink:
+        return french ? QStringLiteral("c'est un lien symbolique d'un autre utilisateur dans un dossier partagé, qui "
+                                       "n'est jamais suivi")
+                      : QStringLiteral("it is a symbolic link of another user in a shared folder, which is never followed");
+    case FileProblem::Kind::ChangedMeanwhile:
+        return french ? QStringLiteral("un autre programme a tronqué, agrandi ou remplacé le fichier pendant "
+                                       "l'écriture ; ce qui avait été écrit a été annulé")
+                      : QStringLiteral("another program cut, grew or replaced the file during the write; what was "
+                                       "written was undone");
+    case FileProblem::Kind::NoLocks:
+        return (french ? QStringLiteral("son système de fichiers ne donne pas de verrous (%1)")
+                       : QStringLiteral("its file system gives no locks (%1)"))
+            .arg(ReasonText(FileProblem::System(problem.errorNumber), language));
+    case FileProblem::Kind::NoJournalPlace:
+        return (french ? QStringLiteral("son dossier ne peut pas recevoir le journal qui rend l'écriture sûre (%1) ; "
+                                        "enregistrez une copie de l'image dans un dossier où vous pouvez écrire")
+                       : QStringLiteral("its folder cannot take the journal that makes the write safe (%1); save a "
+                                        "copy of the image in a folder you may write"))
+            .arg(ReasonText(FileProblem::System(problem.errorNumber), language));
     case FileProblem::Kind::None:
     case FileProblem::Kind::System:
         break;

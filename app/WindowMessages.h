@@ -80,10 +80,43 @@ inline constexpr WindowMessage kWriteUndone{
     "An interrupted write to \"%1\" was undone: the image is as it was before that write.",
     "Une écriture interrompue dans « %1 » a été annulée : l'image est telle qu'avant cette écriture."};
 inline constexpr WindowMessage kJournalRemoved{
-    "A leftover journal \"%2\" that never changed \"%1\" (incomplete, or of another file) was removed. "
-    "The image was not changed.",
-    "Un journal restant « %2 », qui n'a jamais modifié « %1 » (incomplet, ou d'un autre fichier), a été supprimé. "
-    "L'image n'a pas été modifiée."};
+    "An incomplete journal \"%2\" of \"%1\", whose write had not begun, was removed. The image was not changed.",
+    "Un journal incomplet « %2 » de « %1 », dont l'écriture n'avait pas commencé, a été supprimé. L'image n'a pas "
+    "été modifiée."};
+inline constexpr WindowMessage kJournalUnmatched{
+    "The journal \"%2\" beside \"%1\" is not the record of a write to this image as it is now (it belongs to "
+    "another file, or the image was changed since). It was not applied, and the image was not changed. Should "
+    "\"%1\" be a copy of an image whose write was interrupted, open that image instead.",
+    "Le journal « %2 » à côté de « %1 » n'est pas la trace d'une écriture dans cette image telle qu'elle est (il "
+    "appartient à un autre fichier, ou l'image a changé depuis). Il n'a pas été appliqué, et l'image n'a pas été "
+    "modifiée. Si « %1 » est la copie d'une image dont l'écriture a été interrompue, ouvrez plutôt cette image."};
+inline constexpr WindowMessage kJournalKept{
+    "The journal \"%2\" beside \"%1\" is not the record of a write to this image as it is now (it belongs to "
+    "another file, or the image was changed since). It was not applied; it was kept as \"%3\", which may be "
+    "deleted once no other image needs it.",
+    "Le journal « %2 » à côté de « %1 » n'est pas la trace d'une écriture dans cette image telle qu'elle est (il "
+    "appartient à un autre fichier, ou l'image a changé depuis). Il n'a pas été appliqué ; il a été gardé sous le "
+    "nom « %3 », qui peut être effacé dès qu'aucune autre image n'en a besoin."};
+inline constexpr WindowMessage kJournalUntrusted{
+    "\"%2\", owned by %3, is where the journal of \"%1\" goes, but it is no journal this program made for you; "
+    "it was left alone and not applied. Nothing can be saved into this image until it is removed (ask %3 or the "
+    "folder's owner).",
+    "« %2 », qui appartient à %3, se trouve à la place du journal de « %1 », mais ce n'est pas un journal que ce "
+    "programme a fait pour vous ; il a été laissé tel quel et n'a pas été appliqué. Rien ne peut être sauvegardé "
+    "dans cette image tant qu'il n'est pas supprimé (demandez-le à %3 ou au propriétaire du dossier)."};
+inline constexpr WindowMessage kJournalUnreadable{
+    "The journal \"%2\" of \"%1\" cannot be read (%3). Nothing can be saved into this image until it can.",
+    "Le journal « %2 » de « %1 » ne peut pas être lu (%3). Rien ne peut être sauvegardé dans cette image d'ici là."};
+inline constexpr WindowMessage kOtherNames{
+    "\"%1\" also has names in other folders (hard links, or a mount). It was saved; should a save ever be "
+    "interrupted, open the image next through a name in this folder, where its journal lies, to have it undone.",
+    "« %1 » a aussi des noms dans d'autres dossiers (liens physiques, ou un montage). La sauvegarde est faite ; si "
+    "une sauvegarde était interrompue, rouvrez l'image par un nom de ce dossier, où se trouve son journal, pour "
+    "qu'elle soit annulée."};
+inline constexpr WindowMessage kUnlocked{
+    "\"%1\" is on a file system that gives no locks (%2): it is shown, but nothing can be saved into it.",
+    "« %1 » se trouve sur un système de fichiers sans verrous (%2) : elle est affichée, mais rien ne peut y être "
+    "sauvegardé."};
 inline constexpr WindowMessage kJournalPending{
     "An interrupted write to \"%1\" left its journal \"%2\", which only a user who may write the file can undo "
     "(%3). The numbers shown may be part way through that write, and nothing can be saved into this image until "

@@ -484,8 +484,25 @@ void frmMain::ShowJournalFindings(const std::vector<JournalFinding>& findings)
             ShowMessageBox(this, Say(Message::kWriteUndone).arg(file));
             break;
         case JournalFinding::Kind::RemovedTorn:
-        case JournalFinding::Kind::RemovedForeign:
             ShowMessageBox(this, Say(Message::kJournalRemoved).arg(file, journal));
+            break;
+        case JournalFinding::Kind::Unmatched:
+            if (finding.keptAs.empty())
+                ShowMessageBox(this, Say(Message::kJournalUnmatched).arg(file, journal));
+            else
+                ShowMessageBox(this, Say(Message::kJournalKept).arg(file, journal, ShownPath(QString::fromStdString(finding.keptAs))));
+            break;
+        case JournalFinding::Kind::Untrusted:
+            ShowMessageBox(this, Say(Message::kJournalUntrusted).arg(file, journal, QString::fromStdString(finding.owner)));
+            break;
+        case JournalFinding::Kind::Unreadable:
+            ShowMessageBox(this, Say(Message::kJournalUnreadable).arg(file, journal, reason));
+            break;
+        case JournalFinding::Kind::OtherNames:
+            ShowMessageBox(this, Say(Message::kOtherNames).arg(file));
+            break;
+        case JournalFinding::Kind::Unlocked:
+            ShowMessageBox(this, Say(Message::kUnlocked).arg(file, Reason(FileProblem::System(finding.problem.errorNumber))));
             break;
         case JournalFinding::Kind::Pending:
             ShowMessageBox(this, Say(Message::kJournalPending).arg(file, journal, reason));

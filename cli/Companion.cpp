@@ -132,8 +132,13 @@ std::string NearestCommand(const std::string& word)
 }
 
 // A write that failed, with what to look at when the system refused it.
-std::string CannotWrite(const FileProblem& problem)
+std::string CannotWrite(const FileProblem& problem, const std::string& target)
 {
+    if (problem.kind == FileProblem::Kind::NoJournalPlace)
+        return "cannot write in place: its folder " + FolderOf(target)
+             + " cannot take the journal that makes the write all or nothing ("
+             + std::generic_category().message(problem.errorNumber)
+             + "); nothing was changed (write into a copy instead: -o COPY)";
     return "cannot write: " + DescribeFileProblem(problem)
          + (IsPermissionProblem(problem) ? " (the file or its folder is write-protected)" : "") + "; nothing was changed";
 }
@@ -194,9 +199,28 @@ struct Context {
                 Warning(finding.journal, "an incomplete journal of " + image.Path()
                                              + " was removed; its write had not begun, the image is as it was");
                 break;
-            case JournalFinding::Kind::RemovedForeign:
-                Warning(finding.journal, "a journal of another file was found for " + image.Path()
-                                             + " and removed; the image was not changed");
+            case JournalFinding::Kind::Unmatched:
+                if (!finding.keptAs.empty())
+                    Warning(finding.journal, "this journal is not the record of a write to " + image.Path()
+                                                 + " as it is now (another file's, or the image changed since); it was "
+                                                   "not applied and was kept as "
+                                                 + finding.keptAs + ", which may be deleted once no other image needs it");
+                else
+                    blocking(finding.journal, "this journal is not the record of a write to " + image.Path()
+                                                  + " as it is now (another file's, or the image changed since); it was not "
+                                                    "applied"
+                                                  + (edit ? "; it could not be set aside (" + reason + "): move it away by hand"
+                                                          : "; the next edit sets it aside"));
+                break;
+            case JournalFinding::Kind::Untrusted:
+                blocking(finding.journal, "this file, owned by " + finding.owner + ", is where the journal of "
+                                              + image.Path() + " goes, but it is no journal this program made for "
+                                                               "you; it was left alone and not applied (remove it, or "
+                                                               "ask "
+                                              + finding.owner + " or the folder's owner to; or write into a copy with -o COPY)");
+                break;
+            case JournalFinding::Kind::Unreadable:
+                blocking(finding.journal, "this journal of " + image.Path() + " cannot be read (" + reason + ")");
                 break;
             case JournalFinding::Kind::Pending:
                 blocking(image.Path(), "an interrupted write left its journal " + finding.journal
@@ -214,6 +238,15 @@ struct Context {
                 else
                     Warning(finding.journal, "cannot remove this leftover journal of " + image.Path() + " (" + reason
                                                  + "); it never touched the image and is safe to delete");
+                break;
+            case JournalFinding::Kind::OtherNames:
+                Warning(image.Path(), "this image also has names in other folders (hard links, or a mount); should "
+                                      "this write be interrupted, open the image next through a name in this folder, "
+                                      "where its journal lies, to have it undone");
+                break;
+            case JournalFinding::Kind::Unlocked:
+                Warning(image.Path(), "read without a lock: " + reason
+                                          + "; another writer could change it meanwhile, and it cannot be edited");
                 break;
             }
         }
@@ -245,6 +278,8 @@ struct Context {
         if (problem.kind == FileProblem::Kind::Busy)
             Error(romPath, std::string("another program is writing to this file; ")
                                + (edit ? "nothing written (try again when it has finished)" : "try again when it has finished"));
+        else if (edit && problem.kind == FileProblem::Kind::NoLocks)
+            Error(romPath, "cannot write: " + DescribeFileProblem(problem) + ", which keep two writers apart; nothing written");
         else if (edit && IsPermissionProblem(problem))
             Error(romPath, "cannot write: " + DescribeFileProblem(problem)
                                + " (the file or its disk is write-protected); nothing written");
@@ -403,7 +438,7 @@ int Export(const Context& context, const std::string& romPath, const std::string
         return kSucceeded;
     }
     if (const FileProblem problem = WriteWholeFileReplacing(outputPath, csv)) {
-        context.Error(outputPath, CannotWrite(problem));
+        context.Error(outputPath, CannotWrite(problem, outputPath));
         return kFailed;
     }
     context.written.push_back(outputPath);
@@ -452,7 +487,7 @@ int Apply(const Context& context, ImageFile& image, const std::string& outputPat
     const SupportedGame& game = *catalog.table.game;
     if (const FileProblem problem = outputPath.empty() ? WritePlannedChanges(image, game, changes)
                                                        : WritePlannedChangesToCopy(image, outputPath, game, changes)) {
-        context.Error(target, CannotWrite(problem));
+        context.Error(target, CannotWrite(problem, target));
         return kFailed;
     }
     context.written.push_back(target);

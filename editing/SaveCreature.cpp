@@ -27,8 +27,9 @@ SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame&
         outcome.status = SaveOutcome::Status::PendingJournal;
         return outcome;
     default:
-        if (IsPermissionProblem(image.Problem())) {
-            outcome.status = SaveOutcome::Status::WriteFailed;  // write-protected: refused, never overridden
+        if (IsPermissionProblem(image.Problem()) || image.Problem().kind == FileProblem::Kind::NoLocks) {
+            // Write-protected, or no locks to keep writers apart: refused, never overridden.
+            outcome.status = SaveOutcome::Status::WriteFailed;
             outcome.problem = image.Problem();
             return outcome;
         }

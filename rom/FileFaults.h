@@ -4,7 +4,7 @@
 
 // The steps of the file layer that change a file. Tests install faults to make one of them
 // fail (a full disk, a failing device) or to stop the process there; nothing else does.
-enum class FileStep { Create, Write, Flush, Rename, Remove };
+enum class FileStep { Create, Write, Flush, Rename, Remove, Lock };
 
 class FileFaults {
 public:

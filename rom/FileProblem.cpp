@@ -27,6 +27,21 @@ std::string DescribeFileProblem(const FileProblem& problem)
         return "an interrupted write to it must be undone first";
     case FileProblem::Kind::LinkLoop:
         return "its symbolic links lead round in a circle";
+    case FileProblem::Kind::UntrustedLink:
+        return "it is a symbolic link of another user in a shared folder, which is never followed";
+    case FileProblem::Kind::ChangedMeanwhile:
+        return "another program cut, grew or replaced the file during the write";
+    case FileProblem::Kind::NoLocks:
+        return "its file system gives no locks (" + std::generic_category().message(problem.errorNumber) + ")";
+    case FileProblem::Kind::NoJournalPlace:
+        return "its folder cannot take the journal that makes the write all or nothing ("
+             + std::generic_category().message(problem.errorNumber) + ")";
     }
     return "unknown problem";
+}
+
+bool IsPermissionProblem(const FileProblem& problem)
+{
+    return problem.kind == FileProblem::Kind::System
+        && (problem.errorNumber == EACCES || problem.errorNumber == EPERM || problem.errorNumber == EROFS);
 }

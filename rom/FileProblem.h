@@ -14,6 +14,10 @@ struct FileProblem {
         Busy,            // another program holds the file's write lock
         PendingJournal,  // an interrupted write must be undone before the file is written
         LinkLoop,        // symbolic links that lead round in a circle
+        UntrustedLink,   // a symbolic link of another user in a shared or sticky folder: never followed
+        ChangedMeanwhile,  // another program cut, grew or replaced the file during the write
+        NoLocks,         // the file system gives no locks (errorNumber: the system's reason)
+        NoJournalPlace,  // no journal can be made beside the file (errorNumber: the system's reason)
     };
 
     Kind kind = Kind::None;
@@ -25,6 +29,9 @@ struct FileProblem {
     explicit operator bool() const { return kind != Kind::None; }
     bool operator==(const FileProblem& other) const { return kind == other.kind && errorNumber == other.errorNumber; }
 };
+
+// The system refused for want of permission (a protected file or folder, a read-only mount).
+bool IsPermissionProblem(const FileProblem& problem);
 
 // The reason in English: the system's own text for System ("No space left on device").
 std::string DescribeFileProblem(const FileProblem& problem);

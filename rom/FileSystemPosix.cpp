@@ -2,7 +2,8 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
+#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -25,6 +26,12 @@ FileProblem FollowLinks(const std::string& utf8Path, std::string& target)
             return errno == ENOENT ? FileProblem{} : FileProblem::System(errno);
         if (!S_ISLNK(status.st_mode))
             return {};
+        struct stat folder {};
+        if (::stat(FolderOf(target).c_str(), &folder) != 0)
+            return FileProblem::System(errno);
+        const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) != 0;
+        if (shared && status.st_uid != ::geteuid() && status.st_uid != folder.st_uid)
+            return FileProblem::Of(FileProblem::Kind::UntrustedLink);
         char link[PATH_MAX];
         const ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
         if (length < 0)
@@ -93,36 +100,37 @@ FileProblem FlushFolder(const std::string& folder)
     return flushed ? FileProblem::System(flushed) : FileProblem{};
 }
 
-FileProblem MakePrivateFolders(const std::string& folder)
+FileProblem RenameWithoutReplacing(const std::string& from, const std::string& to)
 {
-    if (folder.empty() || folder == "/" || folder == ".")
-        return {};
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0)
-        return S_ISDIR(status.st_mode) ? FileProblem{} : FileProblem::System(ENOTDIR);
-    if (const FileProblem problem = MakePrivateFolders(FolderOf(folder)))
-        return problem;
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+    if (const int fault = InjectedFault(FileStep::Rename))
+        return FileProblem::System(fault);
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
         return FileProblem::System(errno);
     return {};
 }
 
-std::string UserStateFolder()
+FileProblem ListFolder(const std::string& folder, std::vector<std::string>& names)
 {
-    // The XDG rule: a relative value is to be ignored.
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/')
-        return state;
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-        const passwd* user = ::getpwuid(::getuid());
-        home = user ? user->pw_dir : nullptr;
+    DIR* listing = ::opendir(folder.c_str());
+    if (!listing)
+        return FileProblem::System(errno);
+    names.clear();
+    while (const dirent* entry = ::readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..")
+            names.push_back(name);
     }
-    return home && home[0] == '/' ? JoinPath(home, ".local/state") : std::string();
+    ::closedir(listing);
+    return {};
 }
 
-bool IsPermissionProblem(const FileProblem& problem)
+std::uint32_t CurrentUser()
 {
-    return problem.kind == FileProblem::Kind::System
-        && (problem.errorNumber == EACCES || problem.errorNumber == EPERM || problem.errorNumber == EROFS);
+    return ::geteuid();
+}
+
+std::string UserName(std::uint32_t user)
+{
+    const passwd* account = ::getpwuid(user);
+    return account ? std::string(account->pw_name) : std::to_string(user);
 }

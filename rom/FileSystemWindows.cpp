@@ -1,7 +1,6 @@
 #include "FileSystem.h"
 
 #include <cerrno>
-#include <cstdlib>
 
 #include "FileFaults.h"
 #include "WindowsFiles.h"
@@ -96,29 +95,39 @@ FileProblem FlushFolder(const std::string&)
     return {};
 }
 
-FileProblem MakePrivateFolders(const std::string& folder)
+FileProblem RenameWithoutReplacing(const std::string& from, const std::string& to)
 {
-    const std::wstring wide = WidePath(folder);
-    const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES)
-        return attributes & FILE_ATTRIBUTE_DIRECTORY ? FileProblem{} : FileProblem::System(ENOTDIR);
-    const std::string parent = FolderOf(folder);
-    if (parent != folder && parent != ".")
-        if (const FileProblem problem = MakePrivateFolders(parent))
-            return problem;
-    // Under %LOCALAPPDATA%, a new folder inherits the user's own permissions.
-    if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+    if (const int fault = InjectedFault(FileStep::Rename))
+        return FileProblem::System(fault);
+    if (!MoveFileExW(WidePath(from).c_str(), WidePath(to).c_str(), 0))
         return LastProblem();
     return {};
 }
 
-std::string UserStateFolder()
+FileProblem ListFolder(const std::string& folder, std::vector<std::string>& names)
 {
-    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
-    return local && *local ? Utf8Path(local) : std::string();
+    WIN32_FIND_DATAW found{};
+    HANDLE listing = FindFirstFileW(WidePath(JoinPath(folder, "*")).c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE)
+        return LastProblem();
+    names.clear();
+    do {
+        const std::string name = Utf8Path(found.cFileName);
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    return {};
 }
 
-bool IsPermissionProblem(const FileProblem& problem)
+// Windows keeps owners as security identifiers, and its users' own folders apart: every file
+// counts as the caller's.
+std::uint32_t CurrentUser()
 {
-    return problem.kind == FileProblem::Kind::System && (problem.errorNumber == EACCES || problem.errorNumber == EPERM);
+    return 0;
+}
+
+std::string UserName(std::uint32_t)
+{
+    return {};
 }

@@ -1,21 +1,34 @@
 #include "ImageFile.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "FileSystem.h"
-#include "FileWithLimit.h"
+#include "HiddenName.h"
 #include "SignalDeferral.h"
 #include "SupportedGames.h"
 #include "WriteJournal.h"
 
-namespace {
+// The protocol of a write in place, and of finding one that did not finish:
+//
+// 1. Writers hold the image's exclusive lock, readers a shared one, from the open to the end
+//    of the command; where the file system gives no locks, images are read, never written.
+// 2. A write makes its journal beside the image (.NAME.zindle-journal), private to its maker
+//    and never through a link, records every entry's place, old bytes and new bytes, and makes
+//    it durable before the image changes; removing it is the commit. Nowhere else: where the
+//    folder takes no journal, the write is refused.
+// 3. A journal is trusted only from someone who could have written the image anyway: a regular
+//    file of one link, open to no one else, owned by the caller, the image's owner or root.
+//    Anything else at its place is left alone, never applied, and named with its owner.
+// 4. A trusted journal is applied only where every entry holds its old or its new bytes (all
+//    old: the write had changed nothing yet). Where any entry holds neither, it is not this
+//    image's half write: never applied, never deleted, but set aside by the next edit.
+// 5. A journal cut short while it was written never saw the image change: it is removed.
+// 6. Every journal is looked at and judged before anything is done about it.
 
-// What a journal found beside an image or in the state folder is to it.
-struct Inspection {
-    enum class State { Absent, Unreadable, Torn, Foreign, Valid } state = State::Absent;
-    JournalRecord record;
-    FileProblem problem;
-};
+namespace {
 
 std::string GameCodeOf(const RawFile& file)
 {
@@ -26,119 +39,109 @@ std::string GameCodeOf(const RawFile& file)
     return std::string(code, got);
 }
 
-Inspection Inspect(const std::string& journal, bool beside, const RawFile& image)
+bool IsNoLocksProblem(const FileProblem& problem)
 {
-    Inspection found;
-    std::string bytes;
-    if (const FileProblem problem = ReadFileWithLimit(journal, kLargestJournal, bytes)) {
-        if (problem.kind == FileProblem::Kind::System && problem.errorNumber == ENOENT)
-            return found;
-        if (problem.kind == FileProblem::Kind::TooLarge) {
-            found.state = Inspection::State::Foreign;  // no journal of this program is that large
-            return found;
-        }
-        found.state = Inspection::State::Unreadable;
-        found.problem = problem;
-        return found;
+    return problem.kind == FileProblem::Kind::System
+        && (problem.errorNumber == ENOLCK || problem.errorNumber == EINVAL || problem.errorNumber == EOPNOTSUPP
+            || problem.errorNumber == ENOSYS);
+}
+
+bool Trusted(const FileFacts& journal, const FileFacts& image)
+{
+    const bool mayHaveWrittenTheImage = journal.owner == CurrentUser() || journal.owner == image.owner || journal.owner == 0;
+    return journal.regular && journal.links == 1 && !journal.sharedPermissions && mayHaveWrittenTheImage;
+}
+
+enum class Verdict { Absent, Untrusted, Unreadable, Torn, Unmatched, NothingWritten, HalfWritten };
+
+// What the image holds at every entry, against what the journal says it held and was given.
+Verdict Compare(const JournalRecord& record, const RawFile& image)
+{
+    if (record.gameCode != GameCodeOf(image))
+        return Verdict::Unmatched;
+    bool allOld = true;
+    for (const JournalEntry& entry : record.entries) {
+        std::array<std::uint8_t, kNumberEntryWidth> held{};
+        std::size_t got = 0;
+        if (image.ReadAt(entry.offset, held.data(), held.size(), &got) || got != held.size())
+            return Verdict::Unmatched;
+        if (held != entry.oldBytes && held != entry.newBytes)
+            return Verdict::Unmatched;
+        allOld = allOld && held == entry.oldBytes;
     }
-    const auto record = DecodeJournal(bytes);
-    if (!record) {
-        found.state = Inspection::State::Torn;
-        return found;
-    }
-    found.record = *record;
-    FileProblem sizeProblem;
-    const FileIdentity identity = image.Identity();
-    // Beside the image, the folder already tells the file system, whose device number may
-    // change from one start of the machine to the next (removable disks).
-    const bool sameFile = record->image.file == identity.file && (beside || record->image.device == identity.device);
-    const bool same = sameFile && record->imageSize == image.Size(sizeProblem) && !sizeProblem
-                   && record->gameCode == GameCodeOf(image);
-    found.state = same ? Inspection::State::Valid : Inspection::State::Foreign;
-    return found;
+    return allOld ? Verdict::NothingWritten : Verdict::HalfWritten;
+}
+
+JournalFinding Finding(JournalFinding::Kind kind, const std::string& journal = {}, const FileProblem& problem = {})
+{
+    JournalFinding finding;
+    finding.kind = kind;
+    finding.journal = journal;
+    finding.problem = problem;
+    return finding;
+}
+
+std::array<std::uint8_t, 16> NewWriteId()
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    std::array<std::uint8_t, 16> id{};
+    for (std::uint8_t& byte : id)
+        byte = static_cast<std::uint8_t>(random());
+    return id;
 }
 
 } // namespace
 
+struct ImageFile::Judged {
+    std::string journal;
+    Verdict verdict = Verdict::Absent;
+    FileFacts facts;
+    FileProblem problem;
+    JournalRecord record;
+};
+
 ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds) : path_(utf8Path)
 {
     const bool edit = use == Use::Edit;
-    if ((problem_ = OpenAndLock(edit ? RawFile::Access::ReadWrite : RawFile::Access::ReadOnly,
-                                edit ? LockMode::Exclusive : LockMode::Shared, waitMilliseconds))) {
-        if (!edit || !IsPermissionProblem(problem_))
-            return;
+    problem_ = edit ? OpenAndLock(RawFile::Access::ReadWrite, LockMode::Exclusive, waitMilliseconds)
+                    : OpenAndLock(RawFile::Access::ReadOnly, LockMode::Shared, waitMilliseconds);
+    if (edit && (IsPermissionProblem(problem_) || problem_.kind == FileProblem::Kind::NoLocks)) {
         // Refused for writing: an interrupted write that waits for someone who may is still told.
         const FileProblem refused = problem_;
         if (!OpenAndLock(RawFile::Access::ReadOnly, LockMode::Shared, waitMilliseconds))
-            RecoverJournals(refused, false);
+            Recover(refused, false);
         problem_ = refused;
         return;
     }
+    if (problem_)
+        return;
     writable_ = edit;
 
-    FileProblem cannotWrite;
-    if (RecoverJournals(cannotWrite, !writable_)) {
-        // A reader that finds an interrupted write undoes it as a writer would, where it may.
+    if (Recover({}, !edit)) {
+        // The reader found a write to undo, which takes the file open for writing. The shared
+        // lock is given up here to reopen the file: another writer may take the image in
+        // between, so every journal is looked at again, from the start, under the exclusive lock.
         const FileProblem upgraded = OpenAndLock(RawFile::Access::ReadWrite, LockMode::Exclusive, waitMilliseconds);
         if (!upgraded) {
             writable_ = true;
-        } else if (IsPermissionProblem(upgraded)) {
-            cannotWrite = upgraded;
+            Recover({}, false);
+        } else if (IsPermissionProblem(upgraded) || upgraded.kind == FileProblem::Kind::NoLocks) {
             if ((problem_ = OpenAndLock(RawFile::Access::ReadOnly, LockMode::Shared, waitMilliseconds)))
                 return;
+            Recover(upgraded, false);
         } else {
             problem_ = upgraded;
             return;
         }
-        RecoverJournals(cannotWrite, false);
     }
-    if (edit)
-        for (const JournalFinding& finding : findings_)
-            if (finding.BlocksEdits())
-                problem_ = FileProblem::Of(FileProblem::Kind::PendingJournal);
-}
-
-// Under the lock, every journal of the image is undone, or removed when it never touched it.
-// deferValid: a valid journal stops the pass (true) so that the image is opened for writing first.
-bool ImageFile::RecoverJournals(const FileProblem& cannotWrite, bool deferValid)
-{
-    const std::vector<std::string> places = JournalPlaces();  // the handle may be another file's now
-    for (const std::string& journal : places) {
-        const Inspection found = Inspect(journal, journal == places.front(), file_);
-        switch (found.state) {
-        case Inspection::State::Absent:
-            break;
-        case Inspection::State::Unreadable:
-            findings_.push_back({JournalFinding::Kind::Pending, journal, found.problem, true});
-            break;
-        case Inspection::State::Torn:
-        case Inspection::State::Foreign: {
-            const bool torn = found.state == Inspection::State::Torn;
-            if (const FileProblem removed = RemoveFile(journal))
-                findings_.push_back({JournalFinding::Kind::NotRemoved, journal, removed, false});
-            else
-                findings_.push_back({torn ? JournalFinding::Kind::RemovedTorn : JournalFinding::Kind::RemovedForeign,
-                                     journal, {}, false});
-            break;
-        }
-        case Inspection::State::Valid:
-            if (deferValid)
-                return true;
-            if (!writable_) {
-                findings_.push_back({JournalFinding::Kind::Pending, journal,
-                                     cannotWrite ? cannotWrite : FileProblem::System(EACCES), true});
-            } else if (const FileProblem restored = Restore(found.record.entries)) {
-                findings_.push_back({JournalFinding::Kind::RollBackFailed, journal, restored, true});
-            } else if (const FileProblem removed = RemoveFile(journal)) {
-                findings_.push_back({JournalFinding::Kind::NotRemoved, journal, removed, true});
-            } else {
-                FlushFolder(FolderOf(journal));
-                findings_.push_back({JournalFinding::Kind::RolledBack, journal, {}, true});
-            }
-            break;
-        }
-    }
-    return false;
+    if (!edit)
+        return;
+    FileFacts facts;
+    if (!file_.Facts(facts) && (facts.links > 1 || facts.mountedOnItsName))
+        findings_.push_back(Finding(JournalFinding::Kind::OtherNames));
+    for (const JournalFinding& finding : findings_)
+        if (finding.BlocksEdits())
+            problem_ = FileProblem::Of(FileProblem::Kind::PendingJournal);
 }
 
 FileProblem ImageFile::OpenAndLock(RawFile::Access access, LockMode mode, int waitMilliseconds)
@@ -150,56 +153,210 @@ FileProblem ImageFile::OpenAndLock(RawFile::Access access, LockMode mode, int wa
             return FileProblem::Of(FileProblem::Kind::NotRegularFile);
         if (!file_.IsOpen())
             return file_.Problem();
-        if (const FileProblem locked = LockImage(file_, mode, waitMilliseconds))
+        const FileProblem locked = LockImage(file_, mode, waitMilliseconds);
+        const bool noLocks = IsNoLocksProblem(locked);
+        if (noLocks && mode == LockMode::Exclusive)
+            return {FileProblem::Kind::NoLocks, locked.errorNumber};
+        if (noLocks) {
+            // Read all the same: a write of this program's never happens there, only others'.
+            bool told = false;
+            for (const JournalFinding& finding : findings_)
+                told = told || finding.kind == JournalFinding::Kind::Unlocked;
+            if (!told)
+                findings_.push_back(Finding(JournalFinding::Kind::Unlocked, {}, {FileProblem::Kind::NoLocks, locked.errorNumber}));
+        } else if (locked) {
             return locked;
+        }
         FileIdentity named;
         if (const FileProblem problem = IdentityOfPath(path_, named))
             return problem;
-        if (named == file_.Identity())
-            return {};
-        // Another program put a new file in its place while we waited: lock that one.
+        if (named != file_.Identity())
+            continue;  // another program put a new file in its place while we waited: lock that one
+        FileFacts facts;
+        if (const FileProblem problem = file_.Facts(facts))
+            return problem;
+        // A file without any write permission is protected, also from root, who could open it anyway.
+        if (access != RawFile::Access::ReadOnly && !facts.anyWritePermission)
+            return FileProblem::System(EACCES);
+        return {};
     }
 }
 
-std::vector<std::string> ImageFile::JournalPlaces() const
+std::string ImageFile::JournalPlace() const
 {
     const std::string resolved = ResolvedPath(path_);
-    std::vector<std::string> places{JournalBeside(resolved, NameLimitOf(FolderOf(resolved)))};
-    if (std::string state = JournalInStateFolder(UserStateFolder(), file_.Identity()); !state.empty())
-        places.push_back(std::move(state));
-    return places;
+    return JournalBeside(resolved, NameLimitOf(FolderOf(resolved)));
+}
+
+// Looks at the journal's place beside the image and, where the image has other names, at the
+// journals in its folder that name this very file: what each is to the image, nothing done yet.
+std::vector<ImageFile::Judged> ImageFile::JudgeJournals() const
+{
+    FileFacts image;
+    file_.Facts(image);
+    const auto judge = [&](const std::string& path) {
+        Judged judged;
+        judged.journal = path;
+        RawFile journal(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail, RawFile::LinkAtName::Refuse);
+        if (!journal.IsOpen()) {
+            // A link, a FIFO or a file this user may not read: what is there tells whose it is.
+            const FileProblem absent = FileProblem::System(ENOENT);
+            if (journal.Problem() == absent)
+                return judged;
+            const FileProblem looked = FactsAtPath(path, judged.facts);
+            if (looked == absent)
+                return judged;
+            judged.verdict = !looked && !Trusted(judged.facts, image) ? Verdict::Untrusted : Verdict::Unreadable;
+            judged.problem = journal.Problem();
+            return judged;
+        }
+        if ((judged.problem = journal.Facts(judged.facts)) || !Trusted(judged.facts, image)) {
+            judged.verdict = judged.problem ? Verdict::Unreadable : Verdict::Untrusted;
+            return judged;
+        }
+        FileProblem problem;
+        const std::int64_t size = journal.Size(problem);
+        std::string bytes(static_cast<std::size_t>(std::min(std::max<std::int64_t>(size, 0), kLargestJournal + 1)), '\0');
+        std::size_t got = 0;
+        if (problem || (problem = journal.ReadAt(0, bytes.data(), bytes.size(), &got))) {
+            judged.verdict = Verdict::Unreadable;
+            judged.problem = problem;
+            return judged;
+        }
+        bytes.resize(got);
+        const DecodedJournal decoded =
+            got > static_cast<std::size_t>(kLargestJournal) ? DecodedJournal{} : DecodeJournal(bytes);
+        judged.record = decoded.record;
+        switch (decoded.kind) {
+        case DecodedJournal::Kind::Torn:
+            judged.verdict = Verdict::Torn;
+            break;
+        case DecodedJournal::Kind::NotOurs:
+            judged.verdict = Verdict::Unmatched;
+            break;
+        case DecodedJournal::Kind::Journal:
+            judged.verdict = Compare(decoded.record, file_);
+            break;
+        }
+        return judged;
+    };
+
+    const std::string beside = JournalPlace();
+    std::vector<Judged> journals{judge(beside)};
+    std::vector<std::string> names;
+    if (image.links > 1 && !ListFolder(FolderOf(beside), names))
+        for (const std::string& name : names) {
+            const std::string path = JoinPath(FolderOf(beside), name);
+            if (!IsJournalName(name) || path == beside)
+                continue;
+            // Another image's journal is that image's business: only this file's own is taken.
+            Judged judged = judge(path);
+            if ((judged.verdict == Verdict::HalfWritten || judged.verdict == Verdict::NothingWritten)
+                && judged.record.image == file_.Identity())
+                journals.push_back(std::move(judged));
+        }
+    return journals;
+}
+
+// Under the lock: looks at every journal of the image, judges it, undoes the interrupted write
+// where that is right and this user may, and tells what was found. mayReopenForWriting: a
+// reader that finds a write to undo stops before doing anything (true), to reopen for writing.
+bool ImageFile::Recover(const FileProblem& cannotWrite, bool mayReopenForWriting)
+{
+    const std::vector<Judged> journals = JudgeJournals();
+    for (const Judged& judged : journals)
+        if (judged.verdict == Verdict::HalfWritten && mayReopenForWriting)
+            return true;
+
+    for (const Judged& judged : journals) {
+        JournalFinding finding = Finding(JournalFinding::Kind::RolledBack, judged.journal, judged.problem);
+        switch (judged.verdict) {
+        case Verdict::Absent:
+            continue;
+        case Verdict::Untrusted:
+            finding.kind = JournalFinding::Kind::Untrusted;
+            finding.owner = UserName(judged.facts.owner);
+            break;
+        case Verdict::Unreadable:
+            finding.kind = JournalFinding::Kind::Unreadable;
+            break;
+        case Verdict::Unmatched:
+            finding.kind = JournalFinding::Kind::Unmatched;
+            if (writable_)
+                SetAside(judged.journal, finding);
+            break;
+        case Verdict::Torn:
+            finding.kind = JournalFinding::Kind::RemovedTorn;
+            if ((finding.problem = RemoveFile(judged.journal)))
+                finding.kind = JournalFinding::Kind::NotRemoved;
+            break;
+        case Verdict::HalfWritten:
+            if (!writable_) {
+                finding.kind = JournalFinding::Kind::Pending;
+                finding.problem = cannotWrite ? cannotWrite : FileProblem::System(EACCES);
+                finding.validJournal = true;
+                break;
+            }
+            if ((finding.problem = Restore(judged.record.entries))) {
+                finding.kind = JournalFinding::Kind::RollBackFailed;
+                finding.validJournal = true;
+                break;
+            }
+            [[fallthrough]];
+        case Verdict::NothingWritten:
+            finding.validJournal = true;
+            if ((finding.problem = RemoveFile(judged.journal)))
+                finding.kind = JournalFinding::Kind::NotRemoved;
+            else
+                FlushFolder(FolderOf(judged.journal));
+            break;
+        }
+        findings_.push_back(std::move(finding));
+    }
+    return false;
+}
+
+// A journal that is not this image's half write keeps its bytes, under a name of its own that
+// no later open takes for a journal, so that it stops blocking edits without being lost.
+void ImageFile::SetAside(const std::string& journal, JournalFinding& finding) const
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    const std::string resolved = ResolvedPath(path_);
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        char tag[16];
+        std::snprintf(tag, sizeof tag, "%08x", static_cast<unsigned>(random() & 0xFFFFFFFFu));
+        const std::string kept = HiddenNameBeside(resolved, std::string(".zindle-journal-kept-") + tag,
+                                                  NameLimitOf(FolderOf(resolved)));
+        finding.problem = RenameWithoutReplacing(journal, kept);
+        if (!finding.problem) {
+            finding.keptAs = kept;
+            FlushFolder(FolderOf(kept));
+            return;
+        }
+        if (!(finding.problem == FileProblem::System(EEXIST)))
+            return;
+    }
 }
 
 FileProblem ImageFile::Restore(const std::vector<JournalEntry>& entries)
 {
     const SignalDeferral deferral;
-    for (const JournalEntry& entry : entries)
-        if (const FileProblem problem = file_.WriteAt(entry.offset, entry.oldBytes.data(), entry.oldBytes.size()))
+    for (const JournalEntry& entry : entries) {
+        const FileProblem problem = file_.OverwriteAt(entry.offset, entry.oldBytes.data(), entry.oldBytes.size());
+        // A place that another program cut off holds nothing to put back.
+        if (problem && problem.kind != FileProblem::Kind::ChangedMeanwhile)
             return problem;
+    }
     return file_.Flush();
 }
 
-namespace {
-
-// A new journal beside the image, or in the state folder where the image's folder cannot take one.
-FileProblem CreateJournal(const std::vector<std::string>& places, std::string& path, RawFile& journal)
+// A program that takes no lock may have cut, grown or replaced the image since it was opened.
+bool ImageFile::StillTheFileWritten(std::int64_t size) const
 {
-    const FileProblem beside = CreatePrivateFile(places.front(), journal);
-    path = places.front();
-    if (!beside)
-        return {};
-    const bool tryElsewhere = IsPermissionProblem(beside)
-                           || (beside.kind == FileProblem::Kind::System
-                               && (beside.errorNumber == EEXIST || beside.errorNumber == ENAMETOOLONG));
-    if (!tryElsewhere || places.size() < 2)
-        return beside;
-    path = places.back();
-    if (const FileProblem problem = MakePrivateFolders(FolderOf(path)))
-        return problem;
-    return CreatePrivateFile(path, journal);
+    FileProblem problem;
+    FileIdentity named;
+    return !IdentityOfPath(path_, named) && named == file_.Identity() && file_.Size(problem) == size && !problem;
 }
-
-} // namespace
 
 FileProblem ImageFile::Write(const std::vector<BytePatch>& patches)
 {
@@ -208,27 +365,32 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches)
     if (!writable_)
         return FileProblem::System(EBADF);
     FileProblem problem;
-    JournalRecord record{file_.Identity(), file_.Size(problem), GameCodeOf(file_), {}};
+    const std::int64_t size = file_.Size(problem);
     if (problem)
         return problem;
+    JournalRecord record{NewWriteId(), file_.Identity(), GameCodeOf(file_), {}};
+    const SupportedGame* game = LookUpGame(record.gameCode);
     for (const BytePatch& patch : patches) {
-        if (patch.offset < 0 || static_cast<std::int64_t>(patch.bytes.size()) > record.imageSize - patch.offset)
+        JournalEntry entry{patch.offset, {}, {}};
+        if (!game || patch.bytes.size() != entry.newBytes.size() || !IsNumberEntry(*game, patch.offset))
+            return FileProblem::System(EINVAL);  // only what a journal may hold is ever written
+        if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
             return FileProblem::Of(FileProblem::Kind::OutsideFile);
-        JournalEntry entry{patch.offset, std::vector<std::uint8_t>(patch.bytes.size())};
         std::size_t got = 0;
         if ((problem = file_.ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got)))
             return problem;
         if (got != entry.oldBytes.size())
             return FileProblem::Of(FileProblem::Kind::OutsideFile);
-        record.entries.push_back(std::move(entry));
+        std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
+        record.entries.push_back(entry);
     }
 
     // From the journal's first byte to its removal, a signal waits for the write to end.
     const SignalDeferral deferral;
-    std::string journalPath;
+    const std::string journalPath = JournalPlace();
     RawFile journal;
-    if ((problem = CreateJournal(JournalPlaces(), journalPath, journal)))
-        return problem;
+    if ((problem = CreatePrivateFile(journalPath, journal)))
+        return IsPermissionProblem(problem) ? FileProblem{FileProblem::Kind::NoJournalPlace, problem.errorNumber} : problem;
     const auto discardJournal = [&] {
         journal.Close();
         RemoveFile(journalPath);
@@ -241,11 +403,15 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches)
         return problem;
     }
 
+    if (!StillTheFileWritten(size))
+        problem = FileProblem::Of(FileProblem::Kind::ChangedMeanwhile);
     for (const BytePatch& patch : patches)
-        if ((problem = file_.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
+        if (problem || (problem = file_.OverwriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
             break;
     if (!problem)
         problem = file_.Flush();
+    if (!problem && !StillTheFileWritten(size))
+        problem = FileProblem::Of(FileProblem::Kind::ChangedMeanwhile);
     if (problem) {
         // Undone now where possible; else the journal stays, and the next open undoes the write.
         if (!Restore(record.entries))

@@ -19,24 +19,44 @@ struct BytePatch {
 // What opening an image found of an earlier write that did not finish, and what it did.
 struct JournalFinding {
     enum class Kind {
-        RolledBack,      // the interrupted write was undone: the image is as before it
+        RolledBack,      // the interrupted write was undone (or had changed nothing yet): the image is as before it
         RemovedTorn,     // a journal cut short while it was written: the image was never touched
-        RemovedForeign,  // a journal of another file that had this one's name or identity
-        Pending,         // a valid journal that this user cannot roll back (problem: why)
+        Unmatched,       // a journal that is not this image's half write (another file's, or made before the
+                         // image was changed otherwise): never applied; keptAs: where an edit set it aside
+        Untrusted,       // a file at the journal's place that this program does not trust (owner): left alone
+        Unreadable,      // a journal of this user's that cannot be read (problem)
+        Pending,         // this image's interrupted write, which this user cannot undo (problem: why)
         RollBackFailed,  // writing the old bytes back failed (problem); the journal stays
-        NotRemoved,      // the journal could not be removed (problem); see kept
+        NotRemoved,      // the journal could not be removed (problem); see validJournal
+        OtherNames,      // an edit of an image with names in other folders (hard links, a mount), where a
+                         // journal of this write would not be looked for
+        Unlocked,        // read without a lock, which its file system does not give (problem)
     };
     Kind kind = Kind::RolledBack;
     std::string journal;
     FileProblem problem;
+    bool validJournal = false;  // NotRemoved: of a rolled back write, not a torn one
+    std::string owner;          // Untrusted: who owns that file
+    std::string keptAs;         // Unmatched: where an edit moved it; empty where it stays
 
-    // The image may still hold part of the interrupted write, or a later open would undo
-    // this one's edits: nothing may be written until the journal is dealt with.
+    // The image may still hold part of an interrupted write, or the journal's place is taken:
+    // nothing may be written until that is dealt with.
     bool BlocksEdits() const
     {
-        return kind == Kind::Pending || kind == Kind::RollBackFailed || (kind == Kind::NotRemoved && validJournal);
+        switch (kind) {
+        case Kind::Untrusted:
+        case Kind::Unreadable:
+        case Kind::Pending:
+        case Kind::RollBackFailed:
+            return true;
+        case Kind::NotRemoved:
+            return validJournal;
+        case Kind::Unmatched:
+            return keptAs.empty();
+        default:
+            return false;
+        }
     }
-    bool validJournal = false;  // NotRemoved: of a rolled back write, not a torn or foreign one
 };
 
 // One image, opened once for a whole command: locked, checked for an interrupted write (undone
@@ -62,14 +82,20 @@ public:
     // Writes every patch in place, all or nothing, through a rollback journal: the old bytes
     // are made durable first, then the new ones, then the journal is removed. A failure leaves
     // the image as it was (or, where even undoing failed, for the next open to undo). Only for
-    // an image opened to edit; a patch past the end of the image is refused, never grown.
+    // an image opened to edit, and only for number entries of its game's tables; a patch past
+    // the end of the image is refused, never grown, and so is a file that another program cut,
+    // grew or replaced during the write (ChangedMeanwhile, after undoing what was written).
     FileProblem Write(const std::vector<BytePatch>& patches);
 
 private:
+    struct Judged;
     FileProblem OpenAndLock(RawFile::Access access, LockMode mode, int waitMilliseconds);
-    bool RecoverJournals(const FileProblem& cannotWrite, bool deferValid);
+    bool Recover(const FileProblem& cannotWrite, bool mayReopenForWriting);
+    std::vector<Judged> JudgeJournals() const;
+    void SetAside(const std::string& journal, JournalFinding& finding) const;
     FileProblem Restore(const std::vector<JournalEntry>& entries);
-    std::vector<std::string> JournalPlaces() const;
+    bool StillTheFileWritten(std::int64_t size) const;
+    std::string JournalPlace() const;
 
     std::string path_;
     RawFile file_;

@@ -12,8 +12,6 @@ inline constexpr int kDefaultLockWaitMilliseconds = 2000;
 
 // Takes the lock, waiting up to waitMilliseconds while another holds it the other way (then Busy).
 FileProblem LockImage(const RawFile& file, LockMode mode, int waitMilliseconds);
-// Gives the lock back; closing the file does too.
-void UnlockImage(const RawFile& file);
 
 // The system's part: one try, Busy while another holds the lock.
 FileProblem TryLockImage(const RawFile& file, LockMode mode);

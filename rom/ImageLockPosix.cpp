@@ -14,8 +14,3 @@ FileProblem TryLockImage(const RawFile& file, LockMode mode)
     }
     return {};
 }
-
-void UnlockImage(const RawFile& file)
-{
-    ::flock(file.Handle(), LOCK_UN);
-}

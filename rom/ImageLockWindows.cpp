@@ -28,9 +28,3 @@ FileProblem TryLockImage(const RawFile& file, LockMode mode)
         return FileProblem::Of(FileProblem::Kind::Busy);
     return FileProblem::System(ErrnoFromWindows(error));
 }
-
-void UnlockImage(const RawFile& file)
-{
-    OVERLAPPED position = LockedByte();
-    UnlockFileEx(file.Handle(), 0, 1, 0, &position);
-}

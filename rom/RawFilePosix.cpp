@@ -7,38 +7,47 @@
 
 #include <utility>
 
-#include "FileFaults.h"
+#include "FileSystem.h"
 
 namespace {
 
-bool IsPermissionError(int errorNumber)
-{
-    return errorNumber == EACCES || errorNumber == EPERM || errorNumber == EROFS;
-}
-
-int OpenFlags(RawFile::Access access)
+int OpenFlags(RawFile::Access access, RawFile::LinkAtName link)
 {
     // O_NONBLOCK: opening a FIFO or a device must not wait for a peer; it is refused below.
-    const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int common = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | (link == RawFile::LinkAtName::Refuse ? O_NOFOLLOW : 0);
     return common | (access == RawFile::Access::ReadOnly ? O_RDONLY : O_RDWR);
+}
+
+FileFacts FactsOf(const struct stat& status)
+{
+    FileFacts facts;
+    facts.regular = S_ISREG(status.st_mode);
+    facts.links = status.st_nlink;
+    facts.owner = status.st_uid;
+    facts.sharedPermissions = (status.st_mode & 077) != 0;
+    facts.anyWritePermission = (status.st_mode & 0222) != 0;
+    return facts;
 }
 
 } // namespace
 
-RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing)
+RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing, LinkAtName link)
 {
-    int fd = ::open(utf8Path.c_str(), OpenFlags(access));
+    int fd = ::open(utf8Path.c_str(), OpenFlags(access, link));
     if (fd < 0 && errno == ENOENT && access != Access::ReadOnly && missing == MissingFile::Create)
-        fd = ::open(utf8Path.c_str(), OpenFlags(access) | O_CREAT, 0666);  // a failure here keeps its own error
-    else if (fd < 0 && access == Access::ReadWriteOrReadOnly && IsPermissionError(errno))
-        fd = ::open(utf8Path.c_str(), OpenFlags(Access::ReadOnly));  // a file that may only be read is read
+        fd = ::open(utf8Path.c_str(), OpenFlags(access, link) | O_CREAT, 0666);  // a failure here keeps its own error
+    else if (fd < 0 && access == Access::ReadWriteOrReadOnly && IsPermissionProblem(FileProblem::System(errno)))
+        fd = ::open(utf8Path.c_str(), OpenFlags(Access::ReadOnly, link));  // a file that may only be read is read
     if (fd < 0) {
         problem_ = FileProblem::System(errno);
         return;
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        problem_ = S_ISREG(status.st_mode) ? FileProblem::System(errno) : FileProblem::Of(FileProblem::Kind::NotRegularFile);
+    if (::fstat(fd, &status) != 0)
+        problem_ = FileProblem::System(errno);
+    else if (!S_ISREG(status.st_mode))
+        problem_ = FileProblem::Of(FileProblem::Kind::NotRegularFile);
+    if (problem_) {
         ::close(fd);
         return;
     }
@@ -65,58 +74,51 @@ FileIdentity RawFile::Identity() const
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-FileProblem RawFile::ReadAt(std::int64_t offset, void* data, std::size_t count, std::size_t* got) const
+FileProblem RawFile::Facts(FileFacts& facts) const
 {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::pread(handle_, static_cast<char*>(data) + done, count - done, offset + static_cast<std::int64_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            *got = done;
-            return FileProblem::System(errno);
-        }
-        if (n == 0)
-            break;
-        done += static_cast<std::size_t>(n);
-    }
-    *got = done;
-    return {};
-}
-
-FileProblem RawFile::WriteAt(std::int64_t offset, const void* data, std::size_t count)
-{
-    std::size_t done = 0;
-    while (done < count) {
-        if (const int fault = InjectedFault(FileStep::Write))
-            return FileProblem::System(fault);
-        const ssize_t n =
-            ::pwrite(handle_, static_cast<const char*>(data) + done, count - done, offset + static_cast<std::int64_t>(done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return FileProblem::System(n < 0 ? errno : ENOSPC);
-        done += static_cast<std::size_t>(n);
-    }
-    return {};
-}
-
-FileProblem RawFile::Resize(std::int64_t size)
-{
-    if (const int fault = InjectedFault(FileStep::Write))
-        return FileProblem::System(fault);
-    if (::ftruncate(handle_, size) != 0)
+    struct stat status {};
+    if (::fstat(handle_, &status) != 0)
         return FileProblem::System(errno);
+    facts = FactsOf(status);
+#ifdef STATX_ATTR_MOUNT_ROOT
+    struct statx extended {};
+    if (::statx(handle_, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &extended) == 0)
+        facts.mountedOnItsName = (extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
+                              && (extended.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+#endif
     return {};
 }
 
-FileProblem RawFile::Flush()
+FileProblem RawFile::ReadOnce(std::int64_t offset, void* data, std::size_t count, std::size_t& done) const
 {
-    if (const int fault = InjectedFault(FileStep::Flush))
-        return FileProblem::System(fault);
-    if (::fsync(handle_) != 0)
+    ssize_t n;
+    while ((n = ::pread(handle_, data, count, offset)) < 0 && errno == EINTR) {
+    }
+    if (n < 0)
         return FileProblem::System(errno);
+    done = static_cast<std::size_t>(n);
     return {};
+}
+
+FileProblem RawFile::WriteOnce(std::int64_t offset, const void* data, std::size_t count, std::size_t& done)
+{
+    ssize_t n;
+    while ((n = ::pwrite(handle_, data, count, offset)) < 0 && errno == EINTR) {
+    }
+    if (n < 0)
+        return FileProblem::System(errno);
+    done = static_cast<std::size_t>(n);
+    return {};
+}
+
+FileProblem RawFile::ResizeOnce(std::int64_t size)
+{
+    return ::ftruncate(handle_, size) == 0 ? FileProblem{} : FileProblem::System(errno);
+}
+
+FileProblem RawFile::FlushOnce()
+{
+    return ::fsync(handle_) == 0 ? FileProblem{} : FileProblem::System(errno);
 }
 
 FileProblem RawFile::Close()
@@ -134,5 +136,14 @@ FileProblem IdentityOfPath(const std::string& utf8Path, FileIdentity& identity)
     if (::stat(utf8Path.c_str(), &status) != 0)
         return FileProblem::System(errno);
     identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+    return {};
+}
+
+FileProblem FactsAtPath(const std::string& utf8Path, FileFacts& facts)
+{
+    struct stat status {};
+    if (::lstat(utf8Path.c_str(), &status) != 0)
+        return FileProblem::System(errno);
+    facts = FactsOf(status);
     return {};
 }

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "FileFaults.h"
+#include "FileSystem.h"
 #include "WindowsFiles.h"
 
 namespace {
@@ -14,24 +14,20 @@ FileProblem LastProblem()
     return FileProblem::System(ErrnoFromWindows(GetLastError()));
 }
 
-bool IsPermissionError(DWORD error)
-{
-    return error == ERROR_ACCESS_DENIED || error == ERROR_WRITE_PROTECT;
-}
-
 // Other programs may go on reading, writing, renaming or replacing the file meanwhile, as
 // on other systems; the write lock is what keeps this program's writers apart.
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-HANDLE OpenHandle(const std::wstring& path, bool write, DWORD disposition)
+HANDLE OpenHandle(const std::wstring& path, bool write, DWORD disposition, RawFile::LinkAtName link)
 {
-    return CreateFileW(path.c_str(), GENERIC_READ | (write ? GENERIC_WRITE : 0), kShareAll, nullptr, disposition,
-                       FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD flags = FILE_ATTRIBUTE_NORMAL | (link == RawFile::LinkAtName::Refuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+    return CreateFileW(path.c_str(), GENERIC_READ | (write ? GENERIC_WRITE : 0), kShareAll, nullptr, disposition, flags,
+                       nullptr);
 }
 
 } // namespace
 
-RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing)
+RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing, LinkAtName link)
 {
     const std::wstring path = WidePath(utf8Path);
     const DWORD attributes = GetFileAttributesW(path.c_str());
@@ -43,11 +39,15 @@ RawFile::RawFile(const std::string& utf8Path, Access access, MissingFile missing
     }
     const bool write = access != Access::ReadOnly;
     const DWORD disposition = write && missing == MissingFile::Create ? OPEN_ALWAYS : OPEN_EXISTING;
-    HANDLE handle = OpenHandle(path, write, disposition);
+    if (link == LinkAtName::Refuse && attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        problem_ = FileProblem::System(ELOOP);
+        return;
+    }
+    HANDLE handle = OpenHandle(path, write, disposition, link);
     // A file that may only be read is read; one that could not be created keeps that error.
-    if (handle == INVALID_HANDLE_VALUE && access == Access::ReadWriteOrReadOnly && IsPermissionError(GetLastError())
+    if (handle == INVALID_HANDLE_VALUE && access == Access::ReadWriteOrReadOnly && IsPermissionProblem(LastProblem())
         && attributes != INVALID_FILE_ATTRIBUTES)
-        handle = OpenHandle(path, false, OPEN_EXISTING);
+        handle = OpenHandle(path, false, OPEN_EXISTING, link);
     if (handle == INVALID_HANDLE_VALUE) {
         problem_ = FileProblem::System(ErrnoOfOpening(GetLastError(), path));
         return;
@@ -93,65 +93,57 @@ OVERLAPPED At(std::int64_t offset)
 
 constexpr std::size_t kLargestTransfer = std::size_t{1} << 30;
 
+FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information)
+{
+    FileFacts facts;
+    facts.regular = !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    facts.links = information.nNumberOfLinks;
+    facts.anyWritePermission = !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    return facts;
+}
+
 } // namespace
 
-FileProblem RawFile::ReadAt(std::int64_t offset, void* data, std::size_t count, std::size_t* got) const
+FileProblem RawFile::Facts(FileFacts& facts) const
 {
-    std::size_t done = 0;
-    while (done < count) {
-        OVERLAPPED position = At(offset + static_cast<std::int64_t>(done));
-        DWORD read = 0;
-        const auto chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
-        if (!ReadFile(handle_, static_cast<char*>(data) + done, chunk, &read, &position)) {
-            if (GetLastError() == ERROR_HANDLE_EOF)
-                break;
-            *got = done;
-            return LastProblem();
-        }
-        if (read == 0)
-            break;
-        done += read;
-    }
-    *got = done;
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!GetFileInformationByHandle(handle_, &information))
+        return LastProblem();
+    facts = FactsOf(information);
     return {};
 }
 
-FileProblem RawFile::WriteAt(std::int64_t offset, const void* data, std::size_t count)
+FileProblem RawFile::ReadOnce(std::int64_t offset, void* data, std::size_t count, std::size_t& done) const
 {
-    std::size_t done = 0;
-    while (done < count) {
-        if (const int fault = InjectedFault(FileStep::Write))
-            return FileProblem::System(fault);
-        OVERLAPPED position = At(offset + static_cast<std::int64_t>(done));
-        DWORD written = 0;
-        const auto chunk = static_cast<DWORD>(std::min(count - done, kLargestTransfer));
-        if (!WriteFile(handle_, static_cast<const char*>(data) + done, chunk, &written, &position))
-            return LastProblem();
-        if (written == 0)
-            return FileProblem::System(ENOSPC);
-        done += written;
-    }
+    OVERLAPPED position = At(offset);
+    DWORD read = 0;
+    if (!ReadFile(handle_, data, static_cast<DWORD>(std::min(count, kLargestTransfer)), &read, &position)
+        && GetLastError() != ERROR_HANDLE_EOF)
+        return LastProblem();
+    done = read;
     return {};
 }
 
-FileProblem RawFile::Resize(std::int64_t size)
+FileProblem RawFile::WriteOnce(std::int64_t offset, const void* data, std::size_t count, std::size_t& done)
 {
-    if (const int fault = InjectedFault(FileStep::Write))
-        return FileProblem::System(fault);
+    OVERLAPPED position = At(offset);
+    DWORD written = 0;
+    if (!WriteFile(handle_, data, static_cast<DWORD>(std::min(count, kLargestTransfer)), &written, &position))
+        return LastProblem();
+    done = written;
+    return {};
+}
+
+FileProblem RawFile::ResizeOnce(std::int64_t size)
+{
     FILE_END_OF_FILE_INFO end{};
     end.EndOfFile.QuadPart = size;
-    if (!SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end))
-        return LastProblem();
-    return {};
+    return SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end) ? FileProblem{} : LastProblem();
 }
 
-FileProblem RawFile::Flush()
+FileProblem RawFile::FlushOnce()
 {
-    if (const int fault = InjectedFault(FileStep::Flush))
-        return FileProblem::System(fault);
-    if (!FlushFileBuffers(handle_))
-        return LastProblem();
-    return {};
+    return FlushFileBuffers(handle_) ? FileProblem{} : LastProblem();
 }
 
 FileProblem RawFile::Close()
@@ -177,5 +169,20 @@ FileProblem IdentityOfPath(const std::string& utf8Path, FileIdentity& identity)
     if (known)
         identity = {information.dwVolumeSerialNumber,
                     (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+    return problem;
+}
+
+FileProblem FactsAtPath(const std::string& utf8Path, FileFacts& facts)
+{
+    HANDLE handle = CreateFileW(WidePath(utf8Path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return LastProblem();
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool known = GetFileInformationByHandle(handle, &information);
+    const FileProblem problem = known ? FileProblem{} : LastProblem();
+    CloseHandle(handle);
+    if (known)
+        facts = FactsOf(information);
     return problem;
 }

@@ -10,8 +10,9 @@
 // A new file put at a name the user gave for one (an output, -o): written complete beside it,
 // flushed, then renamed onto the name in one step, so a reader, a crash, a full disk or a kill
 // sees the old file or the new one, never a mixture. A symbolic link at the name, also one that
-// names nothing yet, is followed and stays a link; a loop of links is refused. An existing
-// file that this user may not write is refused, as writing it in place would be.
+// names nothing yet, is followed and stays a link; a loop of links is refused, and so is another
+// user's link in a shared or sticky folder. An existing file that this user may not write is
+// refused, as writing it in place would be. The new file never keeps setuid, setgid or sticky bits.
 class ReplacementFile {
 public:
     // Starts the new version of targetPath, empty and private (0600) while it is written.

@@ -53,7 +53,8 @@ void ReplacementFile::TakePermissions(const RawFile* from)
 {
     struct stat status {};
     if (from && ::fstat(from->Handle(), &status) == 0) {
-        permissions_ = status.st_mode & 07777;
+        // Never setuid, setgid or sticky: a copy must grant nobody what its source's owner had.
+        permissions_ = status.st_mode & 0777;
         owner_ = status.st_uid;
         group_ = status.st_gid;
         keepOwner_ = from == &existing_;

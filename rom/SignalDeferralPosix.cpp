@@ -1,6 +1,7 @@
 #include "SignalDeferral.h"
 
 #include <csignal>
+#include <initializer_list>
 #include <pthread.h>
 
 namespace {
@@ -40,6 +41,12 @@ bool SignalDeferral::InterruptWaiting()
     sigset_t waiting;
     if (sigpending(&waiting) != 0)
         return false;
-    return sigismember(&waiting, SIGINT) == 1 || sigismember(&waiting, SIGTERM) == 1
-        || sigismember(&waiting, SIGHUP) == 1;
+    // A blocked signal stays pending even where the caller ignores it (nohup, a script's
+    // background job): that one is dropped at the unblock and must stop nothing.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction action {};
+        if (sigismember(&waiting, signal) == 1 && sigaction(signal, nullptr, &action) == 0 && action.sa_handler != SIG_IGN)
+            return true;
+    }
+    return false;
 }

@@ -45,5 +45,9 @@ std::int32_t NameEntryOffset(const SupportedGame& game, int creatureIndex);
 std::int32_t List2EntryOffset(const SupportedGame& game, int creatureIndex);
 std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex);
 
+// Whether offset is the first byte of a number entry of the game's two lists: the only
+// places this program writes.
+bool IsNumberEntry(const SupportedGame& game, std::int64_t offset);
+
 // One past the last byte of the game's tables: a shorter image cannot be complete.
 std::int64_t TablesEnd(const SupportedGame& game);

@@ -1,14 +1,12 @@
 #include "WriteJournal.h"
 
 #include <array>
-#include <cstdio>
 
-#include "FileSystem.h"
 #include "HiddenName.h"
 
 namespace {
 
-constexpr std::string_view kMark = "ZZJRNL01";
+constexpr std::string_view kMark = "ZZJRNL02";
 constexpr std::string_view kSuffix = ".zindle-journal";
 
 std::uint32_t Crc32(std::string_view bytes)
@@ -29,18 +27,17 @@ std::uint32_t Crc32(std::string_view bytes)
     return crc ^ 0xFFFFFFFFu;
 }
 
-std::string Hex(std::uint64_t value)
-{
-    char digits[17];
-    std::snprintf(digits, sizeof digits, "%016llx", static_cast<unsigned long long>(value));
-    return digits;
-}
-
 // Little-endian, whatever the machine: a journal must be readable where it was written.
 void Put(std::string& out, std::uint64_t value, int bytes)
 {
     for (int i = 0; i < bytes; ++i)
         out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+template <std::size_t N>
+void Put(std::string& out, const std::array<std::uint8_t, N>& bytes)
+{
+    out.append(bytes.begin(), bytes.end());
 }
 
 class Reader {
@@ -64,6 +61,16 @@ public:
         at_ += count;
         return true;
     }
+    template <std::size_t N>
+    bool Take(std::array<std::uint8_t, N>& bytes)
+    {
+        std::string_view taken;
+        if (!Take(N, taken))
+            return false;
+        for (std::size_t i = 0; i < N; ++i)
+            bytes[i] = static_cast<std::uint8_t>(taken[i]);
+        return true;
+    }
     bool AtEnd() const { return at_ == bytes_.size(); }
 
 private:
@@ -71,62 +78,82 @@ private:
     std::size_t at_ = 0;
 };
 
+// Every entry this program writes is one number entry of the two lists of the recorded game.
+constexpr std::uint64_t kMostEntries = 2 * kCreatureCount;
+
+std::optional<JournalRecord> RecordOf(std::string_view body)
+{
+    Reader in(body);
+    JournalRecord record;
+    std::uint64_t codeLength = 0;
+    std::uint64_t count = 0;
+    std::string_view code;
+    if (!in.Take(record.writeId) || !in.Take(8, record.image.device) || !in.Take(8, record.image.file)
+        || !in.Take(1, codeLength) || !in.Take(static_cast<std::size_t>(codeLength), code) || !in.Take(4, count))
+        return std::nullopt;
+    record.gameCode = std::string(code);
+    const SupportedGame* game = LookUpGame(record.gameCode);
+    if (!game || count > kMostEntries)
+        return std::nullopt;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        JournalEntry entry;
+        std::uint64_t offset = 0;
+        if (!in.Take(8, offset) || !in.Take(entry.oldBytes) || !in.Take(entry.newBytes))
+            return std::nullopt;
+        entry.offset = static_cast<std::int64_t>(offset);
+        if (!IsNumberEntry(*game, entry.offset))
+            return std::nullopt;
+        record.entries.push_back(entry);
+    }
+    if (!in.AtEnd())
+        return std::nullopt;
+    return record;
+}
+
 } // namespace
 
 std::string EncodeJournal(const JournalRecord& record)
 {
     std::string out(kMark);
+    Put(out, record.writeId);
     Put(out, record.image.device, 8);
     Put(out, record.image.file, 8);
-    Put(out, static_cast<std::uint64_t>(record.imageSize), 8);
     Put(out, record.gameCode.size(), 1);
     out += record.gameCode;
     Put(out, record.entries.size(), 4);
     for (const JournalEntry& entry : record.entries) {
         Put(out, static_cast<std::uint64_t>(entry.offset), 8);
-        Put(out, entry.oldBytes.size(), 4);
-        out.append(entry.oldBytes.begin(), entry.oldBytes.end());
+        Put(out, entry.oldBytes);
+        Put(out, entry.newBytes);
     }
     Put(out, Crc32(out), 4);
     return out;
 }
 
-std::optional<JournalRecord> DecodeJournal(std::string_view bytes)
+DecodedJournal DecodeJournal(std::string_view bytes)
 {
-    if (bytes.size() < kMark.size() + 4 || bytes.substr(0, kMark.size()) != kMark)
-        return std::nullopt;
+    DecodedJournal decoded;
+    // A journal is written in one piece after its file is made: cut short, it is a part of the
+    // mark (or nothing) followed by a part of the rest.
+    const std::string_view start = bytes.substr(0, kMark.size());
+    if (start != kMark.substr(0, start.size()))
+        return decoded;
+    decoded.kind = DecodedJournal::Kind::Torn;
+    if (bytes.size() < kMark.size() + 4)
+        return decoded;
     const std::string_view body = bytes.substr(0, bytes.size() - 4);
     std::uint64_t checksum = 0;
     Reader tail(bytes.substr(body.size()));
     if (!tail.Take(4, checksum) || checksum != Crc32(body))
-        return std::nullopt;
-
-    Reader in(body.substr(kMark.size()));
-    JournalRecord record;
-    std::uint64_t size = 0;
-    std::uint64_t codeLength = 0;
-    std::uint64_t count = 0;
-    std::string_view code;
-    if (!in.Take(8, record.image.device) || !in.Take(8, record.image.file) || !in.Take(8, size)
-        || !in.Take(1, codeLength) || !in.Take(static_cast<std::size_t>(codeLength), code) || !in.Take(4, count))
-        return std::nullopt;
-    record.imageSize = static_cast<std::int64_t>(size);
-    record.gameCode = std::string(code);
-    for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t offset = 0;
-        std::uint64_t length = 0;
-        std::string_view old;
-        if (!in.Take(8, offset) || !in.Take(4, length) || !in.Take(static_cast<std::size_t>(length), old))
-            return std::nullopt;
-        const auto start = static_cast<std::int64_t>(offset);
-        // Bytes outside the image were never written by this program.
-        if (start < 0 || start > record.imageSize || static_cast<std::int64_t>(length) > record.imageSize - start)
-            return std::nullopt;
-        record.entries.push_back({start, std::vector<std::uint8_t>(old.begin(), old.end())});
+        return decoded;
+    const auto record = RecordOf(body.substr(kMark.size()));
+    if (!record) {
+        decoded.kind = DecodedJournal::Kind::NotOurs;
+        return decoded;
     }
-    if (!in.AtEnd())
-        return std::nullopt;
-    return record;
+    decoded.kind = DecodedJournal::Kind::Journal;
+    decoded.record = *record;
+    return decoded;
 }
 
 std::string JournalBeside(const std::string& resolvedImagePath, std::size_t nameLimit)
@@ -134,9 +161,8 @@ std::string JournalBeside(const std::string& resolvedImagePath, std::size_t name
     return HiddenNameBeside(resolvedImagePath, std::string(kSuffix), nameLimit);
 }
 
-std::string JournalInStateFolder(const std::string& stateFolder, const FileIdentity& image)
+bool IsJournalName(const std::string& name)
 {
-    if (stateFolder.empty())
-        return {};
-    return JoinPath(JoinPath(stateFolder, "zindle-zodad/journals"), Hex(image.device) + "-" + Hex(image.file) + ".journal");
+    return name.size() > kSuffix.size() + 1 && name.front() == '.'
+        && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -7,35 +8,45 @@
 #include <vector>
 
 #include "RawFile.h"
+#include "SupportedGames.h"
 
-// The rollback journal of a write in place: the old bytes of everything the write is about
-// to change, and which file they belong to. It is made durable before the first byte of the
-// image changes and deleted once the image holds every new byte; deleting it is the commit.
-// Whoever finds one later, under the image's lock, writes the old bytes back.
+// The rollback journal of a write in place: for every number entry the write changes, its
+// place, the bytes it held and the bytes it is given. It is made durable before the first byte
+// of the image changes and deleted once the image holds every new byte; deleting it is the
+// commit. It is bound to those bytes, not to a file: whoever finds one later undoes it only
+// where every entry holds its old or its new bytes.
 struct JournalEntry {
     std::int64_t offset = 0;
-    std::vector<std::uint8_t> oldBytes;
+    std::array<std::uint8_t, kNumberEntryWidth> oldBytes{};
+    std::array<std::uint8_t, kNumberEntryWidth> newBytes{};
 };
 
 struct JournalRecord {
-    FileIdentity image;
-    std::int64_t imageSize = 0;
-    std::string gameCode;  // the image's bytes at the game code's place, as the write found them
+    std::array<std::uint8_t, 16> writeId{};  // random: tells one write from another
+    FileIdentity image;    // the file written, only to find its journal from another of its names
+    std::string gameCode;  // the image's game code: its tables are the only places entries may lie
     std::vector<JournalEntry> entries;
 };
 
 // The journal's bytes: a mark, the record, and a checksum of everything before it.
 std::string EncodeJournal(const JournalRecord& record);
-// The record, or nothing when the bytes are no complete journal (torn by a crash while it was
-// written, or not a journal at all).
-std::optional<JournalRecord> DecodeJournal(std::string_view bytes);
+
+struct DecodedJournal {
+    enum class Kind {
+        Journal,  // a whole record of this program's
+        Torn,     // cut short or damaged while it was written: its write never began
+        NotOurs,  // no journal this program writes: another mark, or entries it never makes
+    };
+    Kind kind = Kind::NotOurs;
+    JournalRecord record;
+};
+DecodedJournal DecodeJournal(std::string_view bytes);
 
 // A journal larger than this was not written by this program.
-inline constexpr std::int64_t kLargestJournal = std::int64_t{16} << 20;
+inline constexpr std::int64_t kLargestJournal = 64 * 1024;
 
 // Where the journal of an image lives: beside it (resolvedImagePath: its real path, links
-// followed) as a hidden file whose name fits nameLimit bytes, or, where the image's folder
-// cannot be written, in the user's state folder, named after the image's identity (empty when
-// the user has no state folder).
+// followed) as a hidden file whose name fits nameLimit bytes.
 std::string JournalBeside(const std::string& resolvedImagePath, std::size_t nameLimit);
-std::string JournalInStateFolder(const std::string& stateFolder, const FileIdentity& image);
+// Whether a name in a folder is one that JournalBeside gives.
+bool IsJournalName(const std::string& name);

@@ -13,6 +13,7 @@
 #include <linux/fs.h>
 #include <map>
 #include <memory>
+#include <random>
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
@@ -22,7 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "ImageFile.h"
 #include "SyntheticRom.h"
+#include "WriteJournal.h"
 #include "TestFiles.h"
 
 namespace {
@@ -119,6 +122,31 @@ bool Chmod(const QString& path, mode_t mode)
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
 }
 
+bool Lchown(const QString& path, uid_t user, gid_t group)
+{
+    return ::lchown(QFile::encodeName(path).constData(), user, group) == 0;
+}
+
+// A journal that would undo the image's list2 entries of the first creatures into chosen bytes,
+// were it trusted: every entry's "new" bytes are what the image holds.
+QByteArray JournalAgainst(const SyntheticRom& rom, int entries, quint16 chosen)
+{
+    JournalRecord record;
+    record.gameCode = std::string(rom.Game().code);
+    for (int i = 0; i < entries; ++i) {
+        const std::int32_t offset = List2EntryOffset(rom.Game(), i);
+        record.entries.push_back({offset,
+                                  {static_cast<std::uint8_t>(chosen & 0xFF), static_cast<std::uint8_t>(chosen >> 8)},
+                                  {static_cast<std::uint8_t>(rom.Bytes()[offset]), static_cast<std::uint8_t>(rom.Bytes()[offset + 1])}});
+    }
+    return QByteArray::fromStdString(EncodeJournal(record));
+}
+
+QStringList Listing(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+}
+
 } // namespace
 
 class FileIdentityTest : public QObject {
@@ -127,11 +155,21 @@ private slots:
     void init();
     void editKeepsTheFile_data();
     void editKeepsTheFile();
+    void othersCannotTurnAJournalAgainstTheUser_data();
+    void othersCannotTurnAJournalAgainstTheUser();
+    void journalsOfAnotherUserNeverChangeTheImage();
+    void copiesGrantNothing_data();
+    void copiesGrantNothing();
 
 private:
     // Runs the companion as the editor (a member of the modders), optionally with bindSource
     // mounted on bindTarget in a mount namespace of its own.
-    Run RunAsEditor(const QStringList& arguments, const QString& bindSource = {}, const QString& bindTarget = {}) const;
+    Run RunAsEditor(const QStringList& arguments, const QString& bindSource = {}, const QString& bindTarget = {}) const
+    {
+        return RunAs(kEditor, arguments, bindSource, bindTarget);
+    }
+    // The same as any of the test's users (root: the test's own ids).
+    Run RunAs(uid_t user, const QStringList& arguments, const QString& bindSource = {}, const QString& bindTarget = {}) const;
     QString Path(const QString& name) const { return folder_->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> folder_;
@@ -155,7 +193,7 @@ void FileIdentityTest::init()
     QVERIFY(QDir().mkpath(state_) && Chown(state_, kEditor, kEditorGroup) && Chmod(state_, 0700));
 }
 
-Run FileIdentityTest::RunAsEditor(const QStringList& arguments, const QString& bindSource, const QString& bindTarget) const
+Run FileIdentityTest::RunAs(uid_t user, const QStringList& arguments, const QString& bindSource, const QString& bindTarget) const
 {
     std::vector<QByteArray> words{QFile::encodeName(program_)};
     for (const QString& argument : arguments)
@@ -180,7 +218,7 @@ Run FileIdentityTest::RunAsEditor(const QStringList& arguments, const QString& b
                 || ::mount(source.constData(), target.constData(), nullptr, MS_BIND, nullptr) != 0))
             ::_exit(kNoMountNamespace);
         const gid_t groups[] = {kModders};
-        if (::setgroups(1, groups) != 0 || ::setgid(kEditorGroup) != 0 || ::setuid(kEditor) != 0)
+        if (user != 0 && (::setgroups(1, groups) != 0 || ::setgid(user) != 0 || ::setuid(user) != 0))
             ::_exit(126);
         ::setenv("HOME", state.constData(), 1);
         ::setenv("XDG_STATE_HOME", state.constData(), 1);
@@ -271,9 +309,18 @@ void FileIdentityTest::editKeepsTheFile()
     const Identity after = IdentityOf(edited);
     QVERIFY2(after == before, qPrintable(Describe(before) + QStringLiteral(" became ") + Describe(after)));
     QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System), entries);
-    QCOMPARE(QDir(state_ + QStringLiteral("/zindle-zodad/journals")).entryList(QDir::Files | QDir::Hidden), QStringList());
     Chmod(folder, 0755);  // for the temporary folder's removal
 
+    if (situation == QLatin1String("read-only folder")) {
+        // No journal can be made beside it, and nowhere else would every opener find one.
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QStringLiteral("%1: error: cannot write in place: its folder %2 cannot take the journal "
+                                                 "that makes the write all or nothing (Permission denied); nothing was "
+                                                 "changed (write into a copy instead: -o COPY)").arg(image, folder)),
+                 qPrintable(run.err));
+        VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(edited));
+        return;
+    }
     if (situation == QLatin1String("read-only file")) {
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(QStringLiteral("%1: error: cannot write: Permission denied (the file or its disk is "
@@ -288,6 +335,143 @@ void FileIdentityTest::editKeepsTheFile()
     VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(edited));
     if (!secondName.isEmpty())
         VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(secondName));
+}
+
+void FileIdentityTest::othersCannotTurnAJournalAgainstTheUser_data()
+{
+    QTest::addColumn<QString>("place");  // "sticky" (1777) or "group" (2775, the modders')
+    QTest::addColumn<uid_t>("victim");
+    QTest::addColumn<QString>("planted");  // what the other user leaves at the journal's name
+    for (const char* planted : {"journal", "link to a journal", "junk", "fifo"})
+        QTest::addRow("%s in a sticky folder", planted) << "sticky" << kEditor << QString::fromLatin1(planted);
+    QTest::newRow("journal in a group folder, root the victim") << "group" << uid_t{0} << "journal";
+    QTest::newRow("link in a group folder, root the victim") << "group" << uid_t{0} << "link to a journal";
+}
+
+// Another user who may read an image but could not have made the change leaves a journal (or
+// a link, junk, a FIFO) at its journal's name: no read or edit of the image's owner applies it,
+// follows it or blames an interrupted write for it; edits are refused with its owner named.
+void FileIdentityTest::othersCannotTurnAJournalAgainstTheUser()
+{
+    QFETCH(QString, place);
+    QFETCH(uid_t, victim);
+    QFETCH(QString, planted);
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    const QString folder = Path(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString image = folder + QStringLiteral("/game.gba");
+    QVERIFY(rom.WriteTo(image) && Chown(image, victim, victim) && Chmod(image, 0644));
+    const QString journal = folder + QStringLiteral("/.game.gba.zindle-journal");
+    const QString elsewhere = Path(QStringLiteral("planted.journal"));
+    QVERIFY(WriteWholeFile(elsewhere, JournalAgainst(rom, 3, 0x4141)) && Chown(elsewhere, kOtherUser, kOtherUser)
+            && Chmod(elsewhere, 0600));
+    if (planted == QLatin1String("journal"))
+        QVERIFY(QFile::copy(elsewhere, journal) && Chown(journal, kOtherUser, kOtherUser) && Chmod(journal, 0600));
+    else if (planted == QLatin1String("link to a journal"))
+        QVERIFY(QFile::link(elsewhere, journal) && Lchown(journal, kOtherUser, kOtherUser));
+    else if (planted == QLatin1String("junk"))
+        QVERIFY(WriteWholeFile(journal, "\x01\x02") && Chown(journal, kOtherUser, kOtherUser) && Chmod(journal, 0600));
+    else
+        QVERIFY(::mkfifo(QFile::encodeName(journal).constData(), 0600) == 0 && Chown(journal, kOtherUser, kOtherUser));
+    QVERIFY(place == QLatin1String("sticky") ? Chown(folder, 0, 0) && Chmod(folder, 01777)
+                                             : Chown(folder, 0, kModders) && Chmod(folder, 02775));
+    const QStringList entries = Listing(folder);
+    const QByteArray plantedBytes = ReadWholeFile(elsewhere);
+
+    const Run read = RunAs(victim, {"get", image, "001"});
+    const Run edit = RunAs(victim, {"set", image, "002", "--list2", "9"});
+    Chmod(folder, 0755);
+    QCOMPARE(read.status, 0);
+    const QString named = QStringLiteral("%1: %3: this file, owned by %2, is where the journal of %4 goes, but it is no "
+                                         "journal this program made for you; it was left alone and not applied")
+                              .arg(journal, QString::number(kOtherUser));
+    QVERIFY2(read.err.contains(named.arg(QStringLiteral("warning"), image)), qPrintable(read.err));
+    QCOMPARE(edit.status, 1);
+    QVERIFY2(edit.err.contains(named.arg(QStringLiteral("error"), image)) && !edit.err.contains(QStringLiteral("interrupted")),
+             qPrintable(edit.err));
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(image));
+    QCOMPARE(Listing(folder), entries);
+    VERIFY_SAME_BYTES(plantedBytes, ReadWholeFile(elsewhere));
+}
+
+// Journals crafted at random by another user, with any entries and any identity, never change
+// the image, whether it is opened to read or to edit; the same journal of the caller's own does.
+void FileIdentityTest::journalsOfAnotherUserNeverChangeTheImage()
+{
+    const SyntheticRom rom(*LookUpGame("BPRE"));
+    const QString image = Path(QStringLiteral("game.gba"));
+    const QString journal = Path(QStringLiteral(".game.gba.zindle-journal"));
+    std::mt19937 random(20261224);
+    for (int round = 0; round < 200; ++round) {
+        QVERIFY(rom.WriteTo(image) && Chown(image, 0, 0) && Chmod(image, 0644));
+        QByteArray bytes = JournalAgainst(rom, 1 + int(random() % 40), static_cast<quint16>(random()));
+        if (round % 3 == 1)
+            bytes[int(random() % bytes.size())] = static_cast<char>(random());  // torn or damaged
+        if (round % 3 == 2)
+            bytes = QByteArray::fromStdString(std::string(1 + random() % 100, static_cast<char>(random())));
+        const mode_t modes[] = {0600, 0644, 0666, 0400};
+        QVERIFY(WriteWholeFile(journal, bytes) && Chown(journal, kOtherUser, kOtherUser) && Chmod(journal, modes[round % 4]));
+        for (const ImageFile::Use use : {ImageFile::Use::Read, ImageFile::Use::Edit}) {
+            const ImageFile opened(image.toStdString(), use);
+            QCOMPARE(opened.IsOpen(), use == ImageFile::Use::Read);
+        }
+        VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(image));
+        VERIFY_SAME_BYTES(bytes, ReadWholeFile(journal));
+    }
+    // The case is not empty: made by the caller, such a journal is applied.
+    QVERIFY(WriteWholeFile(journal, JournalAgainst(rom, 3, 0x4141)) && Chown(journal, 0, 0) && Chmod(journal, 0600));
+    QVERIFY(ImageFile(image.toStdString(), ImageFile::Use::Read).IsOpen());
+    QVERIFY(ReadWholeFile(image) != rom.Bytes());
+    QVERIFY(!QFile::exists(journal));
+}
+
+void FileIdentityTest::copiesGrantNothing_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("expected");  // the message, or the copy's mode in octal
+    QTest::newRow("import -o from a setuid image") << QStringList{"import", "IMAGE", "CSV", "-o", "DIR/copy.gba"} << "755";
+    QTest::newRow("export -o through another user's link")
+        << QStringList{"export", "IMAGE", "-o", "DIR/new.csv"}
+        << "DIR/new.csv: error: cannot write: it is a symbolic link of another user in a shared folder, which is never followed";
+    QTest::newRow("import -o through another user's link")
+        << QStringList{"import", "IMAGE", "CSV", "-o", "DIR/new.csv"}
+        << "DIR/new.csv: error: cannot write: it is a symbolic link of another user in a shared folder, which is never followed";
+}
+
+// Root's copies in a sticky folder: the copy never keeps setuid or setgid bits, and another
+// user's link at the output's name is never followed onto a file only root may write.
+void FileIdentityTest::copiesGrantNothing()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, expected);
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    const QString folder = Path(QStringLiteral("sticky"));
+    QVERIFY(QDir().mkpath(folder) && Chmod(folder, 01777));
+    const QString image = folder + QStringLiteral("/game.gba");
+    QVERIFY(rom.WriteTo(image) && Chown(image, kOtherUser, kOtherUser) && Chmod(image, 06755));
+    const QString csv = folder + QStringLiteral("/numbers.csv");
+    QVERIFY(WriteWholeFile(csv, "number,name,list2,list3\n001,MonAa,5,900\n"));
+    const QString secret = Path(QStringLiteral("secret"));
+    QVERIFY(WriteWholeFile(secret, "only root may read this\n") && Chmod(secret, 0600));
+    QVERIFY(QFile::link(secret, folder + QStringLiteral("/new.csv")) && Lchown(folder + QStringLiteral("/new.csv"), kOtherUser, kOtherUser));
+
+    QStringList arguments;
+    for (const QString& word : command)
+        arguments << QString(word).replace(QLatin1String("IMAGE"), image).replace(QLatin1String("CSV"), csv).replace(QLatin1String("DIR"), folder);
+    const QStringList entries = Listing(folder);
+    const Run run = RunAs(0, arguments);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(image));
+    QCOMPARE(ReadWholeFile(secret), QByteArray("only root may read this\n"));
+    if (expected.contains(QLatin1Char(' '))) {
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(QString(expected).replace(QLatin1String("DIR"), folder)), qPrintable(run.err));
+        QCOMPARE(Listing(folder), entries);
+        return;
+    }
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(folder + QStringLiteral("/copy.gba")).constData(), &status), 0);
+    QCOMPARE(QString::number(status.st_mode & 07777, 8), expected);
 }
 
 QTEST_GUILESS_MAIN(FileIdentityTest)

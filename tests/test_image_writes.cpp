@@ -11,6 +11,7 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <pwd.h>
 #include <streambuf>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -93,7 +94,8 @@ private slots:
     void faultsLeaveEveryFileAsItWas();
     void killedWriteIsWholeAtTheNextOpen_data();
     void killedWriteIsWholeAtTheNextOpen();
-    void journalsThatDoNotBelongChangeNothing();
+    void journalsAreJudgedByTheBytesTheyUndo_data();
+    void journalsAreJudgedByTheBytesTheyUndo();
     void journalThatCannotBeUndoneBlocksEdits();
     void journalThatCannotBeRemovedIsEmptied();
     void signalsLetTheWriteFinishOrUndoIt_data();
@@ -272,35 +274,129 @@ void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, i
     QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == signal, "the write was not ended by the signal");
 }
 
-void ImageWritesTest::journalsThatDoNotBelongChangeNothing()
+void ImageWritesTest::journalsAreJudgedByTheBytesTheyUndo_data()
 {
-    const QString journal = QString::fromStdString(JournalBeside(romPath_.toStdString(), 255));
-    KillPartWay(Arguments({"import", "ROM", "CSV"}), FileStep::Flush, 3, SIGKILL);
-    const QByteArray valid = ReadWholeFile(journal);
-    QVERIFY(!valid.isEmpty());
-    const QByteArray halfWritten = ReadWholeFile(romPath_);
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("told");     // in the error stream; JOURNAL and USER stand for their names
+    QTest::addColumn<QString>("image");    // what the image holds afterwards: "original", "half", "other", "other+7"
+    QTest::addColumn<QString>("journal");  // what becomes of it: "removed", "stays", "kept"
+    const QStringList get = {"get", "ROM", "001"};
+    const QStringList set = {"set", "ROM", "001", "--list2", "7"};
+    const QString undone = QStringLiteral("an interrupted write to ROM was undone");
+    const QString unmatched = QStringLiteral("JOURNAL: warning: this journal is not the record of a write to ROM");
+    const QString untrusted = QStringLiteral("JOURNAL: error: this file, owned by USER, is where the journal of ROM goes");
+    QTest::newRow("torn") << "torn" << get << 0 << "JOURNAL: warning: an incomplete journal of ROM was removed" << "half"
+                          << "removed";
+    QTest::newRow("a copy of the image before the write") << "fresh copy" << get << 0 << undone << "original" << "removed";
+    QTest::newRow("another image at the name, read") << "other image" << get << 0 << unmatched << "other" << "stays";
+    QTest::newRow("another image at the name, edited") << "other image" << set << 0 << "was not applied and was kept as"
+                                                       << "other+7" << "kept";
+    QTest::newRow("the folder copied") << "folder copied" << get << 0 << undone << "original" << "removed";
+    QTest::newRow("the image padded") << "padded" << get << 0 << undone << "original" << "removed";
+    QTest::newRow("another name in the folder") << "hard link" << QStringList{"get", "DIR/hard.gba", "001"} << 0
+                                                << "an interrupted write to DIR/hard.gba was undone" << "original"
+                                                << "removed";
+    QTest::newRow("entries outside the tables") << "outside the tables" << set << 0 << "was not applied and was kept as"
+                                                << "half+7" << "kept";
+    QTest::newRow("junk of this user's") << "junk" << set << 0 << "was not applied and was kept as" << "half+7" << "kept";
+    QTest::newRow("a journal open to others") << "shared" << set << 1 << untrusted << "half" << "stays";
+    QTest::newRow("a symbolic link") << "link" << set << 1 << untrusted << "half" << "stays";
+    QTest::newRow("a FIFO") << "fifo" << set << 1 << untrusted << "half" << "stays";
+}
 
-    // Torn: one byte of the journal changed. The image keeps what it holds.
-    QByteArray torn = valid;
-    torn[torn.size() / 2] = static_cast<char>(torn[torn.size() / 2] ^ 0x01);
-    QVERIFY(WriteWholeFile(journal, torn));
-    CompanionRun run = RunCompanionHere({"list", romPath_});
-    QCOMPARE(run.status, 0);
-    QVERIFY2(run.err.contains(QStringLiteral("%1: warning: an incomplete journal of %2 was removed").arg(journal, romPath_)),
-             qPrintable(run.err));
-    VERIFY_SAME_BYTES(halfWritten, ReadWholeFile(romPath_));
-    QVERIFY(!QFile::exists(journal));
+// A journal is applied only where every entry holds its old or new bytes and only when its
+// file is one this program made; anything else is never applied and never silently lost.
+void ImageWritesTest::journalsAreJudgedByTheBytesTheyUndo()
+{
+    QFETCH(QString, situation);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QFETCH(QString, told);
+    QFETCH(QString, image);
+    QFETCH(QString, journal);
+    if (situation == QLatin1String("hard link"))
+        QCOMPARE(::link(QFile::encodeName(romPath_).constData(), QFile::encodeName(Path(QStringLiteral("hard.gba"))).constData()), 0);
+    KillPartWay(Arguments({"import", "ROM", "CSV"}), FileStep::Write, 2 + 400, SIGKILL);
+    QString rom = romPath_;
+    QString journalPath = QString::fromStdString(JournalBeside(rom.toStdString(), 255));
+    const QByteArray valid = ReadWholeFile(journalPath);
+    const QByteArray half = ReadWholeFile(romPath_);
+    QVERIFY(!valid.isEmpty() && half != rom_->Bytes());
+    SyntheticRom other(*LookUpGame("AXVE"));
+    for (int i = 0; i < kCreatureCount; ++i)
+        other.SetList2(i, static_cast<quint16>(Shifted(3)(i)));
+    QByteArray expected = situation == QLatin1String("other image") ? other.Bytes() : image == QLatin1String("original") ? rom_->Bytes() : half;
 
-    // Foreign: the same valid journal beside another image of that name.
-    QVERIFY(rom_->WriteTo(romPath_ + QStringLiteral(".new")));
-    QVERIFY(QFile::remove(romPath_) && QFile::rename(romPath_ + QStringLiteral(".new"), romPath_));
-    QVERIFY(WriteWholeFile(journal, valid));
-    run = RunCompanionHere({"set", romPath_, "001", "--list2", "7"});
-    QCOMPARE(run.status, 0);
-    QVERIFY2(run.err.contains(QStringLiteral("a journal of another file was found for %1 and removed").arg(romPath_)),
-             qPrintable(run.err));
-    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
-    QVERIFY(!QFile::exists(journal));
+    if (situation == QLatin1String("torn")) {
+        QByteArray torn = valid;
+        torn[torn.size() / 2] = static_cast<char>(torn[torn.size() / 2] ^ 0x01);
+        QVERIFY(WritePrivateFile(journalPath, torn));
+    } else if (situation == QLatin1String("fresh copy") || situation == QLatin1String("other image")) {
+        // A new file at the name, which the file system may give the old one's inode.
+        QVERIFY(QFile::remove(romPath_));
+        QVERIFY(WriteWholeFile(romPath_, situation == QLatin1String("other image") ? other.Bytes() : rom_->Bytes()));
+    } else if (situation == QLatin1String("folder copied")) {
+        QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("copy")));
+        rom = Path(QStringLiteral("copy/ruby.gba"));
+        const QString copiedJournal = QString::fromStdString(JournalBeside(rom.toStdString(), 255));
+        QVERIFY(WriteWholeFile(rom, half) && WritePrivateFile(copiedJournal, valid));
+        journalPath = copiedJournal;
+    } else if (situation == QLatin1String("padded")) {
+        QVERIFY(WriteWholeFile(romPath_, half + QByteArray(4096, '\xFF')));
+        expected += QByteArray(4096, '\xFF');
+    } else if (situation == QLatin1String("outside the tables")) {
+        JournalRecord record;
+        record.gameCode = "AXVE";
+        record.entries = {{0, {0x00, 0x00}, {static_cast<std::uint8_t>(half[0]), static_cast<std::uint8_t>(half[1])}}};
+        QVERIFY(WritePrivateFile(journalPath, QByteArray::fromStdString(EncodeJournal(record))));
+    } else if (situation == QLatin1String("junk")) {
+        QVERIFY(WritePrivateFile(journalPath, "not a journal at all"));
+    } else if (situation == QLatin1String("shared")) {
+        QVERIFY(QFile::setPermissions(journalPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    } else if (situation == QLatin1String("link")) {
+        QVERIFY(QFile::rename(journalPath, Path(QStringLiteral("elsewhere"))));
+        QVERIFY(QFile::link(Path(QStringLiteral("elsewhere")), journalPath));
+    } else if (situation == QLatin1String("fifo")) {
+        QVERIFY(QFile::remove(journalPath));
+        QCOMPARE(::mkfifo(QFile::encodeName(journalPath).constData(), 0600), 0);
+    }
+    if (image.endsWith(QLatin1String("+7")))
+        expected = WithEntry(expected, List2EntryOffset(rom_->Game(), 0), 7);
+    const QByteArray journalBefore = QFileInfo(journalPath).isFile() ? ReadWholeFile(journalPath) : QByteArray();
+    const QStringList before = QDir(QFileInfo(journalPath).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+
+    QStringList arguments = Arguments(command);
+    arguments.replaceInStrings(romPath_, rom);
+    const CompanionRun run = RunCompanionHere(arguments);
+    QCOMPARE(run.status, status);
+    QString expectedTold = told;
+    expectedTold.replace(QLatin1String("JOURNAL"), journalPath).replace(QLatin1String("DIR/"), folder_->path() + QLatin1Char('/'));
+    expectedTold.replace(QLatin1String("USER"), QString::fromLocal8Bit(::getpwuid(::geteuid())->pw_name));
+    expectedTold.replace(QLatin1String("ROM"), rom);
+    QVERIFY2(run.err.contains(expectedTold), qPrintable(run.err));
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(rom));
+
+    const QStringList after = QDir(QFileInfo(journalPath).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System);
+    const QString journalName = QFileInfo(journalPath).fileName();
+    if (journal == QLatin1String("removed")) {
+        QStringList expectedNames = before;
+        expectedNames.removeAll(journalName);
+        QCOMPARE(after, expectedNames);
+    } else if (journal == QLatin1String("stays")) {
+        QCOMPARE(after, before);
+        if (!journalBefore.isEmpty())
+            VERIFY_SAME_BYTES(journalBefore, ReadWholeFile(journalPath));
+    } else {
+        QVERIFY(!after.contains(journalName));
+        const QStringList kept = QDir(QFileInfo(journalPath).path()).entryList({QStringLiteral(".ruby.gba.zindle-journal-kept-*")},
+                                                                              QDir::Files | QDir::Hidden);
+        QCOMPARE(kept.size(), 1);
+        VERIFY_SAME_BYTES(journalBefore, ReadWholeFile(QFileInfo(journalPath).path() + QLatin1Char('/') + kept[0]));
+    }
+    if (situation == QLatin1String("folder copied"))
+        VERIFY_SAME_BYTES(half, ReadWholeFile(romPath_));  // the original's own journal stays for it
 }
 
 // Where the user may not write the image, its interrupted write cannot be undone: reads say

@@ -464,10 +464,12 @@ void ShowAndSaveTest::openUndoesAnInterruptedWrite()
     FileIdentity identity;
     QVERIFY(!IdentityOfPath(path, identity));
     const std::int32_t entry = List2EntryOffset(fixture.rom.Game(), 4);
-    const JournalRecord record{identity, fixture.rom.Bytes().size(), "AXVE",
-                               {{entry, {std::uint8_t(SyntheticRom::DefaultList2(4)), 0}}}};
+    JournalRecord record;
+    record.image = identity;
+    record.gameCode = "AXVE";
+    record.entries = {{entry, {std::uint8_t(SyntheticRom::DefaultList2(4)), 0}, {999 & 0xFF, 999 >> 8}}};
     const std::string journal = EncodeJournal(record);
-    QVERIFY(WriteWholeFile(QString::fromStdString(JournalBeside(path, 255)), QByteArray::fromStdString(journal)));
+    QVERIFY(WritePrivateFile(QString::fromStdString(JournalBeside(path, 255)), QByteArray::fromStdString(journal)));
     QVERIFY(WriteWholeFile(fixture.path, WithEntries(fixture.rom, 4, 999, SyntheticRom::DefaultList3(4))));
 
     EditorHarness& editor = fixture.editor;

@@ -17,6 +17,11 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
 }
 
+bool WritePrivateFile(const QString& path, const QByteArray& bytes)
+{
+    return WriteWholeFile(path, bytes) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+}
+
 QString DescribeDifferences(const QByteArray& expected, const QByteArray& actual)
 {
     QString account;

@@ -6,6 +6,8 @@
 // Whole-file helpers: every test checks the complete file after it ran.
 QByteArray ReadWholeFile(const QString& path);
 bool WriteWholeFile(const QString& path, const QByteArray& bytes);
+// The same for a journal as the program makes one: readable and writable by its owner only.
+bool WritePrivateFile(const QString& path, const QByteArray& bytes);
 
 // A readable account of where two byte arrays differ (the first few offsets), empty when equal.
 QString DescribeDifferences(const QByteArray& expected, const QByteArray& actual);
