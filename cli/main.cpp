@@ -35,8 +35,13 @@ int main()
     return RunCompanion(Utf8Arguments(), std::cout, std::cerr);
 }
 #else
+#include <csignal>
+
 int main(int argc, char* argv[])
 {
+    // A reader that stops early (| head) is a full standard output, told as such, never a
+    // death by SIGPIPE after a write that completed.
+    std::signal(SIGPIPE, SIG_IGN);
     return RunCompanion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }
 #endif

@@ -100,6 +100,7 @@ private slots:
     void journalThatCannotBeRemovedIsEmptied();
     void signalsLetTheWriteFinishOrUndoIt_data();
     void signalsLetTheWriteFinishOrUndoIt();
+    void ignoredSignalsStopNothing();
     void secondWriterWaitsThenRefuses();
     void simultaneousImportsNeverMix();
     void editKeepsTheFileAndItsLinks();
@@ -483,6 +484,26 @@ void ImageWritesTest::signalsLetTheWriteFinishOrUndoIt()
     QCOMPARE(Entries(), before);
 }
 
+// A signal the caller ignores (nohup, a script's background job) stays ignored: the copy goes on.
+void ImageWritesTest::ignoredSignalsStopNothing()
+{
+    for (const int signal : {SIGHUP, SIGINT}) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            ::signal(signal, SIG_IGN);
+            InjectedFaults faults(FileStep::Write, 2, InjectedFaults::Signal(signal));
+            ::_exit(RunCompanionHere(Arguments({"import", "ROM", "CSV", "-o", "DIR/copy.gba"})).status);
+        }
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, qPrintable(QStringLiteral("status %1").arg(status)));
+        VERIFY_SAME_BYTES(ImageWith(*rom_, Shifted(5), Shifted(7)), ReadWholeFile(Path(QStringLiteral("copy.gba"))));
+        VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+        QVERIFY(QFile::remove(Path(QStringLiteral("copy.gba"))));
+    }
+}
+
 void ImageWritesTest::secondWriterWaitsThenRefuses()
 {
     QProcess second;
@@ -771,6 +792,36 @@ void ImageWritesTest::failingStandardOutputIsAnError()
     const QString err = QString::fromUtf8(import.readAllStandardError());
     QVERIFY2(err.startsWith(QStringLiteral("zindle-zodad: %1 was written; its report was lost\n").arg(romPath_)), qPrintable(err));
     VERIFY_SAME_BYTES(ImageWith(*rom_, Shifted(5), Shifted(7)), ReadWholeFile(romPath_));
+
+    // A reader that went away (| head -c0) is a full output too, never a death by SIGPIPE.
+    int output[2];
+    int errors[2];
+    QVERIFY(::pipe(output) == 0 && ::pipe(errors) == 0);
+    ::close(output[0]);
+    const QByteArray program = ZZE_COMPANION;
+    const QByteArray image = QFile::encodeName(romPath_);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGPIPE, SIG_DFL);
+        ::dup2(output[1], 1);
+        ::dup2(errors[1], 2);
+        ::execl(program.constData(), program.constData(), "set", image.constData(), "0A0", "--list2", "7", nullptr);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    QByteArray told;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;)
+        told.append(buffer, n);
+    ::close(errors[0]);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 3, qPrintable(QStringLiteral("status %1").arg(status)));
+    QVERIFY2(told.startsWith(QStringLiteral("zindle-zodad: %1 was written; its report was lost\n").arg(romPath_).toUtf8()),
+             told.constData());
+    VERIFY_SAME_BYTES(WithEntry(ImageWith(*rom_, Shifted(5), Shifted(7)), List2EntryOffset(rom_->Game(), 0x9F), 7),
+                      ReadWholeFile(romPath_));
 }
 
 QTEST_GUILESS_MAIN(ImageWritesTest)
