@@ -100,6 +100,9 @@ private slots:
     void journalThatCannotBeRemovedIsEmptied();
     void signalsLetTheWriteFinishOrUndoIt_data();
     void signalsLetTheWriteFinishOrUndoIt();
+    void changesOfProgramsWithoutLocksFailTheWrite_data();
+    void changesOfProgramsWithoutLocksFailTheWrite();
+    void editsNeedLocksAndWritePermission();
     void ignoredSignalsStopNothing();
     void secondWriterWaitsThenRefuses();
     void simultaneousImportsNeverMix();
@@ -482,6 +485,90 @@ void ImageWritesTest::signalsLetTheWriteFinishOrUndoIt()
     KillPartWay(Arguments(command), step, nth, signal);
     VERIFY_SAME_BYTES(written ? ImageWith(*rom_, Shifted(5), Shifted(7)) : rom_->Bytes(), ReadWholeFile(romPath_));
     QCOMPARE(Entries(), before);
+}
+
+void ImageWritesTest::changesOfProgramsWithoutLocksFailTheWrite_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("cut short") << "cut";
+    QTest::newRow("grown") << "grown";
+    QTest::newRow("replaced by a rename") << "replaced";
+}
+
+// Another program that takes no lock cuts, grows or replaces the image between the journal and
+// the commit: the write undoes what it wrote, says so and fails; it never grows the file back.
+void ImageWritesTest::changesOfProgramsWithoutLocksFailTheWrite()
+{
+    QFETCH(QString, change);
+    const QString replacement = Path(QStringLiteral("replacement.gba"));
+    SyntheticRom other(*LookUpGame("AXVE"));
+    other.SetList2(3, 333);
+    QVERIFY(other.WriteTo(replacement));
+    const QByteArray image = rom_->Bytes();
+    QByteArray expected;
+    std::function<void()> meanwhile;
+    if (change == QLatin1String("cut")) {
+        expected = image.left(List2EntryOffset(rom_->Game(), 200));
+        meanwhile = [&] { QFile::resize(romPath_, expected.size()); };
+    } else if (change == QLatin1String("grown")) {
+        expected = image + QByteArray(100, 'x');
+        meanwhile = [&] { QFile file(romPath_); file.open(QIODevice::Append); file.write(QByteArray(100, 'x')); };
+    } else {
+        expected = other.Bytes();
+        meanwhile = [&] { QFile::remove(romPath_); QFile::rename(replacement, romPath_); };
+    }
+    const QStringList before = Entries();
+
+    CompanionRun run;
+    {
+        // Write 1 is the journal's; the entries begin with write 2, of list2 entries 0 to 410.
+        InjectedFaults faults(FileStep::Write, 2 + 300, meanwhile);
+        run = RunCompanionHere(Arguments({"import", "ROM", "CSV"}));
+        QVERIFY2(faults.Seen() >= 2 + 300, "the change came after the write");
+    }
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(QStringLiteral("%1: error: cannot write: another program cut, grew or replaced the file "
+                                             "during the write; nothing was changed").arg(romPath_)),
+             qPrintable(run.err));
+    QCOMPARE(run.out, QString());
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+    QStringList left = before;
+    left.removeAll(QStringLiteral("replacement.gba"));
+    QCOMPARE(Entries(), change == QLatin1String("replaced") ? left : before);
+}
+
+// Where the file system gives no locks, reads go on with a word and edits are refused; a file
+// without any write permission is refused to everyone, root too.
+void ImageWritesTest::editsNeedLocksAndWritePermission()
+{
+    for (const char* command : {"get", "set"}) {
+        CompanionRun run;
+        {
+            InjectedFaults faults(FileStep::Lock, 1, ENOLCK);
+            run = RunCompanionHere(command == QByteArray("get") ? QStringList{"get", romPath_, "001"}
+                                                                : QStringList{"set", romPath_, "001", "--list2", "7"});
+        }
+        const QString reason = QStringLiteral("its file system gives no locks (%1)").arg(QString::fromLocal8Bit(std::strerror(ENOLCK)));
+        if (command == QByteArray("get")) {
+            QCOMPARE(run.status, 0);
+            QVERIFY2(run.err.contains(QStringLiteral("%1: warning: read without a lock: %2").arg(romPath_, reason)), qPrintable(run.err));
+            QVERIFY(run.out.startsWith(QStringLiteral("001  MonAa")));
+        } else {
+            QCOMPARE(run.status, 1);
+            QVERIFY2(run.err.contains(QStringLiteral("%1: error: cannot write: %2, which keep two writers apart; nothing written")
+                                          .arg(romPath_, reason)),
+                     qPrintable(run.err));
+        }
+        VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    }
+
+    QVERIFY(QFile::setPermissions(romPath_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const CompanionRun protectedFile = RunCompanionHere({"set", romPath_, "001", "--list2", "7"});
+    QCOMPARE(protectedFile.status, 1);
+    QVERIFY2(protectedFile.err.contains(QStringLiteral("%1: error: cannot write: Permission denied (the file or its disk is "
+                                                       "write-protected); nothing written").arg(romPath_)),
+             qPrintable(protectedFile.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 }
 
 // A signal the caller ignores (nohup, a script's background job) stays ignored: the copy goes on.

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <csignal>
+#include <functional>
+#include <utility>
 
 #include "FileFaults.h"
 
@@ -15,11 +17,18 @@ public:
         : ScopedInstall<FileFaults>(this), step_(step), nth_(nth), errorNumber_(errorNumber)
     {
     }
+    // Lets the step run after meanwhile: what another program, one that takes no lock, does then.
+    InjectedFaults(FileStep step, int nth, std::function<void()> meanwhile)
+        : ScopedInstall<FileFaults>(this), step_(step), nth_(nth), errorNumber_(0), meanwhile_(std::move(meanwhile))
+    {
+    }
 
     int Before(FileStep step) override
     {
         if (step != step_ || ++seen_ != nth_)
             return 0;
+        if (meanwhile_)
+            meanwhile_();
         if (errorNumber_ < 0) {
             std::raise(-errorNumber_);
             return 0;  // a signal that waits lets the step go on
@@ -34,5 +43,6 @@ private:
     FileStep step_;
     int nth_;
     int errorNumber_;
+    std::function<void()> meanwhile_;
     int seen_ = 0;
 };
