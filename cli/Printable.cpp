@@ -40,7 +40,8 @@ std::string Printable(const std::string& utf8)
         const auto byte = static_cast<unsigned char>(utf8[i]);
         char32_t c = 0;
         const std::size_t length = byte >= 0x80 ? Decode(utf8, i, c) : 0;
-        if (byte < 0x20 || byte == 0x7F) {
+        // Control bytes, and bytes that start no UTF-8 character (a name of another encoding).
+        if (byte < 0x20 || byte == 0x7F || (byte >= 0x80 && length == 0)) {
             std::snprintf(escape, sizeof escape, "\\x%02X", byte);
             shown += escape;
         } else if (length > 0 && ((c >= 0x80 && c <= 0x9F) || IsInvisible(c))) {

@@ -4,5 +4,6 @@
 
 // Text from files and arguments made safe for a terminal: control characters (C0, DEL and
 // the UTF-8 forms of C1) become \xNN or \u00NN, so a file cannot send escape sequences; characters
-// a terminal shows as nothing (no-break space, byte order mark, zero widths) become \uNNNN.
+// a terminal shows as nothing (no-break space, byte order mark, zero widths) become \uNNNN, and
+// bytes that are no UTF-8 (a file name in another encoding) become \xNN.
 std::string Printable(const std::string& utf8);

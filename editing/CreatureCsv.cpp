@@ -49,6 +49,19 @@ bool HasOuterSpace(const std::string& field)
     return !field.empty() && (field.front() == ' ' || field.back() == ' ');
 }
 
+// A cell as a message quotes it: whole up to a few hundred bytes, else its start and its length,
+// so that one huge cell gives no huge message.
+std::string Quoted(const std::string& cell)
+{
+    constexpr std::size_t kShown = 200;
+    if (cell.size() <= kShown)
+        return "\"" + cell + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a character
+    return "\"" + cell.substr(0, cut) + "...\" (" + std::to_string(cell.size()) + " bytes)";
+}
+
 std::string QuotedIfNeeded(const std::string& field)
 {
     if (field.find_first_of(",;\"\r\n\t") == std::string::npos && !HasOuterSpace(field))
@@ -261,7 +274,7 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
     for (const ParsedCsv::Row& row : csv.rows) {
         const int index = ParseItemNumber(row.fields[0]);
         if (index < 0 || index >= static_cast<int>(current.size())) {
-            problem({row.line, "unknown creature number \"" + row.fields[0] + "\" (hexadecimal, 001 to 19B)"});
+            problem({row.line, "unknown creature number " + Quoted(row.fields[0]) + " (hexadecimal, 001 to 19B)"});
             continue;
         }
         const auto [earlier, first] = lineOfCreature.emplace(index, row.line);
@@ -273,7 +286,7 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
         const std::string& name = row.fields[1];
         if (!NameMatches(name, stored.name))
             AddProblem(plan.warnings, plan.unlistedWarnings,
-                       {row.line, "the name \"" + name + "\" differs from the image's \"" + stored.name
+                       {row.line, "the name " + Quoted(name) + " differs from the image's \"" + stored.name
                                       + "\" (names are not written)"});
 
         const struct {
@@ -286,8 +299,8 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
         for (const auto& cell : cells) {
             const auto value = ParseNumberCell(cell.cell, cell.stored);
             if (!value) {
-                problem({row.line, std::string(cell.column) + " \"" + cell.cell
-                                       + "\" is not a number from 0 to 900 (leave it empty for none)"});
+                problem({row.line, std::string(cell.column) + " " + Quoted(cell.cell)
+                                       + " is not a number from 0 to 900 (leave it empty for none)"});
                 continue;
             }
             if (*value != cell.stored)

@@ -12,12 +12,14 @@
 #include <cstring>
 #include <memory>
 #include <pwd.h>
+#include <sstream>
 #include <streambuf>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "Companion.h"
 #include "CompanionRun.h"
 #include "ImageFile.h"
 #include "InjectedFaults.h"
@@ -115,6 +117,7 @@ private slots:
     void outputNeverOverwritesAnInput();
     void verdictsAreWorded_data();
     void verdictsAreWorded();
+    void namesThatAreNoUtf8AreEscaped();
     void failingStandardOutputIsAnError();
 
 private:
@@ -816,6 +819,9 @@ void ImageWritesTest::verdictsAreWorded_data()
                                                << "err" << "the name \"\\x1B]0;owned\\x07\" differs";
     QTest::newRow("C1 control in a name") << QByteArray() << h + "\n001,a\xC2\x9B" "2J,1,900\n" << import << 0 << "err"
                                           << "the name \"a\\u009B2J\" differs";
+    QTest::newRow("a huge cell is quoted by its start and its length")
+        << QByteArray() << h + "\n001,MonAa," + QByteArray(4000000, '9') + ",900\n" << import << 1 << "err"
+        << "edit.csv:2: error: list2 \"" + QString(200, QLatin1Char('9')) + "...\" (4000000 bytes) is not a number";
     QTest::newRow("dry run says what would change")
         << QByteArray() << h + "\n001,MonAa,7,900\n" << QStringList{"import", "ROM", "DIR/edit.csv", "--dry-run"} << 0
         << "out" << "001 MonAa: list2 1 -> 7\n1 entries would change; nothing written (dry run)\n";
@@ -849,6 +855,17 @@ void ImageWritesTest::verdictsAreWorded()
     QVERIFY2(!run.err.contains(QLatin1Char('\x1B')) && !run.out.contains(QLatin1Char('\x1B')), "a raw escape reached the terminal");
     if (status != 0 || command.contains(QStringLiteral("--dry-run")))
         VERIFY_SAME_BYTES(before, ReadWholeFile(romPath_));
+}
+
+// A name in another encoding than UTF-8 reaches the terminal escaped, as control characters do.
+void ImageWritesTest::namesThatAreNoUtf8AreEscaped()
+{
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::string name = folder_->path().toStdString() + "/bad\xFF\xFE.gba";
+    QCOMPARE(RunCompanion({"get", name, "001"}, out, err), 1);
+    QVERIFY2(err.str().find("/bad\\xFF\\xFE.gba: error: cannot read: No such file or directory") != std::string::npos,
+             err.str().c_str());
 }
 
 void ImageWritesTest::failingStandardOutputIsAnError()
