@@ -49,7 +49,9 @@ std::string Printable(const std::string& utf8)
             shown += escape;
             i += length - 1;
         } else {
-            shown += utf8[i];
+            const std::size_t whole = length > 0 ? length : 1;
+            shown.append(utf8, i, whole);
+            i += whole - 1;
         }
     }
     return shown;
