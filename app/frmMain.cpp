@@ -116,6 +116,7 @@ frmMain::frmMain(const QString& programFolder, QWidget* parent)
 
     romWatcher_ = new QFileSystemWatcher(this);
     connect(romWatcher_, &QFileSystemWatcher::fileChanged, this, &frmMain::RomFileChanged);
+    connect(romWatcher_, &QFileSystemWatcher::directoryChanged, this, &frmMain::RomFileChanged);
 
     Form_Load();
 }
@@ -455,20 +456,26 @@ void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, co
 }
 
 // The window follows the open image: a change on disk shows in the selected creature's
-// numbers, unless the user has chosen numbers of their own there.
+// numbers, unless the user has chosen numbers of their own there. The file's own watch ends
+// when it is deleted or replaced by a rename, and cannot be set on a name that is no UTF-8;
+// the folder's watch sees those, and every write of this program's, whose journal comes and
+// goes beside the image.
 void frmMain::FollowRomFile(const QString& path)
 {
-    if (!romWatcher_->files().isEmpty())
-        romWatcher_->removePaths(romWatcher_->files());
-    if (!path.isEmpty())
+    const QStringList watched = romWatcher_->files() + romWatcher_->directories();
+    if (!watched.isEmpty())
+        romWatcher_->removePaths(watched);
+    if (path.isEmpty())
+        return;
+    romWatcher_->addPath(QFileInfo(path).absolutePath());
+    if (QFileInfo::exists(path))
         romWatcher_->addPath(path);
 }
 
 void frmMain::RomFileChanged()
 {
-    // A file put in place of the old one is watched anew.
-    if (romWatcher_->files().isEmpty() && QFileInfo::exists(RomFileName))
-        romWatcher_->addPath(RomFileName);
+    // Watched anew: the name may hold another file now.
+    FollowRomFile(RomFileName);
     if (ListIndex(List1) == SelectedEntry)
         ReadSelectedCreature(true);
 }

@@ -18,6 +18,9 @@
 #include <fcntl.h>
 #endif
 
+#include <sstream>
+
+#include "Companion.h"
 #include "CommandLine.h"
 #include "EditorHarness.h"
 #include "ImageFile.h"
@@ -334,6 +337,12 @@ void DesktopHabitsTest::nameThatIsNotUtf8Opens()
     QVERIFY(fd >= 0 && saved.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle));
     rom.SetList2(0, 42);
     VERIFY_SAME_BYTES(rom.Bytes(), saved.readAll());
+
+    // And the window follows it as any other: a change by the companion shows.
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(RunCompanion({"set", native, "001", "--list2", "43"}, out, err), 0);
+    QTRY_COMPARE(editor.List("List2")->currentRow(), 43);
 #endif
 }
 

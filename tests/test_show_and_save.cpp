@@ -81,6 +81,7 @@ private slots:
     void numbersImportedInBatchShowInTheWindow();
     void changeByAnotherProgramIsKeptAndShown();
     void windowFollowsTheFileWhileNothingIsChosen();
+    void windowFollowsTheNameThroughReplacements();
     void openUndoesAnInterruptedWrite();
     void leavingACreatureAsksFirst_data();
     void leavingACreatureAsksFirst();
@@ -452,6 +453,33 @@ void ShowAndSaveTest::windowFollowsTheFileWhileNothingIsChosen()
     QTest::qWait(300);
     QCOMPARE(ListIndex(editor.List("List2")), 12);
     QVERIFY(editor.ui.messages.isEmpty());
+}
+
+// The window goes on following the name when another file takes its place: deleted and made
+// again, or replaced by a rename.
+void ShowAndSaveTest::windowFollowsTheNameThroughReplacements()
+{
+    Fixture fixture("AXVE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 2);
+    const QString replacement = editor.FilePath(QStringLiteral("replacement.gba"));
+    int value = 100;
+    for (const char* how : {"deleted and made again", "replaced by a rename", "deleted and made again"}) {
+        QVERIFY(QFile::remove(fixture.path));
+        QTest::qWait(100);  // the window sees the name gone before a file comes back
+        QVERIFY(WriteWholeFile(replacement, WithEntries(fixture.rom, 2, ++value, 7)));
+        if (how == QByteArray("replaced by a rename"))
+            QVERIFY(QFile::rename(replacement, fixture.path));
+        else
+            QVERIFY(WriteWholeFile(fixture.path, ReadWholeFile(replacement)) && QFile::remove(replacement));
+        QTRY_COMPARE(ListIndex(editor.List("List2")), value);
+        QCOMPARE(ListIndex(editor.List("List3")), 7);
+        std::ostringstream out;
+        std::ostringstream err;
+        QCOMPARE(RunCompanion({"set", fixture.path.toStdString(), "003", "--list3", "9"}, out, err), 0);
+        QTRY_COMPARE(ListIndex(editor.List("List3")), 9);
+    }
 }
 
 // A write that was interrupted half way left its journal and a half-written image: opening
