@@ -42,25 +42,6 @@ FileProblem FollowLinks(const std::string& utf8Path, std::string& target)
     return FileProblem::Of(FileProblem::Kind::LinkLoop);
 }
 
-std::string FolderOf(const std::string& utf8Path)
-{
-    const auto slash = utf8Path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : utf8Path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& utf8Path)
-{
-    const auto slash = utf8Path.find_last_of('/');
-    return slash == std::string::npos ? utf8Path : utf8Path.substr(slash + 1);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
 std::size_t NameLimitOf(const std::string& folder)
 {
     const long limit = ::pathconf(folder.c_str(), _PC_NAME_MAX);

@@ -41,25 +41,6 @@ FileProblem FollowLinks(const std::string& utf8Path, std::string& target)
     return {};
 }
 
-std::string FolderOf(const std::string& utf8Path)
-{
-    const auto slash = utf8Path.find_last_of("\\/");
-    if (slash == std::string::npos)
-        return ".";
-    return utf8Path.substr(0, slash == 0 || (slash == 2 && utf8Path[1] == ':') ? slash + 1 : slash);
-}
-
-std::string NameOf(const std::string& utf8Path)
-{
-    const auto slash = utf8Path.find_last_of("\\/");
-    return slash == std::string::npos ? utf8Path : utf8Path.substr(slash + 1);
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    return folder.empty() || folder.back() == '\\' || folder.back() == '/' ? folder + name : folder + "\\" + name;
-}
-
 // 255 UTF-16 units, which a name of 255 UTF-8 bytes never passes.
 std::size_t NameLimitOf(const std::string&)
 {
