@@ -1,5 +1,6 @@
 #include "EditorDocument.h"
 
+#include <algorithm>
 #include <cerrno>
 
 EditorDocument::Opened EditorDocument::Open(const std::string& romPath)
@@ -8,7 +9,7 @@ EditorDocument::Opened EditorDocument::Open(const std::string& romPath)
     Opened opened;
     {
         const ImageFile image(romPath, ImageFile::Use::Read);
-        opened.findings = image.Findings();
+        opened.findings = NotYetTold(image.Findings());
         opened.catalog = LoadCreatureCatalog(image.File());
         if (!image.File().IsOpen())
             opened.catalog.table.problem = image.Problem();
@@ -60,8 +61,25 @@ void EditorDocument::Adopt(const std::string& romPath, const SupportedGame& game
     entries_ = {};
 }
 
+std::vector<JournalFinding> EditorDocument::NotYetTold(const std::vector<JournalFinding>& findings)
+{
+    std::vector<JournalFinding> untold;
+    for (const JournalFinding& finding : findings) {
+        // What happened once (a write undone) is told each time; what stays, once.
+        const bool lasting = finding.BlocksEdits() || finding.kind == JournalFinding::Kind::Unlocked;
+        const std::pair<JournalFinding::Kind, std::string> key{finding.kind, finding.journal};
+        if (!lasting || std::find(told_.begin(), told_.end(), key) == told_.end()) {
+            if (lasting)
+                told_.push_back(key);
+            untold.push_back(finding);
+        }
+    }
+    return untold;
+}
+
 void EditorDocument::Close()
 {
+    told_.clear();
     romPath_.clear();
     game_ = nullptr;
     names_.clear();
@@ -78,7 +96,7 @@ EditorDocument::Shown EditorDocument::Select(int creature)
     creature_ = creature;
     {
         const ImageFile image(romPath_, ImageFile::Use::Read);
-        shown.findings = image.Findings();
+        shown.findings = NotYetTold(image.Findings());
         shown.unopened = !image.File().IsOpen();
         if (shown.unopened)
             shown.stored.list2.problem = shown.stored.list3.problem = image.Problem();

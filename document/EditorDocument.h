@@ -85,6 +85,9 @@ private:
     EntryState& Entry(NumberTable table) { return entries_[table == NumberTable::List2 ? 0 : 1]; }
     const EntryState& Entry(NumberTable table) const { return entries_[table == NumberTable::List2 ? 0 : 1]; }
     void Show(const CreatureNumbers& stored);
+    // What a read found that was not told since the image was opened: a journal that stays is
+    // told once, not at every creature selected.
+    std::vector<JournalFinding> NotYetTold(const std::vector<JournalFinding>& findings);
 
     std::string romPath_;
     const SupportedGame* game_ = nullptr;
@@ -92,6 +95,7 @@ private:
     int creature_ = -1;
     bool shown_ = false;
     std::array<EntryState, 2> entries_{};
+    std::vector<std::pair<JournalFinding::Kind, std::string>> told_;
     std::string settingsFile_;
     InterfaceLanguage language_ = InterfaceLanguage::English;
 };

@@ -1,5 +1,6 @@
 // The window's document without a window: which numbers are pending, what a save writes and
 // refuses, and when the window follows the file. Every case compares the whole file.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -19,6 +20,7 @@ private slots:
     void saveRefusesNumbersChangedElsewhere();
     void rereadFollowsTheFileOnlyWithoutChoices();
     void entriesThatCannotBeShownAreKept();
+    void aJournalThatStaysIsToldOncePerOpen();
     void languageByteOfTheSettingsFile_data();
     void languageByteOfTheSettingsFile();
 
@@ -38,6 +40,29 @@ void DocumentTest::init()
     QVERIFY(rom_->WriteTo(path_));
     document_ = EditorDocument();
     document_.Adopt(path_.toStdString(), rom_->Game());
+}
+
+// Every read finds the journal that stays (another's file at its place); the window is told
+// once per image opened, while a blocked save still says why.
+void DocumentTest::aJournalThatStaysIsToldOncePerOpen()
+{
+    const QString journal = folder_->filePath(QStringLiteral(".emerald.gba.zindle-journal"));
+    QVERIFY(WriteWholeFile(journal, "not ours") && QFile::setPermissions(journal, QFile::ReadOwner | QFile::ReadOther));
+#ifdef _WIN32
+    QSKIP("Windows keeps owners as security identifiers: there every journal counts as the user's");
+#endif
+    for (int round = 0; round < 2; ++round) {
+        const EditorDocument::Opened opened = document_.Open(path_.toStdString());
+        QCOMPARE(opened.findings.size(), std::size_t{1});
+        QCOMPARE(opened.findings[0].kind, JournalFinding::Kind::Untrusted);
+        QVERIFY(document_.Select(3).findings.empty());
+        QVERIFY(document_.Select(4).findings.empty());
+    }
+    document_.Choose(NumberTable::List2, 9);
+    const SaveOutcome saved = document_.Save();
+    QCOMPARE(saved.status, SaveOutcome::Status::PendingJournal);
+    QCOMPARE(saved.findings.size(), std::size_t{1});
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(path_));
 }
 
 Q_DECLARE_METATYPE(EditorDocument::Opened::Status)

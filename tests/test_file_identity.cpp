@@ -330,6 +330,9 @@ void FileIdentityTest::editKeepsTheFile()
         return;
     }
     QVERIFY2(run.status == 0, qPrintable(QStringLiteral("status %1: %2").arg(run.status).arg(run.err)));
+    // Names elsewhere would not find this write's journal: the edit says so.
+    const bool namesElsewhere = !secondName.isEmpty();
+    QCOMPARE(run.err.contains(QStringLiteral("%1: warning: this image also has names in other folders").arg(image)), namesElsewhere);
     SyntheticRom expected = rom;
     expected.SetList2(0, 7);
     VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(edited));

@@ -83,6 +83,7 @@ private slots:
     void windowFollowsTheFileWhileNothingIsChosen();
     void windowFollowsTheNameThroughReplacements();
     void openUndoesAnInterruptedWrite();
+    void journalItDoesNotTrustIsNamedAndLeftAlone();
     void leavingACreatureAsksFirst_data();
     void leavingACreatureAsksFirst();
 };
@@ -510,6 +511,36 @@ void ShowAndSaveTest::openUndoesAnInterruptedWrite()
     editor.ClickItem(editor.List("List1"), 4);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(4)));
     QCOMPARE(editor.ui.messages.size(), 1);
+}
+
+// A file at the journal's place that this program did not make for the user is named, never
+// applied, and keeps Save from writing until it is gone.
+void ShowAndSaveTest::journalItDoesNotTrustIsNamedAndLeftAlone()
+{
+#ifdef _WIN32
+    QSKIP("Windows keeps owners as security identifiers: there every journal counts as the user's");
+#endif
+    Fixture fixture("AXVE");
+    QVERIFY(fixture.rom.WriteTo(fixture.path));
+    const QString journal = QString::fromStdString(JournalBeside(fixture.path.toStdString(), 255));
+    QVERIFY(WriteWholeFile(journal, "left here by someone"));
+    QVERIFY(QFile::setPermissions(journal, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    EditorHarness& editor = fixture.editor;
+    editor.OpenWithButton(fixture.path);
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QVERIFY2(editor.ui.messages[0].text.startsWith(QStringLiteral("\"%1\", owned by ").arg(QDir::toNativeSeparators(journal))),
+             qPrintable(editor.ui.messages[0].text));
+    editor.ClickItem(editor.List("List1"), 4);
+    editor.ClickItem(editor.List("List2"), 42);
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+    QCOMPARE(ReadWholeFile(journal), QByteArray("left here by someone"));
+    QVERIFY(editor.ui.messages.size() >= 2);
+
+    // Once it is gone, Save writes.
+    QVERIFY(QFile::remove(journal));
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 42, SyntheticRom::DefaultList3(4)), fixture.File());
 }
 
 // Numbers chosen and not saved are never dropped without a word: leaving the creature asks.
