@@ -155,34 +155,38 @@ FileProblem RawFile::Close()
     return problem_;
 }
 
-FileProblem IdentityOfPath(const std::string& utf8Path, FileIdentity& identity)
+namespace {
+
+// What the system tells of the file at a path; no access is asked for. Backup semantics open
+// folders too; extraFlags: FILE_FLAG_OPEN_REPARSE_POINT to look at a link itself.
+FileProblem InformationAtPath(const std::string& utf8Path, DWORD extraFlags, BY_HANDLE_FILE_INFORMATION& information)
 {
-    // Backup semantics open folders too; no access is asked for, only the file's identity.
     HANDLE handle = CreateFileW(WidePath(utf8Path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+                                FILE_FLAG_BACKUP_SEMANTICS | extraFlags, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return LastProblem();
-    BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(handle, &information);
-    const FileProblem problem = known ? FileProblem{} : LastProblem();
+    const FileProblem problem = GetFileInformationByHandle(handle, &information) ? FileProblem{} : LastProblem();
     CloseHandle(handle);
-    if (known)
-        identity = {information.dwVolumeSerialNumber,
-                    (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
     return problem;
+}
+
+} // namespace
+
+FileProblem IdentityOfPath(const std::string& utf8Path, FileIdentity& identity)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (const FileProblem problem = InformationAtPath(utf8Path, 0, information))
+        return problem;
+    identity = {information.dwVolumeSerialNumber,
+                (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+    return {};
 }
 
 FileProblem FactsAtPath(const std::string& utf8Path, FileFacts& facts)
 {
-    HANDLE handle = CreateFileW(WidePath(utf8Path).c_str(), 0, kShareAll, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (handle == INVALID_HANDLE_VALUE)
-        return LastProblem();
     BY_HANDLE_FILE_INFORMATION information{};
-    const bool known = GetFileInformationByHandle(handle, &information);
-    const FileProblem problem = known ? FileProblem{} : LastProblem();
-    CloseHandle(handle);
-    if (known)
-        facts = FactsOf(information);
-    return problem;
+    if (const FileProblem problem = InformationAtPath(utf8Path, FILE_FLAG_OPEN_REPARSE_POINT, information))
+        return problem;
+    facts = FactsOf(information);
+    return {};
 }

@@ -226,11 +226,7 @@ Run FileIdentityTest::RunAs(uid_t user, const QStringList& arguments, const QStr
         ::_exit(127);
     }
     ::close(errors[1]);
-    QByteArray err;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;)
-        err.append(buffer, n);
-    ::close(errors[0]);
+    const QByteArray err = ReadUntilClosed(errors[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, QString::fromUtf8(err)};

@@ -914,11 +914,7 @@ void ImageWritesTest::failingStandardOutputIsAnError()
     }
     ::close(output[1]);
     ::close(errors[1]);
-    QByteArray told;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(errors[0], buffer, sizeof buffer)) > 0;)
-        told.append(buffer, n);
-    ::close(errors[0]);
+    const QByteArray told = ReadUntilClosed(errors[0]);
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 3, qPrintable(QStringLiteral("status %1").arg(status)));

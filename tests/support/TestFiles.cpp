@@ -3,6 +3,10 @@
 #include <QFile>
 #include <QProcess>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 QByteArray ReadWholeFile(const QString& path)
 {
     QFile file(path);
@@ -21,6 +25,18 @@ bool WritePrivateFile(const QString& path, const QByteArray& bytes)
 {
     return WriteWholeFile(path, bytes) && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
 }
+
+#ifndef _WIN32
+QByteArray ReadUntilClosed(int fd)
+{
+    QByteArray bytes;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, n);
+    ::close(fd);
+    return bytes;
+}
+#endif
 
 QString DescribeDifferences(const QByteArray& expected, const QByteArray& actual)
 {

@@ -9,6 +9,11 @@ bool WriteWholeFile(const QString& path, const QByteArray& bytes);
 // The same for a journal as the program makes one: readable and writable by its owner only.
 bool WritePrivateFile(const QString& path, const QByteArray& bytes);
 
+#ifndef _WIN32
+// Everything a pipe's other end writes, until it closes; the descriptor is closed after.
+QByteArray ReadUntilClosed(int fd);
+#endif
+
 // A readable account of where two byte arrays differ (the first few offsets), empty when equal.
 QString DescribeDifferences(const QByteArray& expected, const QByteArray& actual);
 
