@@ -1,8 +1,9 @@
 #include "ControlTable.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAction>
-#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMainWindow>
@@ -13,6 +14,7 @@
 #include <QTextDocumentFragment>
 
 #include "BannerWidget.h"
+#include "EtchedLine.h"
 #include "TypeToFind.h"
 
 namespace {
@@ -62,6 +64,15 @@ const ControlTable& MainWindowControls()
     return table;
 }
 
+const std::vector<const char*>& MainWindowCaptionOrder()
+{
+    static const std::vector<const char*> order = {
+        "Frame4",      "Frame1",         "Open1",         "Save",   "mnuFile", "mnuFileOpen",  "mnuFileSave", "mnuFileExit",
+        "mnuHelp",     "mnuHelpmnuread", "mnuHelpMnuLan", "engLan", "FrLan",   "mnuHelpAbout", "Label1",      "Label2",
+    };
+    return order;
+}
+
 // The About window speaks English in both interface languages.
 const ControlTable& AboutWindowControls()
 {
@@ -75,7 +86,7 @@ const ControlTable& AboutWindowControls()
         {"lblVersion", K::Label, nullptr, 330, 780, 4815, 225, R::Text, "Version: 1.1.0", "Version: 1.1.0"},
         {"lblTitle", K::Label, nullptr, 330, 240, 4815, 480, R::None, "Zindle Zodad Editor", "Zindle Zodad Editor"},
         {"lblDescription", K::Label, nullptr, 360, 1125, 4575, 1170, R::None, kCredits, kCredits},
-        {"lineSeparator", K::Separator, nullptr, 225, 2415, 5432, 45, R::None, nullptr, nullptr},
+        {"lineSeparator", K::Separator, nullptr, 225, 2430, 5432, 45, R::None, nullptr, nullptr},
         {"Label1", K::Link, nullptr, 1560, 2880, 2775, 255, R::Text, nullptr, nullptr},
     };
     return table;
@@ -126,12 +137,8 @@ QWidget* NewWidget(ControlKind kind, QWidget* parent)
     }
     case ControlKind::Button:
         return new QPushButton(parent);
-    case ControlKind::Separator: {
-        auto* line = new QFrame(parent);
-        line->setFrameShape(QFrame::HLine);
-        line->setFrameShadow(QFrame::Sunken);
-        return line;
-    }
+    case ControlKind::Separator:
+        return new EtchedLine(parent);
     case ControlKind::Window:
     case ControlKind::Menu:
     case ControlKind::MenuEntry:
@@ -202,11 +209,15 @@ QString CaptionOf(const QObject* control)
     return {};
 }
 
-void ApplyCaptions(QWidget* window, const ControlTable& table, InterfaceLanguage language)
+void ApplyCaptions(QWidget* window, const ControlTable& table, const std::vector<const char*>& order,
+                   InterfaceLanguage language)
 {
-    for (const ControlRow& row : table)
-        if (const char* caption = CaptionFor(row, language))
-            SetCaption(ControlNamed(window, row.name), QString::fromUtf8(caption));
+    for (const char* name : order) {
+        const auto row = std::find_if(table.begin(), table.end(), [name](const ControlRow& r) { return qstrcmp(r.name, name) == 0; });
+        if (row == table.end() || !CaptionFor(*row, language))
+            qFatal("the caption table names %s, which the control table holds without captions", name);
+        SetCaption(ControlNamed(window, row->name), QString::fromUtf8(CaptionFor(*row, language)));
+    }
 }
 
 int RoomPixels(CaptionRoom room, const QStyle* style)

@@ -56,6 +56,8 @@ struct ControlRow {
 using ControlTable = std::vector<ControlRow>;
 
 const ControlTable& MainWindowControls();
+// The main window's captions that change with the language, in the order they are set.
+const std::vector<const char*>& MainWindowCaptionOrder();
 const ControlTable& AboutWindowControls();
 
 const char* CaptionFor(const ControlRow& row, InterfaceLanguage language);
@@ -75,8 +77,9 @@ Control* ControlOf(const QWidget* window, const char* name)
 // The caption a control shows, whatever its kind, as plain text.
 QString CaptionOf(const QObject* control);
 
-// Sets the caption of every control of the table that has captions.
-void ApplyCaptions(QWidget* window, const ControlTable& table, InterfaceLanguage language);
+// Sets the captions of the controls named in order, one after the other, from the table.
+void ApplyCaptions(QWidget* window, const ControlTable& table, const std::vector<const char*>& order,
+                   InterfaceLanguage language);
 
 int RoomPixels(CaptionRoom room, const QStyle* style);
 

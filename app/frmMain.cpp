@@ -230,7 +230,7 @@ void frmMain::ApplySavedLanguage()
     if (!saved.language)
         return;
     (*saved.language == InterfaceLanguage::French ? FrLan : engLan)->setChecked(true);
-    ApplyCaptions(this, MainWindowControls(), *saved.language);
+    ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), *saved.language);
 }
 
 void frmMain::SelectLanguage(InterfaceLanguage language)
@@ -238,7 +238,7 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     const bool french = language == InterfaceLanguage::French;
     engLan->setChecked(!french);
     FrLan->setChecked(french);
-    ApplyCaptions(this, MainWindowControls(), language);
+    ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), language);
     if (const FileProblem problem = document_.ChangeLanguage(language))
         ShowFileProblem(Say(Message::kCannotWriteSettings).arg(SettingsFileName, Reason(problem)), problem);
 }

@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +20,7 @@ struct AboutSeen {
     QString focus;
     bool stillOpenAfterLink = false;
     QString linkColour;
+    QImage separator;
 };
 
 } // namespace
@@ -90,6 +92,7 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
         seen.focus = about->focusWidget() ? about->focusWidget()->objectName() : QString();
         auto* link = about->findChild<QLabel*>(QStringLiteral("Label1"));
         seen.linkColour = about->palette().color(QPalette::Highlight).name();
+        seen.separator = about->findChild<QWidget*>(QStringLiteral("lineSeparator"))->grab().toImage();
         QTest::mouseClick(link, Qt::LeftButton);
         // The whole label is the link, not only its text.
         QTest::mouseClick(link, Qt::LeftButton, {}, QPoint(link->width() - 2, link->height() - 2));
@@ -113,6 +116,14 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
         QCOMPARE(target, QString::fromLatin1(kMakerPageAddress));
         QCOMPARE(showCommand, 3);
     }
+    // The etched separator: grey 128 one pixel high, over white two pixels high one pixel in.
+    const QImage& line = seen.separator;
+    QVERIFY(line.width() > 300 && line.height() >= 3);
+    QCOMPARE(line.pixelColor(0, 0), QColor(128, 128, 128));
+    QCOMPARE(line.pixelColor(line.width() / 2, 0), QColor(128, 128, 128));
+    QCOMPARE(line.pixelColor(line.width() / 2, 1), QColor(Qt::white));
+    QCOMPARE(line.pixelColor(line.width() / 2, 2), QColor(Qt::white));
+    QVERIFY(line.pixelColor(0, 1) != QColor(Qt::white));
     // Drawn in the system's highlight colour, not rich text's own link blue.
     QVERIFY2(seen.texts.value(QStringLiteral("Label1")).contains(QStringLiteral("color: ") + seen.linkColour),
              qPrintable(seen.texts.value(QStringLiteral("Label1"))));

@@ -185,7 +185,7 @@ void StartupTest::noCaptionIsClippedInEitherLanguage()
     EditorHarness editor;
     frmMain& window = editor.Window();
     VerifyNothingClipped(window, MainWindowControls());
-    ApplyCaptions(&window, MainWindowControls(), InterfaceLanguage::French);
+    ApplyCaptions(&window, MainWindowControls(), MainWindowCaptionOrder(), InterfaceLanguage::French);
     VerifyNothingClipped(window, MainWindowControls());
     frmAbout about(&window);
     about.show();
