@@ -1,7 +1,6 @@
 #include "frmAbout.h"
 
 #include <QEvent>
-#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
