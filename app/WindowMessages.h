@@ -36,6 +36,10 @@ inline constexpr WindowMessage kLaterRevision{
     "« %3 » est une révision ultérieure de %4 (son octet de version en 0xBC vaut %5) : seules %1 des %2 entrées de "
     "noms ressemblent à des noms, car ses tables se trouvent ailleurs. Ce programme modifie la première édition de "
     "chaque jeu, et sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
+inline constexpr WindowMessage kNoTextViewer{
+    "No program to show text files was found to open the Read Me. It is the file \"%1\"; open it in a text editor.",
+    "Aucun programme capable d'afficher un fichier texte n'a été trouvé pour ouvrir le Lisez-moi. C'est le fichier "
+    "« %1 » ; ouvrez-le dans un éditeur de texte."};
 inline constexpr WindowMessage kCannotReadSettings{
     "The settings file \"%1\" cannot be read: %2. The window starts in English.",
     "Le fichier de réglages « %1 » ne peut pas être lu : %2. La fenêtre démarre en anglais."};

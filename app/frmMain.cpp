@@ -598,7 +598,9 @@ void frmMain::ShowFileProblem(const QString& text, const FileProblem& problem)
 
 void frmMain::mnuHelpmnuread_Click()
 {
-    CurrentLauncher().StartTextViewer(ReadMePath(programFolder_));
+    const QString readMe = ReadMePath(programFolder_);
+    if (!CurrentLauncher().StartTextViewer(readMe))
+        ShowMessageBox(this, Say(Message::kNoTextViewer).arg(ShownPath(readMe)));
 }
 
 void frmMain::mnuHelpAbout_Click()

@@ -19,12 +19,12 @@ constexpr int kShellNoAssociation = 31;
 
 class SystemLauncher final : public DesktopLauncher {
 public:
-    void StartTextViewer(const QString& filePath) override
+    bool StartTextViewer(const QString& filePath) override
     {
 #ifdef _WIN32
-        QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(filePath)});
+        return QProcess::startDetached(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(filePath)});
 #else
-        QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(filePath));
 #endif
     }
 

@@ -11,7 +11,8 @@ class DesktopLauncher {
 public:
     virtual ~DesktopLauncher() = default;
     // Opens the file in the user's text viewer; the path is one argument, never a shell line.
-    virtual void StartTextViewer(const QString& filePath) = 0;
+    // False when no viewer could be started (a desktop without an opener).
+    virtual bool StartTextViewer(const QString& filePath) = 0;
     // Opens a document or address in its associated program. Greater than 32 on
     // success, an error code otherwise. showCommand is a window state wish the
     // platform may ignore (3: maximised).

@@ -42,26 +42,45 @@ private slots:
 void HelpAndAboutTest::readMeOpensTheFileBesideTheProgram_data()
 {
     QTest::addColumn<QString>("folder");
-    QTest::newRow("plain") << "Editor";
-    QTest::newRow("with spaces") << "My Tools/Zindle Zodad Editor";
+    QTest::addColumn<bool>("viewer");  // a program to show text files is there
+    QTest::addColumn<bool>("french");
+    QTest::newRow("plain") << "Editor" << true << false;
+    QTest::newRow("with spaces") << "My Tools/Zindle Zodad Editor" << true << false;
+    QTest::newRow("no viewer") << "Editor" << false << false;
+    QTest::newRow("no viewer, in French") << "Editor" << false << true;
 }
 
 void HelpAndAboutTest::readMeOpensTheFileBesideTheProgram()
 {
     QFETCH(QString, folder);
+    QFETCH(bool, viewer);
+    QFETCH(bool, french);
     ScriptedModalUi ui;
     RecordingLauncher launcher;
+    launcher.viewerFound = viewer;
     QTemporaryDir root;
     const QString programFolder = root.filePath(folder);
     QVERIFY(QDir().mkpath(programFolder));
 
     frmMain window(programFolder);
+    if (french)
+        TriggerAction(window, "FrLan");
     TriggerAction(window, "mnuHelpmnuread");
     TriggerAction(window, "mnuHelpmnuread");
 
     const QString expected = QDir::toNativeSeparators(programFolder + QStringLiteral("/Readme.txt"));
     QCOMPARE(launcher.viewedFiles, (QStringList{expected, expected}));
-    QVERIFY(ui.messages.isEmpty());
+    if (viewer) {
+        QVERIFY(ui.messages.isEmpty());
+        return;
+    }
+    // Said each time, in the window's language, with the file to open by hand.
+    QCOMPARE(ui.messages.size(), 2);
+    const QString said = french ? QStringLiteral("Aucun programme capable d'afficher un fichier texte n'a été trouvé "
+                                                 "pour ouvrir le Lisez-moi. C'est le fichier « %1 »")
+                                : QStringLiteral("No program to show text files was found to open the Read Me. It is "
+                                                 "the file \"%1\"");
+    QVERIFY2(ui.messages[0].text.startsWith(said.arg(expected)), qPrintable(ui.messages[0].text));
 }
 
 void HelpAndAboutTest::readMeOfAnInstalledCopy()

@@ -27,9 +27,10 @@ ModalUi::Answer ScriptedModalUi::AskYesNoCancel(QWidget*, const QString& text, c
 
 RecordingLauncher::RecordingLauncher() : ScopedInstall<DesktopLauncher>(this) {}
 
-void RecordingLauncher::StartTextViewer(const QString& filePath)
+bool RecordingLauncher::StartTextViewer(const QString& filePath)
 {
     viewedFiles.append(filePath);
+    return viewerFound;
 }
 
 int RecordingLauncher::OpenWithShell(const QString& target, int showCommand)

@@ -36,9 +36,10 @@ class RecordingLauncher final : public DesktopLauncher, private ScopedInstall<De
 public:
     RecordingLauncher();
 
-    void StartTextViewer(const QString& filePath) override;
+    bool StartTextViewer(const QString& filePath) override;
     int OpenWithShell(const QString& target, int showCommand) override;
 
     QStringList viewedFiles;
+    bool viewerFound = true;  // false: a desktop with no program to open a text file
     QList<QPair<QString, int>> shellOpens;
 };
