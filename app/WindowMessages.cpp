@@ -1,13 +1,52 @@
 #include "WindowMessages.h"
 
+#include <cerrno>
+
 QString TextOf(const WindowMessage& message, InterfaceLanguage language)
 {
     return QString::fromUtf8(language == InterfaceLanguage::French ? message.french : message.english);
 }
 
+namespace {
+
+// The common reasons of the system in French; others keep the system's own words.
+QString FrenchSystemReason(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT:
+        return QStringLiteral("fichier ou dossier introuvable");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("permission refusée");
+    case EROFS:
+        return QStringLiteral("le disque est en lecture seule");
+    case EISDIR:
+        return QStringLiteral("c'est un dossier");
+    case ENOTDIR:
+        return QStringLiteral("un élément du chemin n'est pas un dossier");
+    case ENAMETOOLONG:
+        return QStringLiteral("nom de fichier trop long");
+    case ENOSPC:
+        return QStringLiteral("plus de place sur le disque");
+#ifdef EDQUOT
+    case EDQUOT:
+        return QStringLiteral("quota de disque dépassé");
+#endif
+    case EIO:
+        return QStringLiteral("erreur d'entrée-sortie du disque");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
 QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
 {
     const bool french = language == InterfaceLanguage::French;
+    if (french && problem.kind == FileProblem::Kind::System)
+        if (const QString reason = FrenchSystemReason(problem.errorNumber); !reason.isEmpty())
+            return reason;
     switch (problem.kind) {
     case FileProblem::Kind::NotRegularFile:
         return french ? QStringLiteral("ce n'est pas un fichier ordinaire") : QStringLiteral("not a regular file");

@@ -33,6 +33,7 @@
 #include "MessageBox.h"
 #include "NumberEntries.h"
 #include "ProgramFolder.h"
+#include "QtTexts.h"
 #include "SaveCreature.h"
 #include "SupportedGames.h"
 #include "SystemColours.h"
@@ -230,6 +231,7 @@ void frmMain::ApplySavedLanguage()
     if (!saved.language)
         return;
     (*saved.language == InterfaceLanguage::French ? FrLan : engLan)->setChecked(true);
+    UseQtTexts(*saved.language);
     ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), *saved.language);
 }
 
@@ -238,6 +240,7 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     const bool french = language == InterfaceLanguage::French;
     engLan->setChecked(!french);
     FrLan->setChecked(french);
+    UseQtTexts(language);
     ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), language);
     if (const FileProblem problem = document_.ChangeLanguage(language))
         ShowFileProblem(Say(Message::kCannotWriteSettings).arg(SettingsFileName, Reason(problem)), problem);

@@ -228,7 +228,7 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("french");
-    QTest::newRow("missing file") << "missing" << "cannot be opened: No such file" << "ne peut pas être ouvert : No such file";
+    QTest::newRow("missing file") << "missing" << "cannot be opened: No such file" << "ne peut pas être ouvert : fichier ou dossier introuvable.";
     QTest::newRow("folder") << "folder" << "cannot be opened: not a regular file"
                             << "ne peut pas être ouvert : ce n'est pas un fichier ordinaire";
     QTest::newRow("cut image") << "cut" << "holds 4096 bytes (0x1000), too few for a complete image of Tavrel Ruby (English), "

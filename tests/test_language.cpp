@@ -2,6 +2,9 @@
 #include <cerrno>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
@@ -42,12 +45,45 @@ private slots:
     void unreadableSettingsStartInEnglishAfterOneReport();
     void frenchLeavesTitlesAndMessagesAlone();
     void installedCopyKeepsSettingsInTheUsersConfiguration();
+    void qtsOwnTextsFollowTheLanguage();
 };
 
 void LanguageTest::initTestCase()
 {
     QCoreApplication::setApplicationName(QStringLiteral("zindle-zodad-editor"));
     QStandardPaths::setTestModeEnabled(true);
+}
+
+// The question's buttons and the open dialog's labels are Qt's: French with the window, and
+// English again with it.
+void LanguageTest::qtsOwnTextsFollowTheLanguage()
+{
+    EditorHarness editor;
+    const auto buttons = [] {
+        QMessageBox box(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QStringList texts;
+        for (const QMessageBox::StandardButton button : {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel})
+            texts << box.button(button)->text();
+        return texts;
+    };
+    const auto dialogLabel = [] {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
+        return label ? label->text() : QString();
+    };
+    const QStringList english = buttons();
+    QCOMPARE(english, (QStringList{"&Yes", "&No", "Cancel"}));
+    const QString englishLabel = dialogLabel();
+    QCOMPARE(englishLabel, QStringLiteral("Files of type:"));
+
+    TriggerAction(editor.Window(), "FrLan");
+    QCOMPARE(buttons(), (QStringList{"&Oui", "&Non", "Annuler"}));
+    QCOMPARE(dialogLabel(), QStringLiteral("Fichiers de type :"));
+
+    TriggerAction(editor.Window(), "engLan");
+    QCOMPARE(buttons(), english);
+    QCOMPARE(dialogLabel(), englishLabel);
 }
 
 void LanguageTest::firstStartIsEnglish()
