@@ -221,6 +221,7 @@ void frmMain::Form_Load()
 void frmMain::ApplySavedLanguage()
 {
     const SavedLanguage saved = document_.LoadLanguage(SettingsFileName.toStdString());
+    UseQtTexts(ShownLanguage());
     LanguageFlag = static_cast<qint16>(saved.flag);
     if (saved.problem) {
         // Start in English as created, with no entry marked, and say which file failed and why.
@@ -231,7 +232,6 @@ void frmMain::ApplySavedLanguage()
     if (!saved.language)
         return;
     (*saved.language == InterfaceLanguage::French ? FrLan : engLan)->setChecked(true);
-    UseQtTexts(*saved.language);
     ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), *saved.language);
 }
 
