@@ -27,10 +27,14 @@ QTranslator* FrenchQtTexts()
 
 void UseQtTexts(InterfaceLanguage language)
 {
+    // Installed at most once: Qt would keep a second copy after one removal.
+    static bool installed = false;
     QTranslator* french = FrenchQtTexts();
-    if (!french)
+    const bool wanted = language == InterfaceLanguage::French;
+    if (!french || wanted == installed)
         return;
-    if (language == InterfaceLanguage::French)
+    installed = wanted;
+    if (wanted)
         QCoreApplication::installTranslator(french);
     else
         QCoreApplication::removeTranslator(french);
