@@ -72,6 +72,7 @@ void LanguageTest::qtsOwnTextsFollowTheLanguage()
         const QLabel* label = dialog.findChild<QLabel*>(QStringLiteral("fileTypeLabel"));
         return label ? label->text() : QString();
     };
+    TriggerAction(editor.Window(), "engLan");
     const QStringList english = buttons();
     QCOMPARE(english, (QStringList{"&Yes", "&No", "Cancel"}));
     const QString englishLabel = dialogLabel();
