@@ -27,6 +27,7 @@ private slots:
     void realDialogReturnsTheChosenFile();
     void realDialogCancelled();
     void realMessageBoxShowsMarkupAsText();
+    void realQuestionWaitsForTypingToRest();
 };
 
 void CommonDialogTest::filterBecomesQtNameFilters_data()
@@ -170,6 +171,26 @@ void CommonDialogTest::realMessageBoxShowsMarkupAsText()
     });
     QVERIFY(!AskYesNo(&owner, text));
     QCOMPARE(format, Qt::PlainText);
+}
+
+// The rest of a name typed into the list (n is No's letter) never answers the question; a key
+// pressed once the keyboard has rested does.
+void CommonDialogTest::realQuestionWaitsForTypingToRest()
+{
+    QWidget owner;
+    owner.show();
+    bool upAfterTyping = false;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClicks(focused, QStringLiteral("eno n"));
+        QTest::qWait(200);
+        QTest::keyClicks(focused, QStringLiteral("y"));
+        upAfterTyping = box->isVisible();
+        QTest::qWait(1200);
+        QTest::keyClick(focused, Qt::Key_N);
+    });
+    QCOMPARE(AskYesNoCancel(&owner, QStringLiteral("Save the changes before leaving it?")), ModalUi::Answer::No);
+    QVERIFY(upAfterTyping);
 }
 
 QTEST_MAIN(CommonDialogTest)
