@@ -10,7 +10,14 @@
 ListClick::ListClick(QListWidget* list, std::function<void()> handler)
     : QObject(list), list_(list), viewport_(list->viewport()), handler_(std::move(handler))
 {
-    connect(list, &QListWidget::itemSelectionChanged, this, [this] { handler_(); });
+    connect(list, &QListWidget::itemSelectionChanged, this, [this] {
+        // A key moves the selection in steps (the current item, then the selection): the
+        // handler runs once the list has taken the whole key, so that what it puts back stays.
+        if (forwarding_)
+            movedWhileForwarding_ = true;
+        else
+            handler_();
+    });
     list->installEventFilter(this);
     viewport_->installEventFilter(this);
 }
@@ -58,11 +65,13 @@ bool ListClick::eventFilter(QObject* watched, QEvent* event)
     if (!SelectsAgain(key->key()) || key->modifiers() != Qt::NoModifier)
         return false;
     // Let the list move first; if its selection stayed where it was, the user still selected it.
+    // One key is one selection: a move, or the same item selected again.
     const int before = ListIndex(list_);
     forwarding_ = true;
+    movedWhileForwarding_ = false;
     QCoreApplication::sendEvent(list_, event);
     forwarding_ = false;
-    if (before >= 0 && ListIndex(list_) == before)
+    if (movedWhileForwarding_ || (before >= 0 && ListIndex(list_) == before))
         handler_();
     return true;
 }

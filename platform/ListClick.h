@@ -26,4 +26,5 @@ private:
     std::function<void()> handler_;
     int selectedAtPress_ = -1;
     bool forwarding_ = false;
+    bool movedWhileForwarding_ = false;
 };

@@ -18,6 +18,7 @@
 #include <fcntl.h>
 #endif
 
+#include <map>
 #include <sstream>
 
 #include "Companion.h"
@@ -97,6 +98,8 @@ private slots:
     void selectingTheSelectedCreatureReadsItAgain();
     void messagesSpeakTheInterfaceLanguage_data();
     void messagesSpeakTheInterfaceLanguage();
+    void cancelAsksOnceWhateverMoved_data();
+    void cancelAsksOnceWhateverMoved();
 };
 
 void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes_data()
@@ -219,6 +222,54 @@ void DesktopHabitsTest::selectingTheSelectedCreatureReadsItAgain()
     QTest::keyClick(creatures, Qt::Key_Down);
     QCOMPARE(ListIndex(creatures), 1);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(1)));
+    QVERIFY(editor.ui.messages.isEmpty());
+}
+
+void DesktopHabitsTest::cancelAsksOnceWhateverMoved_data()
+{
+    QTest::addColumn<QString>("move");
+    for (const char* move : {"click", "Down", "Up", "Home", "End", "PageDown", "PageUp", "typed", "deselect"})
+        QTest::newRow(move) << QString::fromLatin1(move);
+}
+
+// With numbers chosen and not saved, each attempt to leave the creature asks once; Cancel puts
+// the selection back without asking again, and the numbers chosen stay.
+void DesktopHabitsTest::cancelAsksOnceWhateverMoved()
+{
+    QFETCH(QString, move);
+    EditorHarness editor;
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    QVERIFY(rom.WriteTo(path));
+    editor.OpenWithButton(path);
+    QListWidget* creatures = editor.List("List1");
+    editor.ClickItem(creatures, 40);
+    PickNumber(editor, "List2", 500);
+
+    editor.ui.yesNoCancelAnswers = {ModalUi::Answer::Cancel};
+    creatures->setFocus();
+    const std::map<QString, Qt::Key> keys = {{"Down", Qt::Key_Down},     {"Up", Qt::Key_Up},         {"Home", Qt::Key_Home},
+                                             {"End", Qt::Key_End},       {"PageDown", Qt::Key_PageDown}, {"PageUp", Qt::Key_PageUp}};
+    if (move == QLatin1String("click"))
+        editor.ClickItem(creatures, 3);
+    else if (move == QLatin1String("typed"))
+        QTest::keyClicks(creatures, QStringLiteral("0"));
+    else if (move == QLatin1String("deselect"))
+        QTest::mouseClick(creatures->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          creatures->visualItemRect(creatures->item(40)).center());
+    else
+        QTest::keyClick(creatures, keys.at(move));
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QVERIFY2(editor.ui.questions[0].text.contains(QStringLiteral("creature 029")), qPrintable(editor.ui.questions[0].text));
+    QCOMPARE(ListIndex(creatures), 40);
+    QCOMPARE(ListIndex(editor.List("List2")), 500);
+
+    // The choice is still the creature's: Save writes it there.
+    editor.ClickSave();
+    SyntheticRom saved = rom;
+    saved.SetList2(40, 500);
+    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
+    QCOMPARE(editor.ui.questions.size(), 1);
     QVERIFY(editor.ui.messages.isEmpty());
 }
 
