@@ -214,18 +214,17 @@ void frmMain::Form_Load()
         SetListIndex(list, -1);
     }
 
-    SettingsFileName = QDir::toNativeSeparators(QDir(SettingsFolder(programFolder_)).filePath(kSettingsFileName));
     ApplySavedLanguage();
 }
 
 void frmMain::ApplySavedLanguage()
 {
-    const SavedLanguage saved = document_.LoadLanguage(SettingsFileName.toStdString());
+    const QString settingsFile = QDir::toNativeSeparators(QDir(SettingsFolder(programFolder_)).filePath(kSettingsFileName));
+    const SavedLanguage saved = document_.LoadLanguage(settingsFile.toStdString());
     UseQtTexts(ShownLanguage());
-    LanguageFlag = static_cast<qint16>(saved.flag);
     if (saved.problem) {
         // Start in English as created, with no entry marked, and say which file failed and why.
-        ShowFileProblem(Say(Message::kCannotReadSettings).arg(SettingsFileName, Reason(saved.problem)), saved.problem);
+        ShowFileProblem(Say(Message::kCannotReadSettings).arg(settingsFileName(), Reason(saved.problem)), saved.problem);
         return;
     }
     // Another byte leaves the window as created, with no entry marked.
@@ -243,7 +242,7 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     UseQtTexts(language);
     ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), language);
     if (const FileProblem problem = document_.ChangeLanguage(language))
-        ShowFileProblem(Say(Message::kCannotWriteSettings).arg(SettingsFileName, Reason(problem)), problem);
+        ShowFileProblem(Say(Message::kCannotWriteSettings).arg(settingsFileName(), Reason(problem)), problem);
 }
 
 // The language the document shows: English until another is chosen or read.
@@ -273,7 +272,6 @@ void frmMain::SetEditingEnabled(bool enabled)
 
 void frmMain::EnterNoRomState()
 {
-    document_.Close();
     SetEditingEnabled(false);
     {
         const QSignalBlocker quiet(List1);
@@ -306,13 +304,11 @@ void frmMain::mnuFileOpen_Click()
 void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePath)
 {
     const std::string native = nativePath.empty() ? chosen.toStdString() : nativePath;
-    RomFileName = chosen;
     FollowRomFile(QString());
-    const EditorDocument::Opened opened = document_.Open(native);
+    const EditorDocument::Opened opened = document_.Open(native, chosen.toStdString());
     ShowJournalFindings(opened.findings);
     const CreatureCatalog& catalog = opened.catalog;
     const RomNameTable& table = catalog.table;
-    GameCode = table.gameCode;
 
     switch (opened.status) {
     case EditorDocument::Opened::Status::Unsupported:
@@ -321,12 +317,10 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
         return;
     case EditorDocument::Opened::Status::CannotRead:
         // Nothing of the file is known, so no command may take it for a loaded game.
-        GameCode.clear();
         EnterNoRomState();
         ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(table.problem)));
         return;
     case EditorDocument::Opened::Status::TooShort:
-        GameCode.clear();
         EnterNoRomState();
         ShowMessageBox(this, Say(Message::kTooShort)
                                  .arg(ShownPath(chosen), ByteCount(table.fileSize, ShownLanguage()), GameTitle(*table.game),
@@ -340,7 +334,7 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
         if (opened.laterRevision)
             doubt = doubt.arg(table.version);
         if (!AskYesNo(this, doubt)) {
-            GameCode.clear();
+            document_.Close();
             EnterNoRomState();
             return;
         }
@@ -390,13 +384,21 @@ void frmMain::closeEvent(QCloseEvent* event)
 
 void frmMain::List1_Click()
 {
-    // The selection has already moved: the creature left is still SelectedEntry.
+    // The selection has already moved: the creature left is still the document's.
     if (!MayLeaveCreature()) {
         const QSignalBlocker quiet(List1);
-        SetListIndex(List1, SelectedEntry);
+        SetListIndex(List1, document_.Creature());
         return;
     }
-    SelectedEntry = static_cast<qint16>(ListIndex(List1));
+    if (ListIndex(List1) < 0) {
+        // Deselected (Ctrl+click): no creature is shown, and its numbers with it.
+        document_.Deselect();
+        for (QListWidget* numbers : {List2, List3}) {
+            const QSignalBlocker quiet(numbers);
+            SetListIndex(numbers, -1);
+        }
+        return;
+    }
     ReadSelectedCreature(false);
 }
 
@@ -404,7 +406,7 @@ bool frmMain::MayLeaveCreature()
 {
     if (document_.LeaveCreature() == EditorDocument::Leave::Go)
         return true;
-    const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
+    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
     switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(creature))) {
     case ModalUi::Answer::Yes:
         return SaveShownCreature();
@@ -418,9 +420,9 @@ bool frmMain::MayLeaveCreature()
 
 void frmMain::ReadSelectedCreature(bool quiet)
 {
-    if (!document_.Game() || SelectedEntry < 0)
+    if (!document_.Game() || ListIndex(List1) < 0)
         return;
-    std::optional<EditorDocument::Shown> shown = quiet ? document_.Reread() : document_.Select(SelectedEntry);
+    std::optional<EditorDocument::Shown> shown = quiet ? document_.Reread() : document_.Select(ListIndex(List1));
     if (!shown)
         return;
     ShowJournalFindings(shown->findings);
@@ -431,14 +433,14 @@ void frmMain::ReadSelectedCreature(bool quiet)
     ShowStoredNumber(List3, shown->stored.list3, Label2, quiet || shown->unopened);
     if (shown->unopened && !quiet)
         ShowFileProblem(Say(Message::kCannotReadNumbers)
-                            .arg(QString::fromStdString(ItemNumberText(SelectedEntry)), ShownPath(RomFileName),
+                            .arg(QString::fromStdString(ItemNumberText(document_.Creature())), ShownPath(romFileName()),
                                  Reason(shown->stored.list2.problem)),
                         shown->stored.list2.problem);
 }
 
 void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, bool quiet)
 {
-    const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
+    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
     const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
     {
         const QSignalBlocker silent(numbers);
@@ -448,7 +450,7 @@ void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, co
         return;
     if (stored.problem) {
         ShowFileProblem(Say(Message::kCannotReadNumber)
-                            .arg(TableCaption(heading), creature, ShownPath(RomFileName), Reason(stored.problem)),
+                            .arg(TableCaption(heading), creature, ShownPath(romFileName()), Reason(stored.problem)),
                         stored.problem);
     } else if (!shown) {
         // An entry the list cannot show stays as it is unless the user selects a number there.
@@ -478,14 +480,14 @@ void frmMain::FollowRomFile(const QString& path)
 void frmMain::RomFileChanged()
 {
     // Watched anew: the name may hold another file now.
-    FollowRomFile(RomFileName);
-    if (ListIndex(List1) == SelectedEntry)
+    FollowRomFile(romFileName());
+    if (document_.Creature() >= 0 && ListIndex(List1) == document_.Creature())
         ReadSelectedCreature(true);
 }
 
 void frmMain::ShowJournalFindings(const std::vector<JournalFinding>& findings)
 {
-    const QString file = ShownPath(RomFileName);
+    const QString file = ShownPath(romFileName());
     for (const JournalFinding& finding : findings) {
         const QString journal = ShownPath(QString::fromStdString(finding.journal));
         const QString reason = Reason(finding.problem);
@@ -535,19 +537,18 @@ void frmMain::Save_Click()
 
 void frmMain::mnuFileSave_Click()
 {
-    SelectedEntry = static_cast<qint16>(ListIndex(List1));
     SaveShownCreature();
 }
 
 bool frmMain::SaveShownCreature()
 {
     const SupportedGame* game = document_.Game();
-    if (!game || SelectedEntry < 0 || SelectedEntry != document_.Creature())
+    if (!game || document_.Creature() < 0)
         return false;
     const SaveOutcome outcome = document_.Save();
     ShowJournalFindings(outcome.findings);
-    const QString file = ShownPath(RomFileName);
-    const QString creature = QString::fromStdString(ItemNumberText(SelectedEntry));
+    const QString file = ShownPath(romFileName());
+    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
     switch (outcome.status) {
     case SaveOutcome::Status::Saved:
         return true;

@@ -30,11 +30,12 @@ public:
     // programFolder is where the program runs from; tests hand in a folder of their own.
     explicit frmMain(const QString& programFolder, QWidget* parent = nullptr);
 
-    const QString& romFileName() const { return RomFileName; }
-    const std::string& gameCode() const { return GameCode; }
-    qint16 selectedEntry() const { return SelectedEntry; }
-    const QString& settingsFileName() const { return SettingsFileName; }
-    qint16 languageFlag() const { return LanguageFlag; }
+    // The state of the run, as the document holds it.
+    QString romFileName() const { return QString::fromStdString(document_.ShownName()); }
+    const std::string& gameCode() const { return document_.GameCode(); }
+    qint16 selectedEntry() const { return static_cast<qint16>(document_.Creature()); }
+    QString settingsFileName() const { return QString::fromStdString(document_.SettingsFile()); }
+    qint16 languageFlag() const { return static_cast<qint16>(document_.LanguageFlag()); }
 
     // Opens path as if the user had chosen it in the open dialog: a file named on the command
     // line, or dropped on the window. nativePath: the name as the system spells it, where
@@ -76,7 +77,7 @@ private:
     // Before the creature shown is left (another creature, Open, a drop, Exit, the close box):
     // with choices of the user's, asks whether to save them first. False: stay.
     bool MayLeaveCreature();
-    // Saves the numbers chosen for the creature shown (SelectedEntry); true when they were written.
+    // Saves the numbers chosen for the creature shown; true when they were written.
     bool SaveShownCreature();
     void FollowRomFile(const QString& path);
     void RomFileChanged();
@@ -85,13 +86,6 @@ private:
     QString ConfigurationFileName() const;
     QString Reason(const FileProblem& problem) const;
     void ShowFileProblem(const QString& text, const FileProblem& problem);
-
-    // The state of the run.
-    QString RomFileName;
-    std::string GameCode;
-    qint16 SelectedEntry = 0;
-    QString SettingsFileName;
-    qint16 LanguageFlag = 0;
 
     const QString programFolder_;
     QFileSystemWatcher* romWatcher_ = nullptr;

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 
-EditorDocument::Opened EditorDocument::Open(const std::string& romPath)
+EditorDocument::Opened EditorDocument::Open(const std::string& romPath, const std::string& shownName)
 {
     Close();
+    shownName_ = shownName.empty() ? romPath : shownName;
     Opened opened;
     {
         const ImageFile image(romPath, ImageFile::Use::Read);
@@ -15,7 +16,11 @@ EditorDocument::Opened EditorDocument::Open(const std::string& romPath)
             opened.catalog.table.problem = image.Problem();
     }
     names_ = opened.catalog.names;
-    switch (opened.catalog.table.status) {
+    // An unsupported image's code is known; of an unreadable or cut one nothing is.
+    const RomNameTable::Status status = opened.catalog.table.status;
+    if (status == RomNameTable::Status::Loaded || status == RomNameTable::Status::Unsupported)
+        gameCode_ = opened.catalog.table.gameCode;
+    switch (status) {
     case RomNameTable::Status::Unsupported:
         opened.status = Opened::Status::Unsupported;
         return opened;
@@ -42,6 +47,7 @@ SavedLanguage EditorDocument::LoadLanguage(const std::string& settingsFile)
 {
     settingsFile_ = settingsFile;
     const SavedLanguage saved = ReadSavedLanguage(settingsFile);
+    languageFlag_ = saved.flag;
     language_ = saved.language.value_or(InterfaceLanguage::English);
     return saved;
 }
@@ -77,9 +83,17 @@ std::vector<JournalFinding> EditorDocument::NotYetTold(const std::vector<Journal
     return untold;
 }
 
+void EditorDocument::Deselect()
+{
+    creature_ = -1;
+    shown_ = false;
+    entries_ = {};
+}
+
 void EditorDocument::Close()
 {
     told_.clear();
+    gameCode_.clear();
     romPath_.clear();
     game_ = nullptr;
     names_.clear();

@@ -29,11 +29,12 @@ public:
         bool laterRevision = false;  // Doubtful: the header says it is not the first release
         std::vector<JournalFinding> findings;
     };
-    Opened Open(const std::string& romPath);
+    // shownName: the file's name as the window shows it (UTF-8), kept as the last one chosen.
+    Opened Open(const std::string& romPath, const std::string& shownName = {});
 
     // The image the window edits now; nothing shown yet.
     void Adopt(const std::string& romPath, const SupportedGame& game);
-    // No image: nothing to edit, nothing pending.
+    // No image: nothing to edit, nothing pending, no game code.
     void Close();
 
     // Reads the creature's numbers through one open of the image and makes them the ones shown.
@@ -47,6 +48,8 @@ public:
     // The same for the creature shown, while the user has chosen nothing (the window following
     // the file); nothing when there is a choice, or nothing shown.
     std::optional<Shown> Reread();
+    // No creature shown any more (the user deselected it): nothing to save, nothing pending.
+    void Deselect();
 
     // The user selected a number in a list (-1: none). Until then a number the list cannot
     // show, or could not read, is kept as stored.
@@ -69,6 +72,14 @@ public:
     // Shows language from now on and stores its byte; a problem when it could not be stored.
     FileProblem ChangeLanguage(InterfaceLanguage language);
     InterfaceLanguage Language() const { return language_; }
+    // The language byte as read at start-up (-1: unreadable), and the file it lives in.
+    int LanguageFlag() const { return languageFlag_; }
+    const std::string& SettingsFile() const { return settingsFile_; }
+
+    // The last file chosen, as the window shows its name, and the game code read from it (empty
+    // when nothing of it could be read, or the user refused it).
+    const std::string& ShownName() const { return shownName_; }
+    const std::string& GameCode() const { return gameCode_; }
 
     const SupportedGame* Game() const { return game_; }
     // The names of the last image opened, for finding a creature by typing.
@@ -90,6 +101,8 @@ private:
     std::vector<JournalFinding> NotYetTold(const std::vector<JournalFinding>& findings);
 
     std::string romPath_;
+    std::string shownName_;
+    std::string gameCode_;
     const SupportedGame* game_ = nullptr;
     std::vector<std::string> names_;
     int creature_ = -1;
@@ -97,5 +110,6 @@ private:
     std::array<EntryState, 2> entries_{};
     std::vector<std::pair<JournalFinding::Kind, std::string>> told_;
     std::string settingsFile_;
+    int languageFlag_ = 0;
     InterfaceLanguage language_ = InterfaceLanguage::English;
 };

@@ -100,6 +100,7 @@ private slots:
     void messagesSpeakTheInterfaceLanguage();
     void cancelAsksOnceWhateverMoved_data();
     void cancelAsksOnceWhateverMoved();
+    void deselectingLeavesTheCreature();
 };
 
 void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes_data()
@@ -270,6 +271,43 @@ void DesktopHabitsTest::cancelAsksOnceWhateverMoved()
     saved.SetList2(40, 500);
     VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
     QCOMPARE(editor.ui.questions.size(), 1);
+    QVERIFY(editor.ui.messages.isEmpty());
+}
+
+// Deselecting a creature (Ctrl+click) leaves it: numbers chosen for it are asked about by its
+// own number first, and afterwards no creature is shown, saved or asked about.
+void DesktopHabitsTest::deselectingLeavesTheCreature()
+{
+    EditorHarness editor;
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    QVERIFY(rom.WriteTo(path));
+    editor.OpenWithButton(path);
+    QListWidget* creatures = editor.List("List1");
+    const auto ctrlClick = [&](int row) {
+        QTest::mouseClick(creatures->viewport(), Qt::LeftButton, Qt::ControlModifier,
+                          creatures->visualItemRect(creatures->item(row)).center());
+    };
+    editor.ClickItem(creatures, 0x9F);
+    PickNumber(editor, "List2", 500);
+    editor.ui.yesNoCancelAnswers = {ModalUi::Answer::Yes};
+    ctrlClick(0x9F);
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QVERIFY2(editor.ui.questions[0].text.contains(QStringLiteral("creature 0A0")), qPrintable(editor.ui.questions[0].text));
+    SyntheticRom saved = rom;
+    saved.SetList2(0x9F, 500);
+    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
+    QCOMPARE(ListIndex(creatures), -1);
+    QCOMPARE(ListIndex(editor.List("List2")), -1);
+    QCOMPARE(editor.Window().selectedEntry(), qint16{-1});
+
+    // A number picked with no creature shown belongs to none: nothing to save, nothing to ask.
+    PickNumber(editor, "List2", 12);
+    editor.ClickSave();
+    editor.ClickItem(creatures, 3);
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(3)));
+    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
     QVERIFY(editor.ui.messages.isEmpty());
 }
 
