@@ -138,8 +138,9 @@ void WindowsDesktopTest::readMeOpensInNotepad()
     QTemporaryDir top;
     const QString programFolder = top.filePath(QStringLiteral("Mes programmes é 日本"));
     QVERIFY(QDir().mkpath(programFolder));
-    const QByteArray readMe = "Zindle Zodad Editor, the Read Me of this test\r\n";
-    QVERIFY(WriteWholeFile(QDir(programFolder).filePath(QStringLiteral("Readme.txt")), readMe));
+    // As the portable zip has it: UTF-8 behind a byte order mark, which Notepad reads as such.
+    const QByteArray readMe = "Zindle Zodad Editor, the Read Me of this test: Fran\xC3\xA7" "ais, \xC3\xA9\r\n";
+    QVERIFY(WriteWholeFile(QDir(programFolder).filePath(QStringLiteral("Readme.txt")), "\xEF\xBB\xBF" + readMe));
 
     const MessageBoxReporter reporter;
     frmMain window(QDir::toNativeSeparators(programFolder));

@@ -75,6 +75,15 @@ def main():
         program_folder = os.path.join(unpacked, folders[0])
         check("the programs, the Read Me and the licence, nothing else",
               set(os.listdir(program_folder)) == EXPECTED, sorted(os.listdir(program_folder)))
+        for text in ("Readme.txt", "LICENSE.txt"):
+            path = os.path.join(program_folder, text)
+            data = b""
+            if os.path.exists(path):
+                with open(path, "rb") as f:
+                    data = f.read()
+            check(f"{text} is UTF-8 behind a byte order mark, with Windows line ends",
+                  data.startswith(b"\xEF\xBB\xBF") and b"\r\n" in data and b"\n" not in data.replace(b"\r\n", b""),
+                  data[:16])
         for program in ("zindle-zodad-editor.exe", "zindle-zodad.exe"):
             path = os.path.join(program_folder, program)
             check(f"{program} is stripped", os.path.exists(path) and is_stripped(path))
