@@ -11,6 +11,9 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <ostream>
+
+#include "ConsoleText.h"
 #include "WindowsDesktop.h"
 #else
 #include <unistd.h>
@@ -61,16 +64,37 @@ std::string NativeRom(const EditorArguments& arguments, int argc, char* argv[])
 #endif
 }
 
+// What the command line answers, where the user typed it. A Windows program of the window
+// subsystem has no standard output of its own: it prints into the Command Prompt it came from.
+bool PrintAnswers(const EditorArguments& arguments)
+{
+#ifdef _WIN32
+    if (arguments.out.isEmpty() && arguments.err.isEmpty())
+        return true;
+    UseParentConsole();
+    ConsoleTextBuffer outBuffer(STD_OUTPUT_HANDLE);
+    ConsoleTextBuffer errBuffer(STD_ERROR_HANDLE);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    out << arguments.out.toStdString() << std::flush;
+    err << arguments.err.toStdString() << std::flush;
+    return static_cast<bool>(out);
+#else
+    std::fputs(arguments.out.toLocal8Bit().constData(), stdout);
+    std::fputs(arguments.err.toLocal8Bit().constData(), stderr);
+    return std::fflush(stdout) == 0;
+#endif
+}
+
 } // namespace
 
 int Main(int argc, char* argv[])
 {
     // Help, the version and mistakes on the command line need no desktop: answered before one is asked for.
     const EditorArguments arguments = ParseEditorArguments(ProgramArguments(argc, argv));
-    std::fputs(arguments.out.toLocal8Bit().constData(), stdout);
-    std::fputs(arguments.err.toLocal8Bit().constData(), stderr);
+    const bool printed = PrintAnswers(arguments);
     if (arguments.exitStatus >= 0)
-        return std::fflush(stdout) == 0 ? arguments.exitStatus : 1;
+        return printed ? arguments.exitStatus : 1;
 #if defined(__linux__)
     // Without a desktop Qt can only abort; say what is missing instead.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")

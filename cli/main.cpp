@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "ConsoleText.h"
 #include "WindowsFiles.h"
 
 namespace {
@@ -30,9 +31,12 @@ std::vector<std::string> Utf8Arguments()
 
 int main()
 {
-    // The companion writes UTF-8; a console shows it as such.
-    SetConsoleOutputCP(CP_UTF8);
-    return RunCompanion(Utf8Arguments(), std::cout, std::cerr);
+    // The companion writes UTF-8; a console shows it through its wide characters.
+    ConsoleTextBuffer outBuffer(STD_OUTPUT_HANDLE);
+    ConsoleTextBuffer errBuffer(STD_ERROR_HANDLE);
+    std::ostream out(&outBuffer);
+    std::ostream err(&errBuffer);
+    return RunCompanion(Utf8Arguments(), out, err);
 }
 #else
 #include <csignal>
