@@ -1,6 +1,6 @@
 // What only the Windows build has: visual styles from version 6 of the common controls, the
-// version block and the icon of the program file, the icon of both windows, and the Read Me
-// in Notepad. Built with the editor's own resources, so that this program asks the system
+// version block and the icon of the program file, the icon of both windows, the Read Me in
+// Notepad, and both programs' text in a Command Prompt's console. Built with the editor's own resources, so that this program asks the system
 // for the same common controls as the editor does.
 #include <QAction>
 #include <QCoreApplication>
@@ -19,6 +19,7 @@
 #include "MessageBoxReporter.h"
 #include "ModalDriver.h"
 #include "NativeWindows.h"
+#include "SyntheticRom.h"
 #include "TestFiles.h"
 #include "WindowsDesktop.h"
 #include "frmAbout.h"
@@ -38,6 +39,50 @@ bool HasBothIcons(QWidget& window)
     return SendMessageW(handle, WM_GETICON, ICON_SMALL, 0) && SendMessageW(handle, WM_GETICON, ICON_BIG, 0);
 }
 
+std::wstring CompanionProgram()
+{
+    return QDir::toNativeSeparators(QStringLiteral(ZZE_COMPANION_PROGRAM)).toStdWString();
+}
+
+// What a console shows after a program ran in it as a Command Prompt starts one: a console
+// program with the console as its standard handles, a window program with none at all.
+QString ConsoleShows(const std::wstring& program, const std::wstring& arguments, bool consoleProgram)
+{
+    FreeConsole();
+    if (!AllocConsole())
+        return QStringLiteral("(no console)");
+    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      &inherited, OPEN_EXISTING, 0, nullptr);
+    SetConsoleScreenBufferSize(screen, COORD{400, 100});  // long paths on one line each
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = consoleProgram ? screen : nullptr;
+    startup.hStdError = consoleProgram ? screen : nullptr;
+    std::wstring line = L"\"" + program + L"\" " + arguments;
+    PROCESS_INFORMATION process{};
+    QString shown;
+    if (CreateProcessW(nullptr, line.data(), nullptr, nullptr, consoleProgram, 0, nullptr, nullptr, &startup, &process)) {
+        WaitForSingleObject(process.hProcess, 60000);
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        GetConsoleScreenBufferInfo(screen, &info);
+        for (SHORT row = 0; row <= info.dwCursorPosition.Y; ++row) {
+            std::wstring characters(static_cast<std::size_t>(info.dwSize.X), L' ');
+            DWORD read = 0;
+            ReadConsoleOutputCharacterW(screen, characters.data(), info.dwSize.X, COORD{0, row}, &read);
+            shown += QString::fromWCharArray(characters.data(), static_cast<int>(read)).trimmed() + QLatin1Char('\n');
+        }
+    } else {
+        shown = QStringLiteral("(not started)");
+    }
+    CloseHandle(screen);
+    FreeConsole();
+    return shown;
+}
+
 } // namespace
 
 class WindowsDesktopTest : public QObject {
@@ -47,6 +92,7 @@ private slots:
     void versionBlockSaysTheVersionInUsEnglish();
     void programFileAndBothWindowsCarryTheIcon();
     void readMeOpensInNotepad();
+    void bothProgramsSpeakInACommandPrompt();
 };
 
 void WindowsDesktopTest::commonControlsSixGiveVisualStyles()
@@ -158,6 +204,21 @@ void WindowsDesktopTest::readMeOpensInNotepad()
     QVERIFY2(title.contains(QStringLiteral("Readme")), qPrintable(title));
     QCOMPARE(shown, QString::fromUtf8(readMe));
     QVERIFY(ui.messages.isEmpty());
+}
+
+// The companion's names and paths with their accents, and the editor's help, as a Command
+// Prompt shows them.
+void WindowsDesktopTest::bothProgramsSpeakInACommandPrompt()
+{
+    QTemporaryDir folder;
+    const QString rom = folder.filePath(QStringLiteral("Rubis é.gba"));
+    QVERIFY(SyntheticRom(*LookUpGame("AXVF")).WriteTo(rom));
+    const QString listed = ConsoleShows(CompanionProgram(), L"info \"" + QDir::toNativeSeparators(rom).toStdWString() + L"\"", true);
+    QVERIFY2(listed.contains(QStringLiteral("Tavrel Rubis (Français)")) && listed.contains(QStringLiteral("Rubis é.gba")),
+             qPrintable(listed));
+
+    const QString help = ConsoleShows(EditorProgram(), L"--help", false);
+    QVERIFY2(help.contains(QStringLiteral("Usage: zindle-zodad-editor [ROM]")), qPrintable(help));
 }
 
 QTEST_MAIN(WindowsDesktopTest)
