@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +23,7 @@
 #include <sstream>
 
 #include "Companion.h"
+#include "ModalDriver.h"
 #include "CommandLine.h"
 #include "EditorHarness.h"
 #include "ImageFile.h"
@@ -101,6 +103,7 @@ private slots:
     void cancelAsksOnceWhateverMoved_data();
     void cancelAsksOnceWhateverMoved();
     void deselectingLeavesTheCreature();
+    void typingANameNeverAnswersTheQuestion();
 };
 
 void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes_data()
@@ -309,6 +312,39 @@ void DesktopHabitsTest::deselectingLeavesTheCreature()
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(3)));
     VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
     QVERIFY(editor.ui.messages.isEmpty());
+}
+
+// With a number chosen for 0A0, typing a name in the list brings the real question up at its
+// first letter; the rest of the name reaches the question and answers nothing (n would be No),
+// and the user's Escape, once they have read it, keeps the choice.
+void DesktopHabitsTest::typingANameNeverAnswersTheQuestion()
+{
+    EditorHarness editor;
+    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    QVERIFY(rom.WriteTo(path));
+    editor.OpenWithButton(path);
+    QListWidget* creatures = editor.List("List1");
+    editor.ClickItem(creatures, 0x9F);
+    PickNumber(editor, "List2", 500);
+
+    const ScopedInstall<ModalUi> realQuestions(nullptr);
+    bool upAfterTheName = false;
+    QString asked;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        asked = box->text();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("onaan"));
+        upAfterTheName = box->isVisible();
+        QTest::qWait(1200);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    });
+    creatures->setFocus();
+    QTest::keyClick(creatures, Qt::Key_M);
+    QVERIFY2(asked.contains(QStringLiteral("creature 0A0")), qPrintable(asked));
+    QVERIFY(upAfterTheName);
+    QCOMPARE(ListIndex(creatures), 0x9F);
+    QCOMPARE(ListIndex(editor.List("List2")), 500);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path));
 }
 
 // Each row: how to bring the message up, and a part of its text in each language.
