@@ -92,8 +92,18 @@ int ConsoleTextBuffer::sync()
 
 bool UseParentConsole()
 {
-    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (output && output != INVALID_HANDLE_VALUE)
+    const auto valid = [](HANDLE handle) { return handle && handle != INVALID_HANDLE_VALUE; };
+    if (valid(GetStdHandle(STD_OUTPUT_HANDLE)))
         return true;  // redirected to a file or a pipe: that is where the text goes
-    return AttachConsole(ATTACH_PARENT_PROCESS) != 0;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return false;
+    // The console's own screen, for the standard handles the program was started without.
+    const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, 0, nullptr);
+    if (!valid(screen))
+        return false;
+    SetStdHandle(STD_OUTPUT_HANDLE, screen);
+    if (!valid(GetStdHandle(STD_ERROR_HANDLE)))
+        SetStdHandle(STD_ERROR_HANDLE, screen);
+    return true;
 }
