@@ -95,7 +95,8 @@ bool UseParentConsole()
     const auto valid = [](HANDLE handle) { return handle && handle != INVALID_HANDLE_VALUE; };
     if (valid(GetStdHandle(STD_OUTPUT_HANDLE)))
         return true;  // redirected to a file or a pipe: that is where the text goes
-    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+    // Access denied: the process has a console already (Wine gives one to every child).
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED)
         return false;
     // The console's own screen, for the standard handles the program was started without.
     const HANDLE screen = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
