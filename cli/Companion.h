@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-// The command-line companion: info, list, export, import, set, get and check on an image.
-// Results go to out, errors and warnings to err. Returns the exit status: 0 on success,
-// 1 on any error, the parser's own code for a usage error.
+// The command-line companion: the commands of Commands.h on an image. Results go to out, errors
+// and warnings to err. Returns the exit status: 0 when everything was done, 1 after an error
+// (nothing written), 2 when the command line is wrong, 3 when every file was written but out
+// failed, so the report of the changes was lost.
 int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);

@@ -164,7 +164,7 @@ bool EditorDocument::HasPendingChoice() const
 SaveOutcome EditorDocument::Save()
 {
     if (!game_ || creature_ < 0)
-        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}};
+        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}};
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     SaveOutcome outcome = SaveCreatureNumbers(romPath_, *game_, save);
     if (outcome.status == SaveOutcome::Status::Saved) {

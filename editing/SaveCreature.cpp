@@ -1,6 +1,6 @@
 #include "SaveCreature.h"
 
-#include "FileSystem.h"
+#include "CommandImage.h"
 #include "ImageEdit.h"
 
 namespace {
@@ -14,27 +14,26 @@ bool ChangedSinceShown(const EntryRead& stored, const std::optional<std::uint16_
 
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save)
 {
-    SaveOutcome outcome;
     ImageFile image(romPath, ImageFile::Use::Edit);
+    SaveOutcome outcome;
     outcome.findings = image.Findings();
-    switch (image.Problem().kind) {
-    case FileProblem::Kind::None:
+    switch (RefusalOf(image.Problem(), true)) {
+    case OpenRefusal::None:
         break;
-    case FileProblem::Kind::Busy:
+    case OpenRefusal::Busy:
         outcome.status = SaveOutcome::Status::Busy;
         return outcome;
-    case FileProblem::Kind::PendingJournal:
+    case OpenRefusal::PendingJournal:
         outcome.status = SaveOutcome::Status::PendingJournal;
         return outcome;
-    default:
-        if (IsPermissionProblem(image.Problem()) || image.Problem().kind == FileProblem::Kind::NoLocks) {
-            // Write-protected, or no locks to keep writers apart: refused, never overridden.
-            outcome.status = SaveOutcome::Status::WriteFailed;
-            outcome.problem = image.Problem();
-            return outcome;
-        }
+    case OpenRefusal::WriteProtected:
+    case OpenRefusal::NoLocks:
+        outcome.status = SaveOutcome::Status::WriteFailed;  // refused, never overridden
+        outcome.problem = image.Problem();
+        return outcome;
+    case OpenRefusal::Unreadable:
         outcome.status = SaveOutcome::Status::NotTheImage;
-        outcome.now.problem = image.Problem();  // removed, write-protected, or no longer a regular file
+        outcome.now.problem = image.Problem();  // removed, or no longer a regular file
         return outcome;
     }
     // Another program may have cut, replaced or removed the file since it was opened.
@@ -44,8 +43,15 @@ SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame&
         return outcome;
     }
     outcome.now = {};
+    SaveOutcome written = SaveCreatureNumbersInto(image, openedGame, save);
+    written.findings = std::move(outcome.findings);
+    return written;
+}
 
-    outcome.stored = ReadCreatureNumbers(image.File(), openedGame, save.creatureIndex);
+SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save)
+{
+    SaveOutcome outcome;
+    outcome.stored = ReadCreatureNumbers(image.File(), game, save.creatureIndex);
     if (ChangedSinceShown(outcome.stored.list2, save.shownList2) || ChangedSinceShown(outcome.stored.list3, save.shownList3)) {
         outcome.status = SaveOutcome::Status::ChangedElsewhere;
         return outcome;
@@ -55,7 +61,8 @@ SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame&
         changes.push_back({save.creatureIndex, NumberTable::List2, outcome.stored.list2.value, *save.list2});
     if (save.list3)
         changes.push_back({save.creatureIndex, NumberTable::List3, outcome.stored.list3.value, *save.list3});
-    if ((outcome.problem = WritePlannedChanges(image, openedGame, changes)))
+    outcome.changes = changes;
+    if ((outcome.problem = WritePlannedChanges(image, game, changes)))
         outcome.status = SaveOutcome::Status::WriteFailed;
     return outcome;
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CreatureRows.h"
+#include "ImageEdit.h"
 #include "FileProblem.h"
 #include "ImageFile.h"
 #include "RomNameTable.h"
@@ -40,6 +41,9 @@ struct SaveOutcome {
     CreatureNumbers stored;                // ChangedElsewhere: the numbers the file holds now
     FileProblem problem;                   // WriteFailed
     std::vector<JournalFinding> findings;  // what opening the image found of an interrupted write
+    std::vector<PlannedChange> changes;    // Saved: the entries written
 };
 
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save);
+// The same into an image the caller has opened to edit and checked: the companion's set.
+SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save);

@@ -62,7 +62,7 @@ void CompanionTest::exportEditImportChangesOnlyThoseEntries()
     QByteArray csv = ReadWholeFile(csvPath);
     QVERIFY(csv.startsWith("\xEF\xBB\xBFnumber,name,list2,list3\r\n#001,MonAa,1,900\r\n"));
 
-    csv.replace("\r\n#002,MonAb,2,899\r\n", "\r\n#002,MonAb,77,899\r\n");
+    csv.replace("\r\n#002,MonAb,2,899\r\n", "\r\n#002,MonAb,500,899\r\n");
     csv.replace("\r\n#0A0,MonGd,160,741\r\n", "\r\n#0A0,MonGd,160,\r\n");
     csv.replace("\r\n#19B,MonPu,411,490\r\n", "\r\n19B,MonPu,0,490\r\n");
     QVERIFY(WriteWholeFile(csvPath, csv));
@@ -70,12 +70,12 @@ void CompanionTest::exportEditImportChangesOnlyThoseEntries()
     const CompanionRun imported = RunCompanionHere({"import", romPath_, csvPath});
     QCOMPARE(imported.status, 0);
     QCOMPARE(imported.err, QString());
-    QVERIFY(imported.out.contains(QStringLiteral("002 MonAb: list2 2 -> 77")));
+    QVERIFY(imported.out.contains(QStringLiteral("002 MonAb: list2 2 -> 500")));
     QVERIFY(imported.out.contains(QStringLiteral("0A0 MonGd: list3 741 -> -")));
     QVERIFY(imported.out.contains(QStringLiteral("3 entries changed")));
 
     const SupportedGame& game = rom_->Game();
-    QByteArray expected = WithEntry(rom_->Bytes(), List2EntryOffset(game, 1), 77);
+    QByteArray expected = WithEntry(rom_->Bytes(), List2EntryOffset(game, 1), 500);
     expected = WithEntry(expected, List3EntryOffset(game, 159), 0xFFFF);
     expected = WithEntry(expected, List2EntryOffset(game, 410), 0);
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));

@@ -36,7 +36,7 @@ struct Edit {
     NumberTable table;
     quint16 value;
 };
-const Edit kEdits[] = {{223, NumberTable::List2, 55}, {4, NumberTable::List3, 123}, {410, NumberTable::List2, 0}};
+const Edit kEdits[] = {{223, NumberTable::List2, 500}, {4, NumberTable::List3, 123}, {410, NumberTable::List2, 0}};
 
 QStringList EditArguments()
 {

@@ -1,0 +1,70 @@
+#include "Commands.h"
+
+#include <algorithm>
+
+namespace {
+
+// Edit distance.
+std::size_t Distance(const std::string& a, const std::string& b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+const std::vector<CompanionCommand>& CompanionCommands()
+{
+    static const std::vector<CompanionCommand> commands = {
+        {"info", "ROM", "Game code, title, size, and whether the tables look as expected"},
+        {"list", "ROM", "Every creature with its two numbers (- for none)"},
+        {"export", "ROM [-o CSV]", "All creatures as CSV: number,name,list2,list3"},
+        {"import", "ROM CSV [--dry-run] [-o COPY]", "Check a CSV completely, then write only the numbers that differ"},
+        {"get", "ROM CREATURE", "One creature's two numbers"},
+        {"set", "ROM CREATURE [--list2 N] [--list3 N]", "Change one creature's numbers"},
+        {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one"},
+    };
+    return commands;
+}
+
+std::string CommandNames()
+{
+    std::string names;
+    for (const CompanionCommand& command : CompanionCommands())
+        names += (names.empty() ? "" : ", ") + std::string(command.name);
+    return names;
+}
+
+std::string NearestCommand(const std::string& word)
+{
+    std::string nearest;
+    std::size_t best = 3;
+    for (const CompanionCommand& command : CompanionCommands())
+        if (const std::size_t distance = Distance(word, command.name); distance < best) {
+            best = distance;
+            nearest = command.name;
+        }
+    return nearest;
+}
+
+std::string ShortUsage(const char* program)
+{
+    std::string usage = std::string("usage: ") + program + " COMMAND ROM ...\n\ncommands:\n";
+    for (const CompanionCommand& command : CompanionCommands()) {
+        std::string line = std::string("  ") + command.name + " " + command.arguments;
+        line.resize(std::max<std::size_t>(line.size() + 2, 48), ' ');
+        usage += line + command.summary + "\n";
+    }
+    return usage + "\n" + program + " --help, or " + program + " COMMAND --help, tells more.\n";
+}

@@ -1,0 +1,441 @@
+#include "CompanionMessages.h"
+
+#include <algorithm>
+#include <iomanip>
+#include <sstream>
+#include <system_error>
+
+#include "CreatureName.h"
+#include "FileSystem.h"
+#include "Printable.h"
+#include "SupportedGames.h"
+
+void CompanionOutput::Error(const std::string& where, const std::string& message)
+{
+    err << Printable(where) << ": error: " << Printable(message) << '\n';
+}
+
+void CompanionOutput::Warning(const std::string& where, const std::string& message)
+{
+    err << Printable(where) << ": warning: " << Printable(message) << '\n';
+}
+
+void CompanionOutput::Note(const std::string& message)
+{
+    err << kProgram << ": " << Printable(message) << '\n';
+}
+
+namespace {
+
+std::string Title(const SupportedGame& game)
+{
+    return std::string(game.title);
+}
+
+std::size_t DisplayWidth(const std::string& utf8)
+{
+    return static_cast<std::size_t>(
+        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string PaddedName(const std::string& name, std::size_t width)
+{
+    const std::string shown = Printable(name);
+    const std::size_t shownWidth = DisplayWidth(shown);
+    return shown + std::string(shownWidth < width ? width - shownWidth : 1, ' ');
+}
+
+// What opening found of an interrupted write, told once. For an edit, what keeps the image
+// from being written is an error; for a read, a warning about what it shows.
+void TellFindings(CompanionOutput& output, const ImageFile& image, bool edit)
+{
+    const std::string file = Printable(image.Path());
+    for (const JournalFinding& finding : image.Findings()) {
+        const std::string reason = DescribeFileProblem(finding.problem);
+        const std::string consequence = edit ? "; nothing written" : "; the numbers shown may be part way through that write";
+        auto blocking = [&](const std::string& where, const std::string& message) {
+            if (edit)
+                output.Error(where, message + consequence);
+            else
+                output.Warning(where, message + consequence);
+        };
+        switch (finding.kind) {
+        case JournalFinding::Kind::RolledBack:
+            output.err << kProgram << ": an interrupted write to " << file << " was undone\n";
+            break;
+        case JournalFinding::Kind::RemovedTorn:
+            output.Warning(finding.journal, "an incomplete journal of " + image.Path()
+                                                + " was removed; its write had not begun, the image is as it was");
+            break;
+        case JournalFinding::Kind::Unmatched:
+            if (!finding.keptAs.empty())
+                output.Warning(finding.journal, "this journal is not the record of a write to " + image.Path()
+                                                    + " as it is now (another file's, or the image changed since); it was "
+                                                      "not applied and was kept as "
+                                                    + finding.keptAs + ", which may be deleted once no other image needs it");
+            else
+                blocking(finding.journal, "this journal is not the record of a write to " + image.Path()
+                                              + " as it is now (another file's, or the image changed since); it was not "
+                                                "applied"
+                                              + (edit ? "; it could not be set aside (" + reason + "): move it away by hand"
+                                                      : "; the next edit sets it aside"));
+            break;
+        case JournalFinding::Kind::Untrusted:
+            blocking(finding.journal, "this file, owned by " + finding.owner + ", is where the journal of " + image.Path()
+                                          + " goes, but it is no journal this program made for you; it was left alone and "
+                                            "not applied (remove it, or ask "
+                                          + finding.owner + " or the folder's owner to; or write into a copy with -o COPY)");
+            break;
+        case JournalFinding::Kind::Unreadable:
+            blocking(finding.journal, "this journal of " + image.Path() + " cannot be read (" + reason + ")");
+            break;
+        case JournalFinding::Kind::Pending:
+            blocking(image.Path(), "an interrupted write left its journal " + finding.journal
+                                       + ", which only a user who may write this file can undo (" + reason + ")");
+            break;
+        case JournalFinding::Kind::RollBackFailed:
+            blocking(image.Path(), "an interrupted write could not be undone (" + reason + "); its journal "
+                                       + finding.journal + " stays for the next try");
+            break;
+        case JournalFinding::Kind::NotRemoved:
+            if (finding.validJournal)
+                blocking(finding.journal, "an interrupted write to " + image.Path()
+                                              + " was undone, but this journal of it cannot be removed (" + reason
+                                              + "); delete it by hand before editing the image");
+            else
+                output.Warning(finding.journal, "cannot remove this leftover journal of " + image.Path() + " (" + reason
+                                                    + "); it never touched the image and is safe to delete");
+            break;
+        case JournalFinding::Kind::OtherNames:
+            output.Warning(image.Path(), "this image also has names in other folders (hard links, or a mount); should "
+                                         "this write be interrupted, open the image next through a name in this folder, "
+                                         "where its journal lies, to have it undone");
+            break;
+        case JournalFinding::Kind::Unlocked:
+            output.Warning(image.Path(), "read without a lock: " + reason
+                                             + "; another writer could change it meanwhile, and it cannot be edited");
+            break;
+        }
+    }
+}
+
+// Which names of a list, for messages: "001 MonAa, 002 MonAb".
+std::string CreaturesText(const CreatureCatalog& catalog, const std::vector<int>& creatures)
+{
+    std::string which;
+    for (const int index : creatures)
+        which += (which.empty() ? "" : ", ") + ItemNumberText(index) + " " + catalog.names[static_cast<std::size_t>(index)];
+    return which;
+}
+
+// What check would say of a table just written, as one warning; nothing when it is clean.
+void WarnIfUnusual(CompanionOutput& output, const std::string& where, const char* table, const NumberTableCheck& check,
+                   bool written)
+{
+    if (check.Clean())
+        return;
+    constexpr std::size_t kShown = 10;
+    std::string found;
+    if (!check.duplicates.empty()) {
+        found += "creatures sharing a number (";
+        for (std::size_t i = 0; i < check.duplicates.size() && i < kShown; ++i) {
+            found += (i ? "; " : "") + std::to_string(check.duplicates[i].first) + ":";
+            for (const int creature : check.duplicates[i].second)
+                found += " " + ItemNumberText(creature);
+        }
+        if (check.duplicates.size() > kShown)
+            found += "; and " + std::to_string(check.duplicates.size() - kShown) + " more numbers";
+        found += ")";
+    }
+    if (!check.outside.empty()) {
+        found += std::string(found.empty() ? "" : ", and ") + "numbers outside 0 to 900 (";
+        for (std::size_t i = 0; i < check.outside.size() && i < kShown; ++i)
+            found += (i ? ", " : "") + ItemNumberText(check.outside[i].first) + " " + std::to_string(check.outside[i].second);
+        if (check.outside.size() > kShown)
+            found += ", and " + std::to_string(check.outside.size() - kShown) + " more";
+        found += ")";
+    }
+    output.Warning(where, std::string(table) + (written ? " now has " : " would have ") + found
+                              + ", as check reports; " + (written ? "written all the same" : "nothing refused"));
+}
+
+} // namespace
+
+std::string NumberText(std::uint16_t value)
+{
+    return value == kNoNumber ? "-" : std::to_string(value);
+}
+
+std::string TableName(NumberTable table)
+{
+    return table == NumberTable::List2 ? "list2" : "list3";
+}
+
+std::string PrintableCode(const std::string& code)
+{
+    std::ostringstream text;
+    for (const char c : code) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F)
+            text << c;
+        else
+            text << "\\x" << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << unsigned(byte);
+    }
+    return text.str();
+}
+
+std::string ImplausibleReason(const CreatureCatalog& catalog)
+{
+    const std::string found = "only " + std::to_string(catalog.check.entriesLikeNames) + " of "
+                            + std::to_string(kCreatureCount) + " name entries look like names of "
+                            + Title(*catalog.table.game);
+    if (LooksLikeLaterRevision(catalog))
+        return found + ", and its version byte (at 0xBC) is " + std::to_string(catalog.table.version)
+             + ": this is a later revision of the game, whose tables lie elsewhere; this program edits the first "
+               "release (version 0)";
+    return found + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
+}
+
+std::string TableRefusal(const RomNameTable& table)
+{
+    switch (table.status) {
+    case RomNameTable::Status::CannotRead:
+        return "cannot read: " + DescribeFileProblem(table.problem);
+    case RomNameTable::Status::Unsupported:
+        return "unsupported ROM: game code \"" + PrintableCode(table.gameCode) + "\" is none of the ten supported games";
+    case RomNameTable::Status::TooShort:
+        return "too short for " + Title(*table.game) + ": " + std::to_string(table.fileSize)
+             + " bytes, its tables end at byte " + std::to_string(TablesEnd(*table.game));
+    case RomNameTable::Status::Loaded:
+        break;
+    }
+    return {};
+}
+
+std::string CannotWrite(const FileProblem& problem, const std::string& target)
+{
+    if (problem.kind == FileProblem::Kind::NoJournalPlace)
+        return "cannot write in place: its folder " + FolderOf(target)
+             + " cannot take the journal that makes the write all or nothing ("
+             + std::generic_category().message(problem.errorNumber)
+             + "); nothing was changed (write into a copy instead: -o COPY)";
+    return "cannot write: " + DescribeFileProblem(problem)
+         + (IsPermissionProblem(problem) ? " (the file or its folder is write-protected)" : "") + "; nothing was changed";
+}
+
+bool TellOpened(CompanionOutput& output, const std::string& romPath, const CommandImage& image, bool edit,
+                const std::string& rightOrder)
+{
+    if (image.verdict == CommandImage::Verdict::TextNotImage) {
+        output.Error(romPath, "this looks like a text or CSV file, not a ROM image; " + rightOrder);
+        return false;
+    }
+    TellFindings(output, *image.image, edit);
+    switch (image.refusal) {
+    case OpenRefusal::None:
+        break;
+    case OpenRefusal::Busy:
+        output.Error(romPath, std::string("another program is writing to this file; ")
+                                  + (edit ? "nothing written (try again when it has finished)" : "try again when it has finished"));
+        return false;
+    case OpenRefusal::PendingJournal:
+        return false;  // the findings said why
+    case OpenRefusal::NoLocks:
+        output.Error(romPath, "cannot write: " + DescribeFileProblem(image.problem) + ", which keep two writers apart; nothing written");
+        return false;
+    case OpenRefusal::WriteProtected:
+        output.Error(romPath, "cannot write: " + DescribeFileProblem(image.problem)
+                                  + " (the file or its disk is write-protected); nothing written");
+        return false;
+    case OpenRefusal::Unreadable:
+        output.Error(romPath, "cannot read: " + DescribeFileProblem(image.problem));
+        return false;
+    }
+    if (!image.Loaded()) {
+        output.Error(romPath, TableRefusal(image.catalog.table));
+        return false;
+    }
+    return true;
+}
+
+void WarnIfDoubtful(CompanionOutput& output, const std::string& romPath, const CommandImage& image)
+{
+    if (image.verdict == CommandImage::Verdict::Doubtful)
+        output.Warning(romPath, ImplausibleReason(image.catalog));
+}
+
+void PrintRow(CompanionOutput& output, const CreatureRow& row)
+{
+    output.out << ItemNumberText(row.creatureIndex) << "  " << PaddedName(row.name, 12) << std::setw(5)
+               << NumberText(row.list2) << "  " << std::setw(5) << NumberText(row.list3) << '\n';
+}
+
+void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes)
+{
+    for (const PlannedChange& change : changes)
+        output.out << ItemNumberText(change.creatureIndex) << " "
+                   << Printable(names[static_cast<std::size_t>(change.creatureIndex)]) << ": " << TableName(change.table)
+                   << " " << NumberText(change.from) << " -> " << NumberText(change.to) << '\n';
+}
+
+void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check)
+{
+    std::ostream& out = output.out;
+    out << heading << '\n';
+    for (const auto& [value, creatures] : check.duplicates) {
+        out << "  duplicate " << value << ':';
+        for (const int creature : creatures)
+            out << ' ' << ItemNumberText(creature);
+        out << '\n';
+    }
+    if (check.duplicates.empty())
+        out << "  no duplicate numbers\n";
+    out << "  outside 0 to 900:";
+    if (check.outside.empty())
+        out << " none";
+    for (const auto& [creature, value] : check.outside)
+        out << ' ' << ItemNumberText(creature) << " (" << value << ')';
+    out << "\n  without a number:";
+    if (check.without.empty())
+        out << " none";
+    for (const int creature : check.without)
+        out << ' ' << ItemNumberText(creature);
+    out << '\n';
+}
+
+void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named)
+{
+    if (named.empty())
+        output.Error(key, "no creature has this number or name (numbers are hexadecimal, 001 to 19B)");
+    else
+        output.Error(key, std::to_string(named.size()) + " creatures have this name (" + CreaturesText(catalog, named)
+                              + "); give the number of the one you mean");
+}
+
+void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,
+                const std::string& rightOrder)
+{
+    using Status = ImportOutcome::Status;
+    if (outcome.status == Status::OutputIsInput) {
+        output.Error(request.outputPath, "is the input " + outcome.input + "; the copy must go to another file (nothing written)");
+        return;
+    }
+    const bool inPlace = request.outputPath.empty() && !request.dryRun;
+    if (!TellOpened(output, request.romPath, outcome.image, inPlace, rightOrder))
+        return;
+    if (outcome.status == Status::Doubtful) {
+        output.Error(request.romPath, ImplausibleReason(outcome.image.catalog) + "; nothing written (use --force to write anyway)");
+        return;
+    }
+    if (outcome.forced)
+        output.Warning(request.romPath, ImplausibleReason(outcome.image.catalog) + "; writing because of --force");
+    else if (request.dryRun)
+        WarnIfDoubtful(output, request.romPath, outcome.image);
+    if (outcome.status == Status::TablesUnreadable) {
+        output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
+        return;
+    }
+    if (outcome.status == Status::CsvRefused) {
+        if (outcome.csvIsImageOf)
+            output.Error(request.csvPath, "this looks like a ROM image of " + std::string(outcome.csvIsImageOf->title)
+                                              + ", not a CSV file; " + rightOrder);
+        else
+            output.Error(request.csvPath, "cannot read: "
+                                              + (outcome.csvProblem.kind == FileProblem::Kind::TooLarge
+                                                     ? "larger than " + std::to_string(kLargestCsvFile >> 20)
+                                                           + " MiB, far more than a table of 411 creatures"
+                                                     : DescribeFileProblem(outcome.csvProblem))
+                                              + "; nothing written");
+        return;
+    }
+
+    const ImportPlan& plan = outcome.plan;
+    const std::string csv = Printable(request.csvPath);
+    // A CSV of the other language differs in nearly every name: one line says it.
+    constexpr int kNamesListed = 10;
+    if (output.quiet) {
+    } else if (outcome.namesDiffering > kNamesListed) {
+        output.Warning(request.csvPath, "the names differ from the image's in " + std::to_string(outcome.namesDiffering)
+                                            + " rows (a CSV of an image in another language?); names are never written, "
+                                              "only the numbers (--quiet leaves this out)");
+    } else {
+        for (const CsvMessage& warning : plan.warnings)
+            output.Warning(request.csvPath + ":" + std::to_string(warning.line), warning.text);
+    }
+    for (const CsvMessage& error : plan.errors)
+        output.Error(request.csvPath + ":" + std::to_string(error.line), error.text);
+    if (plan.unlistedErrors > 0)
+        output.err << kProgram << ": " << plan.unlistedErrors << " more problem(s) in " << csv << " not listed\n";
+    if (outcome.status == Status::CsvProblems) {
+        output.err << kProgram << ": " << plan.errors.size() + static_cast<std::size_t>(plan.unlistedErrors)
+                   << " problem(s) in " << csv << "; nothing written\n";
+        return;
+    }
+    const std::vector<std::string>& names = outcome.image.catalog.names;
+    if (outcome.status == Status::WriteFailed) {
+        output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
+        return;
+    }
+    const bool written = outcome.status == Status::Written;
+    WarnIfUnusual(output, outcome.target, "list2", outcome.list2After, written);
+    WarnIfUnusual(output, outcome.target, "list3", outcome.list3After, written);
+    if (!written) {
+        PrintChanges(output, names, plan.changes);
+        output.out << plan.changes.size() << " entries would change; nothing written (dry run)\n";
+        return;
+    }
+    if (!plan.changes.empty() || !request.outputPath.empty()) {
+        output.written.push_back(outcome.target);
+        PrintChanges(output, names, plan.changes);
+    }
+    output.out << plan.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
+}
+
+void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcome& outcome, const std::string& rightOrder)
+{
+    using Status = SetOutcome::Status;
+    switch (outcome.status) {
+    case Status::NothingAsked:
+        output.Error(kProgram, "set needs --list2, --list3 or both");
+        return;
+    case Status::EmptyValue:
+        // An empty value is most often an unset shell variable, not a wish for "none".
+        output.Error(kProgram, "--" + TableName(outcome.table) + " is empty: give a number from 0 to 900, or - for none");
+        return;
+    default:
+        break;
+    }
+    if (!TellOpened(output, request.romPath, outcome.image, true, rightOrder))
+        return;
+    const CreatureCatalog& catalog = outcome.image.catalog;
+    if (outcome.status == Status::Doubtful) {
+        output.Error(request.romPath, ImplausibleReason(catalog) + "; nothing written (use --force to write anyway)");
+        return;
+    }
+    if (outcome.forced)
+        output.Warning(request.romPath, ImplausibleReason(catalog) + "; writing because of --force");
+    switch (outcome.status) {
+    case Status::NoSuchCreature:
+    case Status::SeveralCreatures:
+        TellLookup(output, request.creature, catalog, outcome.named);
+        return;
+    case Status::CannotReadCreature:
+        output.Error(request.romPath, "cannot read creature " + ItemNumberText(outcome.creature) + ": "
+                                          + DescribeFileProblem(outcome.problem));
+        return;
+    case Status::BadValue:
+        output.Error(outcome.value, TableName(outcome.table) + " must be a number from 0 to 900, or - for none");
+        return;
+    case Status::Unchanged:
+        output.out << ItemNumberText(outcome.creature) << " "
+                   << Printable(catalog.names[static_cast<std::size_t>(outcome.creature)]) << ": unchanged\n";
+        return;
+    case Status::WriteFailed:
+        output.Error(request.romPath, CannotWrite(outcome.problem, request.romPath));
+        return;
+    default:
+        break;
+    }
+    output.written.push_back(request.romPath);
+    PrintChanges(output, catalog.names, outcome.changes);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "CommandImage.h"
+#include "CompanionOutput.h"
+#include "CreatureImport.h"
+#include "CreatureRows.h"
+#include "CreatureSet.h"
+#include "NumberCheck.h"
+
+// The companion's wording of the verdicts that editing/ returns, in one place, as the window's
+// messages are in WindowMessages.
+
+std::string NumberText(std::uint16_t value);
+std::string TableName(NumberTable table);
+std::string PrintableCode(const std::string& code);
+std::string ImplausibleReason(const CreatureCatalog& catalog);
+// Why the image's table cannot be edited, for a loaded table: the empty text.
+std::string TableRefusal(const RomNameTable& table);
+// A write that failed, with what to look at when the system refused it.
+std::string CannotWrite(const FileProblem& problem, const std::string& target);
+
+// What opening found of an interrupted write, then why the image cannot serve the command, if
+// it cannot; rightOrder: the command as it should have been typed, should a text file stand in
+// the image's place. False: the command ends.
+bool TellOpened(CompanionOutput& output, const std::string& romPath, const CommandImage& image, bool edit,
+                const std::string& rightOrder);
+// For a read: what is wrong with a loaded image's names, as a warning.
+void WarnIfDoubtful(CompanionOutput& output, const std::string& romPath, const CommandImage& image);
+
+void PrintRow(CompanionOutput& output, const CreatureRow& row);
+void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes);
+void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check);
+
+// Who a creature key names when it is not one.
+void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named);
+
+// The import's and set's outcomes, worded; the exit status is the caller's.
+void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,
+                const std::string& rightOrder);
+void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcome& outcome, const std::string& rightOrder);

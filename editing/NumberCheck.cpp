@@ -1,0 +1,31 @@
+#include "NumberCheck.h"
+
+#include <map>
+
+NumberTableCheck CheckNumberTable(const std::vector<CreatureRow>& rows, NumberTable table)
+{
+    NumberTableCheck check;
+    std::map<std::uint16_t, std::vector<int>> creaturesByValue;
+    for (const CreatureRow& row : rows) {
+        const std::uint16_t value = table == NumberTable::List2 ? row.list2 : row.list3;
+        if (value == kNoNumber)
+            check.without.push_back(row.creatureIndex);
+        else if (value > kLargestNumber)
+            check.outside.push_back({row.creatureIndex, value});
+        else
+            creaturesByValue[value].push_back(row.creatureIndex);
+    }
+    for (auto& [value, creatures] : creaturesByValue)
+        if (creatures.size() > 1)
+            check.duplicates.push_back({value, std::move(creatures)});
+    return check;
+}
+
+std::vector<CreatureRow> WithChanges(std::vector<CreatureRow> rows, const std::vector<PlannedChange>& changes)
+{
+    for (const PlannedChange& change : changes)
+        for (CreatureRow& row : rows)
+            if (row.creatureIndex == change.creatureIndex)
+                (change.table == NumberTable::List2 ? row.list2 : row.list3) = change.to;
+    return rows;
+}

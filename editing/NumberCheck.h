@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "CreatureRows.h"
+#include "ImageEdit.h"
+
+// What check reports of one number table: creatures that share a number, numbers outside 0 to
+// 900, creatures without one.
+struct NumberTableCheck {
+    std::vector<std::pair<std::uint16_t, std::vector<int>>> duplicates;  // value, creatures, by value
+    std::vector<std::pair<int, std::uint16_t>> outside;                 // creature, value
+    std::vector<int> without;
+    bool Clean() const { return duplicates.empty() && outside.empty(); }
+};
+NumberTableCheck CheckNumberTable(const std::vector<CreatureRow>& rows, NumberTable table);
+
+// The rows as they are once the changes are written.
+std::vector<CreatureRow> WithChanges(std::vector<CreatureRow> rows, const std::vector<PlannedChange>& changes);
