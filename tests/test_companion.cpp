@@ -24,6 +24,7 @@ class CompanionTest : public QObject {
 private slots:
     void init();
     void exportEditImportChangesOnlyThoseEntries();
+    void importSaysWhatItLeaves();
     void dryRunAndCopyLeaveTheImageAlone();
     void hostileCsvChangesNothing_data();
     void hostileCsvChangesNothing();
@@ -51,6 +52,40 @@ void CompanionTest::init()
     rom_ = std::make_unique<SyntheticRom>(*LookUpGame("AXVE"));
     romPath_ = Path(QStringLiteral("ruby.gba"));
     QVERIFY(rom_->WriteTo(romPath_));
+}
+
+// Numbers copied from an image of the other language: one line says the names differ, --quiet
+// leaves it out; numbers that end up shared or out of range are told as check tells them.
+void CompanionTest::importSaysWhatItLeaves()
+{
+    const QString csvPath = Path(QStringLiteral("numbers.csv"));
+    QCOMPARE(RunCompanionHere({"export", romPath_, "-o", csvPath}).status, 0);
+    SyntheticRom french(*LookUpGame("AXVF"));
+    for (int i = 0; i < kCreatureCount; ++i)
+        french.SetNameEntry(i, EncodeWestern("Nom") + EncodeWestern(qPrintable(QString::number(i))) + '\xFF');
+    const QString frenchPath = Path(QStringLiteral("rubis.gba"));
+    QVERIFY(french.WriteTo(frenchPath));
+    const CompanionRun copied = RunCompanionHere({"import", frenchPath, csvPath});
+    QCOMPARE(copied.status, 0);
+    QCOMPARE(copied.err, QStringLiteral("%1: warning: the names differ from the image's in 411 rows (a CSV of an image in "
+                                        "another language?); names are never written, only the numbers (--quiet leaves "
+                                        "this out)\n").arg(csvPath));
+    const CompanionRun quiet = RunCompanionHere({"import", frenchPath, csvPath, "--quiet"});
+    QCOMPARE(quiet.status, 0);
+    QCOMPARE(quiet.err, QString());
+
+    QVERIFY(WriteWholeFile(csvPath, "number,name,list2,list3\n001,MonAa,2,1000\n"));
+    const CompanionRun refused = RunCompanionHere({"import", romPath_, csvPath});
+    QCOMPARE(refused.status, 1);  // a number past 900 is refused, as ever
+    QVERIFY(WriteWholeFile(csvPath, "number,name,list2,list3\n001,MonAa,2,900\n"));
+    const CompanionRun dryRun = RunCompanionHere({"import", romPath_, csvPath, "--dry-run"});
+    QCOMPARE(dryRun.err, QStringLiteral("%1: warning: list2 would have creatures sharing a number (2: 001 002), as check "
+                                        "reports; nothing refused\n").arg(romPath_));
+    const CompanionRun shared = RunCompanionHere({"import", romPath_, csvPath});
+    QCOMPARE(shared.status, 0);
+    QCOMPARE(shared.err, QStringLiteral("%1: warning: list2 now has creatures sharing a number (2: 001 002), as check "
+                                        "reports; written all the same\n").arg(romPath_));
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 2), ReadWholeFile(romPath_));
 }
 
 void CompanionTest::exportEditImportChangesOnlyThoseEntries()
@@ -155,12 +190,15 @@ void CompanionTest::setAndGetOneCreature()
     QCOMPARE(get.status, 0);
     QCOMPARE(get.out, QStringLiteral("0A0  MonGd          12      -\n"));
 
-    for (const QStringList& bad : {QStringList{"set", romPath_, "0A0", "--list2", "901"},
-                                   QStringList{"set", romPath_, "19C", "--list2", "1"},
-                                   QStringList{"set", romPath_, "001"}}) {
+    const std::pair<QStringList, QString> refusals[] = {
+        {{"set", romPath_, "0A0", "--list2", "901"}, "901: error: list2 must be a number from 0 to 900, or - for none\n"},
+        {{"set", romPath_, "19C", "--list2", "1"},
+         "19C: error: no creature has this number or name (numbers are hexadecimal, 001 to 19B)\n"},
+        {{"set", romPath_, "001"}, "zindle-zodad: error: set needs --list2, --list3 or both\n"}};
+    for (const auto& [bad, message] : refusals) {
         const CompanionRun refused = RunCompanionHere(bad);
         QCOMPARE(refused.status, 1);
-        QVERIFY(!refused.err.isEmpty());
+        QCOMPARE(refused.err, message);
     }
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
 }
@@ -303,7 +341,21 @@ void CompanionTest::commonMistakesNameTheFix_data()
         << QStringList{"import", "ROM", "CSV"} << QByteArray("number,name,list2,list3\n001,MonAa,5\xC2\xA0,900\n") << 1
         << "CSV:2: error: list2 \"5\\u00A0\" is not a number";
     QTest::newRow("decimal digits for a hexadecimal number") << QStringList{"get", "ROM", "1A"} << good << 0
-                                                             << "";
+                                                             << "out: 01A  MonAz";
+    QTest::newRow("export with the files swapped") << QStringList{"export", "CSV", "ROM"} << good << 2
+                                                   << "zindle-zodad: error: the arguments seem swapped; the image comes "
+                                                      "first: zindle-zodad export ROM -o CSV\n";
+    QTest::newRow("export into another image") << QStringList{"export", "ROM", "ROM"} << good << 2
+                                               << "export takes one image and writes its CSV to standard output, or with -o "
+                                                  "into a file that is not an image: zindle-zodad export ROM -o numbers.csv";
+    QTest::newRow("set with the image second") << QStringList{"set", "0A0", "ROM", "--list2", "5"} << good << 2
+                                               << "0A0: error: the arguments seem swapped; the image comes first: "
+                                                  "zindle-zodad set ROM 0A0 --list2 5\n";
+    QTest::newRow("get with the image second") << QStringList{"get", "0A0", "ROM"} << good << 2
+                                               << "0A0: error: the arguments seem swapped; the image comes first: "
+                                                  "zindle-zodad get ROM 0A0\n";
+    QTest::newRow("no arguments at all") << QStringList{} << good << 2
+                                         << "usage: zindle-zodad COMMAND ROM ...\n\ncommands:\n  info ROM";
 }
 
 void CompanionTest::commonMistakesNameTheFix()
@@ -318,7 +370,12 @@ void CompanionTest::commonMistakesNameTheFix()
 
     const CompanionRun run = RunCompanionHere(command);
     QCOMPARE(run.status, status);
-    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    if (message.startsWith(QLatin1String("out: "))) {
+        QCOMPARE(run.err, QString());
+        QVERIFY2(run.out.startsWith(message.mid(5)), qPrintable(run.out));
+    } else {
+        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    }
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(Path(QStringLiteral("ROM"))));
     VERIFY_SAME_BYTES(csv, ReadWholeFile(Path(QStringLiteral("CSV"))));
 }
