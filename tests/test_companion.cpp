@@ -8,17 +8,6 @@
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
-namespace {
-
-QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
-{
-    image[offset] = static_cast<char>(value & 0xFF);
-    image[offset + 1] = static_cast<char>(value >> 8);
-    return image;
-}
-
-} // namespace
-
 class CompanionTest : public QObject {
     Q_OBJECT
 private slots:

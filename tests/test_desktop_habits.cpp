@@ -77,10 +77,6 @@ bool Drop(QWidget& window, const QStringList& paths)
     return drop.isAccepted();
 }
 
-void PickNumber(EditorHarness& editor, const char* list, int value)
-{
-    editor.ClickItem(editor.List(list), value);
-}
 
 } // namespace
 
@@ -178,7 +174,7 @@ void DesktopHabitsTest::enterPressesTheFocusedButton()
     QCOMPARE(editor.List("List1")->count(), kCreatureCount);
 
     editor.ClickItem(editor.List("List1"), 2);
-    PickNumber(editor, "List2", 77);
+    PickNumber(editor, editor.List("List2"), 77);
     editor.Button("Save")->setFocus();
     QTest::keyClick(editor.Button("Save"), Qt::Key_Enter);
     SyntheticRom saved = rom;
@@ -205,8 +201,8 @@ void DesktopHabitsTest::selectingTheSelectedCreatureReadsItAgain()
     editor.OpenWithButton(path);
     QListWidget* creatures = editor.List("List1");
     editor.ClickItem(creatures, 0);
-    PickNumber(editor, "List2", 300);
-    PickNumber(editor, "List3", 5);
+    PickNumber(editor, editor.List("List2"), 300);
+    PickNumber(editor, editor.List("List3"), 5);
 
     // Reading it again would drop the numbers chosen: the user is asked, and says No.
     editor.ui.yesNoCancelAnswers = {ModalUi::Answer::No};
@@ -248,7 +244,7 @@ void DesktopHabitsTest::cancelAsksOnceWhateverMoved()
     editor.OpenWithButton(path);
     QListWidget* creatures = editor.List("List1");
     editor.ClickItem(creatures, 40);
-    PickNumber(editor, "List2", 500);
+    PickNumber(editor, editor.List("List2"), 500);
 
     editor.ui.yesNoCancelAnswers = {ModalUi::Answer::Cancel};
     creatures->setFocus();
@@ -292,7 +288,7 @@ void DesktopHabitsTest::deselectingLeavesTheCreature()
                           creatures->visualItemRect(creatures->item(row)).center());
     };
     editor.ClickItem(creatures, 0x9F);
-    PickNumber(editor, "List2", 500);
+    PickNumber(editor, editor.List("List2"), 500);
     editor.ui.yesNoCancelAnswers = {ModalUi::Answer::Yes};
     ctrlClick(0x9F);
     QCOMPARE(editor.ui.questions.size(), 1);
@@ -305,7 +301,7 @@ void DesktopHabitsTest::deselectingLeavesTheCreature()
     QCOMPARE(editor.Window().selectedEntry(), qint16{-1});
 
     // A number picked with no creature shown belongs to none: nothing to save, nothing to ask.
-    PickNumber(editor, "List2", 12);
+    PickNumber(editor, editor.List("List2"), 12);
     editor.ClickSave();
     editor.ClickItem(creatures, 3);
     QCOMPARE(editor.ui.questions.size(), 1);
@@ -326,7 +322,7 @@ void DesktopHabitsTest::typingANameNeverAnswersTheQuestion()
     editor.OpenWithButton(path);
     QListWidget* creatures = editor.List("List1");
     editor.ClickItem(creatures, 0x9F);
-    PickNumber(editor, "List2", 500);
+    PickNumber(editor, editor.List("List2"), 500);
 
     const ScopedInstall<ModalUi> realQuestions(nullptr);
     bool upAfterTheName = false;

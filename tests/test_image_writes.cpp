@@ -31,18 +31,6 @@ Q_DECLARE_METATYPE(FileStep)
 
 namespace {
 
-void SetEntry(QByteArray& image, std::int32_t offset, quint16 value)
-{
-    image[offset] = static_cast<char>(value & 0xFF);
-    image[offset + 1] = static_cast<char>(value >> 8);
-}
-
-QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
-{
-    SetEntry(image, offset, value);
-    return image;
-}
-
 // A CSV that gives every creature both numbers from the functions, and the image it makes.
 template <typename List2, typename List3>
 QByteArray FullCsv(List2 list2, List3 list3)

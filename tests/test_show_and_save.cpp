@@ -16,29 +16,6 @@
 
 namespace {
 
-// The image with one creature's two entries set as a save must leave them.
-QByteArray WithEntries(SyntheticRom rom, int creature, quint16 list2, quint16 list3)
-{
-    rom.SetList2(creature, list2);
-    rom.SetList3(creature, list3);
-    return rom.Bytes();
-}
-
-// Selects value in a number list as the user would: a click, or for -1 a Ctrl+click
-// on the selected item, which leaves nothing selected.
-void PickNumber(EditorHarness& editor, QListWidget* list, int value)
-{
-    if (value >= 0) {
-        editor.ClickItem(list, value);
-        return;
-    }
-    const int selected = ListIndex(list);
-    if (selected < 0)
-        return;
-    QListWidgetItem* item = list->item(selected);
-    list->scrollToItem(item);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(item).center());
-}
 
 class Fixture {
 public:

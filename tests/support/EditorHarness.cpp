@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "ListBox.h"
 
 EditorHarness::EditorHarness()
 {
@@ -83,4 +84,18 @@ void TriggerAction(QWidget& window, const char* objectName)
         return;
     }
     action->trigger();
+}
+
+void PickNumber(EditorHarness& editor, QListWidget* list, int value)
+{
+    if (value >= 0) {
+        editor.ClickItem(list, value);
+        return;
+    }
+    const int selected = ListIndex(list);
+    if (selected < 0)
+        return;
+    QListWidgetItem* item = list->item(selected);
+    list->scrollToItem(item);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, list->visualItemRect(item).center());
 }

@@ -45,6 +45,10 @@ private:
     std::unique_ptr<frmMain> window_;
 };
 
+// Selects value in a number list as the user would: a click, or for -1 a Ctrl+click on the
+// selected item, which leaves nothing selected.
+void PickNumber(EditorHarness& editor, QListWidget* list, int value);
+
 // Triggers the window's menu entry as a user would; fails the test, and triggers nothing,
 // when the entry is missing or disabled (a user could not choose it either).
 void TriggerAction(QWidget& window, const char* objectName);

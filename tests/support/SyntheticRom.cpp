@@ -100,3 +100,22 @@ void AddGameCodeRows()
         QTest::newRow(qPrintable(code)) << code;
     }
 }
+
+void SetEntry(QByteArray& image, std::int32_t offset, quint16 value)
+{
+    image[offset] = static_cast<char>(value & 0xFF);
+    image[offset + 1] = static_cast<char>(value >> 8);
+}
+
+QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value)
+{
+    SetEntry(image, offset, value);
+    return image;
+}
+
+QByteArray WithEntries(SyntheticRom rom, int creature, quint16 list2, quint16 list3)
+{
+    rom.SetList2(creature, list2);
+    rom.SetList3(creature, list3);
+    return rom.Bytes();
+}

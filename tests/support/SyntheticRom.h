@@ -41,6 +41,12 @@ private:
     QByteArray bytes_;
 };
 
+// A 16-bit entry, low byte first, put at offset of an image's bytes: in place, or in a copy.
+void SetEntry(QByteArray& image, std::int32_t offset, quint16 value);
+QByteArray WithEntry(QByteArray image, std::int32_t offset, quint16 value);
+// The image with one creature's two numbers set, as a save leaves them.
+QByteArray WithEntries(SyntheticRom rom, int creature, quint16 list2, quint16 list3);
+
 // Name entries that decode awkwardly, with the list item each must give.
 struct AwkwardName {
     int creatureIndex;
