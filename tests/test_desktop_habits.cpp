@@ -78,6 +78,27 @@ bool Drop(QWidget& window, const QStringList& paths)
 }
 
 
+// The window with an image open, as a user who is editing it has it.
+struct OpenImage {
+    EditorHarness editor;
+    SyntheticRom rom{*LookUpGame("AXVE")};
+    QString path = editor.FilePath(QStringLiteral("ruby.gba"));
+    QListWidget* creatures = nullptr;
+
+    OpenImage()
+    {
+        if (rom.WriteTo(path))
+            editor.OpenWithButton(path);
+        creatures = editor.List("List1");
+    }
+    // The creature selected and a number chosen for it, not saved.
+    void Choose(int creature, int list2)
+    {
+        editor.ClickItem(creatures, creature);
+        PickNumber(editor, editor.List("List2"), list2);
+    }
+};
+
 } // namespace
 
 class DesktopHabitsTest : public QObject {
@@ -237,14 +258,10 @@ void DesktopHabitsTest::cancelAsksOnceWhateverMoved_data()
 void DesktopHabitsTest::cancelAsksOnceWhateverMoved()
 {
     QFETCH(QString, move);
-    EditorHarness editor;
-    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
-    const SyntheticRom rom(*LookUpGame("AXVE"));
-    QVERIFY(rom.WriteTo(path));
-    editor.OpenWithButton(path);
-    QListWidget* creatures = editor.List("List1");
-    editor.ClickItem(creatures, 40);
-    PickNumber(editor, editor.List("List2"), 500);
+    OpenImage open;
+    EditorHarness& editor = open.editor;
+    QListWidget* creatures = open.creatures;
+    open.Choose(40, 500);
 
     editor.ui.yesNoCancelAnswers = {ModalUi::Answer::Cancel};
     creatures->setFocus();
@@ -266,9 +283,9 @@ void DesktopHabitsTest::cancelAsksOnceWhateverMoved()
 
     // The choice is still the creature's: Save writes it there.
     editor.ClickSave();
-    SyntheticRom saved = rom;
+    SyntheticRom saved = open.rom;
     saved.SetList2(40, 500);
-    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
+    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(open.path));
     QCOMPARE(editor.ui.questions.size(), 1);
     QVERIFY(editor.ui.messages.isEmpty());
 }
@@ -277,25 +294,21 @@ void DesktopHabitsTest::cancelAsksOnceWhateverMoved()
 // own number first, and afterwards no creature is shown, saved or asked about.
 void DesktopHabitsTest::deselectingLeavesTheCreature()
 {
-    EditorHarness editor;
-    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
-    const SyntheticRom rom(*LookUpGame("AXVE"));
-    QVERIFY(rom.WriteTo(path));
-    editor.OpenWithButton(path);
-    QListWidget* creatures = editor.List("List1");
+    OpenImage open;
+    EditorHarness& editor = open.editor;
+    QListWidget* creatures = open.creatures;
     const auto ctrlClick = [&](int row) {
         QTest::mouseClick(creatures->viewport(), Qt::LeftButton, Qt::ControlModifier,
                           creatures->visualItemRect(creatures->item(row)).center());
     };
-    editor.ClickItem(creatures, 0x9F);
-    PickNumber(editor, editor.List("List2"), 500);
+    open.Choose(0x9F, 500);
     editor.ui.yesNoCancelAnswers = {ModalUi::Answer::Yes};
     ctrlClick(0x9F);
     QCOMPARE(editor.ui.questions.size(), 1);
     QVERIFY2(editor.ui.questions[0].text.contains(QStringLiteral("creature 0A0")), qPrintable(editor.ui.questions[0].text));
-    SyntheticRom saved = rom;
+    SyntheticRom saved = open.rom;
     saved.SetList2(0x9F, 500);
-    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
+    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(open.path));
     QCOMPARE(ListIndex(creatures), -1);
     QCOMPARE(ListIndex(editor.List("List2")), -1);
     QCOMPARE(editor.Window().selectedEntry(), qint16{-1});
@@ -306,7 +319,7 @@ void DesktopHabitsTest::deselectingLeavesTheCreature()
     editor.ClickItem(creatures, 3);
     QCOMPARE(editor.ui.questions.size(), 1);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(3)));
-    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
+    VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(open.path));
     QVERIFY(editor.ui.messages.isEmpty());
 }
 
@@ -315,14 +328,10 @@ void DesktopHabitsTest::deselectingLeavesTheCreature()
 // and the user's Escape, once they have read it, keeps the choice.
 void DesktopHabitsTest::typingANameNeverAnswersTheQuestion()
 {
-    EditorHarness editor;
-    const QString path = editor.FilePath(QStringLiteral("ruby.gba"));
-    const SyntheticRom rom(*LookUpGame("AXVE"));
-    QVERIFY(rom.WriteTo(path));
-    editor.OpenWithButton(path);
-    QListWidget* creatures = editor.List("List1");
-    editor.ClickItem(creatures, 0x9F);
-    PickNumber(editor, editor.List("List2"), 500);
+    OpenImage open;
+    EditorHarness& editor = open.editor;
+    QListWidget* creatures = open.creatures;
+    open.Choose(0x9F, 500);
 
     const ScopedInstall<ModalUi> realQuestions(nullptr);
     bool upAfterTheName = false;
@@ -340,7 +349,7 @@ void DesktopHabitsTest::typingANameNeverAnswersTheQuestion()
     QVERIFY(upAfterTheName);
     QCOMPARE(ListIndex(creatures), 0x9F);
     QCOMPARE(ListIndex(editor.List("List2")), 500);
-    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path));
+    VERIFY_SAME_BYTES(open.rom.Bytes(), ReadWholeFile(open.path));
 }
 
 // Each row: how to bring the message up, and a part of its text in each language.
