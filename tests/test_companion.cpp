@@ -1,9 +1,11 @@
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
+#include "Commands.h"
 #include "CompanionRun.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -24,6 +26,7 @@ private slots:
     void refusedImages_data();
     void refusedImages();
     void helpVersionAndUsage();
+    void manualPageListsTheCommands();
     void commonMistakesNameTheFix_data();
     void commonMistakesNameTheFix();
     void creaturesByName();
@@ -277,6 +280,27 @@ void CompanionTest::refusedImages()
     QCOMPARE(RunCompanionHere({"set", path, "001", "--list2", "1"}).status, 1);
     QCOMPARE(ReadWholeFile(path), before);
     QCOMPARE(QFile::exists(path), name != QLatin1String("missing.gba"));
+}
+
+// The manual page describes the commands the program has, in the order its help gives them.
+void CompanionTest::manualPageListsTheCommands()
+{
+    QFile page(QStringLiteral(ZZE_MANUAL_PAGE));
+    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList described;
+    bool inCommands = false;
+    bool afterTag = false;
+    for (const QString& line : QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'))) {
+        if (line.startsWith(QLatin1String(".SH")))
+            inCommands = line == QLatin1String(".SH COMMANDS");
+        if (inCommands && afterTag && line.startsWith(QLatin1String(".BI ")))
+            described << line.mid(4).section(QLatin1Char(' '), 0, 0);
+        afterTag = line == QLatin1String(".TP");
+    }
+    QStringList commands;
+    for (const CompanionCommand& command : CompanionCommands())
+        commands << QString::fromLatin1(command.name);
+    QCOMPARE(described, commands);
 }
 
 void CompanionTest::helpVersionAndUsage()
