@@ -13,7 +13,7 @@ packages=(
   cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libcsv-dev libcli11-dev libbenchmark-dev
-  desktop-file-utils appstream
+  desktop-file-utils appstream dpkg-dev
   "$@"
 )
 

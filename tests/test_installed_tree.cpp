@@ -141,16 +141,20 @@ void InstalledTreeTest::packageHoldsStrippedPrograms()
         QVERIFY2(!table.contains(".symtab") && !table.contains(".debug_info"), program);
     }
 
-    // Debian's own checks: no error, no warning. CI has lintian; elsewhere it may be missing.
+    // Debian's own checks: no error, no warning, and built hardened as Debian's own packages
+    // (no hardening tag even among the pedantic ones). CI has lintian; elsewhere it may be missing.
     const QString lintian = QStandardPaths::findExecutable(QStringLiteral("lintian"));
     if (lintian.isEmpty() && qEnvironmentVariable("CI") != QLatin1String("true"))
         QSKIP("lintian is not installed");
     QVERIFY2(!lintian.isEmpty(), "CI needs lintian");
     QProcess check;
     check.setProcessChannelMode(QProcess::MergedChannels);
-    check.start(lintian, {QStringLiteral("--fail-on"), QStringLiteral("error,warning"), work.filePath(packages.first())});
+    check.start(lintian, {QStringLiteral("--pedantic"), QStringLiteral("--info"), QStringLiteral("--fail-on"),
+                          QStringLiteral("error,warning"), work.filePath(packages.first())});
     QVERIFY(check.waitForFinished(300000));
-    QVERIFY2(check.exitCode() == 0, check.readAll().constData());
+    const QByteArray said = check.readAll();
+    QVERIFY2(check.exitCode() == 0, said.constData());
+    QVERIFY2(!said.contains("hardening-"), said.constData());
 }
 
 void InstalledTreeTest::windowsIconHoldsEverySize()
