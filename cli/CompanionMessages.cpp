@@ -45,77 +45,72 @@ std::string PaddedName(const std::string& name, std::size_t width)
     return shown + std::string(shownWidth < width ? width - shownWidth : 1, ' ');
 }
 
-// What opening found of an interrupted write, told once. For an edit, what keeps the image
-// from being written is an error; for a read, a warning about what it shows.
+// What opening found of an interrupted write, told once. What keeps the image from being
+// written is an error for an edit, and for a read a warning about what it shows.
 void TellFindings(CompanionOutput& output, const ImageFile& image, bool edit)
 {
-    const std::string file = Printable(image.Path());
     for (const JournalFinding& finding : image.Findings()) {
         const std::string reason = DescribeFileProblem(finding.problem);
-        const std::string consequence = edit ? "; nothing written" : "; the numbers shown may be part way through that write";
-        auto blocking = [&](const std::string& where, const std::string& message) {
-            if (edit)
-                output.Error(where, message + consequence);
-            else
-                output.Warning(where, message + consequence);
-        };
+        std::string where = finding.journal;
+        std::string message;
         switch (finding.kind) {
         case JournalFinding::Kind::RolledBack:
-            output.err << kProgram << ": an interrupted write to " << file << " was undone\n";
-            break;
+            output.err << kProgram << ": an interrupted write to " << Printable(image.Path()) << " was undone\n";
+            continue;
         case JournalFinding::Kind::RemovedTorn:
-            output.Warning(finding.journal, "an incomplete journal of " + image.Path()
-                                                + " was removed; its write had not begun, the image is as it was");
+            message = "an incomplete journal of " + image.Path() + " was removed; its write had not begun, the image is as it was";
             break;
         case JournalFinding::Kind::Unmatched:
+            message = "this journal is not the record of a write to " + image.Path()
+                    + " as it is now (another file's, or the image changed since); it was not applied";
             if (!finding.keptAs.empty())
-                output.Warning(finding.journal, "this journal is not the record of a write to " + image.Path()
-                                                    + " as it is now (another file's, or the image changed since); it was "
-                                                      "not applied and was kept as "
-                                                    + finding.keptAs + ", which may be deleted once no other image needs it");
+                message += " and was kept as " + finding.keptAs + ", which may be deleted once no other image needs it";
             else
-                blocking(finding.journal, "this journal is not the record of a write to " + image.Path()
-                                              + " as it is now (another file's, or the image changed since); it was not "
-                                                "applied"
-                                              + (edit ? "; it could not be set aside (" + reason + "): move it away by hand"
-                                                      : "; the next edit sets it aside"));
+                message += edit ? "; it could not be set aside (" + reason + "): move it away by hand" : "; the next edit sets it aside";
             break;
         case JournalFinding::Kind::Untrusted:
-            blocking(finding.journal, "this file, owned by " + finding.owner + ", is where the journal of " + image.Path()
-                                          + " goes, but it is no journal this program made for you; it was left alone and "
-                                            "not applied (remove it, or ask "
-                                          + finding.owner + " or the folder's owner to; or write into a copy with -o COPY)");
+            message = "this file, owned by " + finding.owner + ", is where the journal of " + image.Path()
+                    + " goes, but it is no journal this program made for you; it was left alone and not applied (remove "
+                      "it, or ask "
+                    + finding.owner + " or the folder's owner to; or write into a copy with -o COPY)";
             break;
         case JournalFinding::Kind::Unreadable:
-            blocking(finding.journal, "this journal of " + image.Path() + " cannot be read (" + reason + ")");
+            message = "this journal of " + image.Path() + " cannot be read (" + reason + ")";
             break;
         case JournalFinding::Kind::Pending:
-            blocking(image.Path(), "an interrupted write left its journal " + finding.journal
-                                       + ", which only a user who may write this file can undo (" + reason + ")");
+            where = image.Path();
+            message = "an interrupted write left its journal " + finding.journal
+                    + ", which only a user who may write this file can undo (" + reason + ")";
             break;
         case JournalFinding::Kind::RollBackFailed:
-            blocking(image.Path(), "an interrupted write could not be undone (" + reason + "); its journal "
-                                       + finding.journal + " stays for the next try");
+            where = image.Path();
+            message = "an interrupted write could not be undone (" + reason + "); its journal " + finding.journal
+                    + " stays for the next try";
             break;
         case JournalFinding::Kind::NotRemoved:
-            if (finding.validJournal)
-                blocking(finding.journal, "an interrupted write to " + image.Path()
-                                              + " was undone, but this journal of it cannot be removed (" + reason
-                                              + "); delete it by hand before editing the image");
-            else
-                output.Warning(finding.journal, "cannot remove this leftover journal of " + image.Path() + " (" + reason
-                                                    + "); it never touched the image and is safe to delete");
+            message = finding.validJournal ? "an interrupted write to " + image.Path()
+                                                 + " was undone, but this journal of it cannot be removed (" + reason
+                                                 + "); delete it by hand before editing the image"
+                                           : "cannot remove this leftover journal of " + image.Path() + " (" + reason
+                                                 + "); it never touched the image and is safe to delete";
             break;
         case JournalFinding::Kind::OtherNames:
-            output.Warning(image.Path(), "this image also has names in other folders (hard links, or a mount); should "
-                                         "this write be interrupted, open the image next through a name in this folder, "
-                                         "where its journal lies, to have it undone");
+            where = image.Path();
+            message = "this image also has names in other folders (hard links, or a mount); should this write be "
+                      "interrupted, open the image next through a name in this folder, where its journal lies, to have "
+                      "it undone";
             break;
         case JournalFinding::Kind::Unlocked:
-            output.Warning(image.Path(), "read without a lock: " + reason
-                                             + "; another writer could change it meanwhile, and it cannot be edited");
+            where = image.Path();
+            message = "read without a lock: " + reason + "; another writer could change it meanwhile, and it cannot be edited";
             break;
         }
+        if (!finding.BlocksEdits())
+            output.Warning(where, message);
+        else if (edit)
+            output.Error(where, message + "; nothing written");
+        else
+            output.Warning(where, message + "; the numbers shown may be part way through that write");
     }
 }
 
