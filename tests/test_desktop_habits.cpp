@@ -338,10 +338,12 @@ void DesktopHabitsTest::typingANameNeverAnswersTheQuestion()
     QString asked;
     WhenModalShows<QMessageBox>([&](QMessageBox* box) {
         asked = box->text();
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("onaan"));
+        // Where the keys go: the question's focused button (a window manager may not have made it active).
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClicks(focused, QStringLiteral("onaan"));
         upAfterTheName = box->isVisible();
         QTest::qWait(1200);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        QTest::keyClick(focused, Qt::Key_Escape);
     });
     creatures->setFocus();
     QTest::keyClick(creatures, Qt::Key_M);
