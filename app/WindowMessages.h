@@ -36,6 +36,7 @@ inline constexpr WindowMessage kLaterRevision{
     "« %3 » est une révision ultérieure de %4 (son octet de version en 0xBC vaut %5) : seules %1 des %2 entrées de "
     "noms ressemblent à des noms, car ses tables se trouvent ailleurs. Ce programme modifie la première édition de "
     "chaque jeu, et sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
+inline constexpr WindowMessage kRevisionTitle{"%1 (revision %2)", "%1 (révision %2)"};
 inline constexpr WindowMessage kNoTextViewer{
     "No program to show text files was found to open the Read Me. It is the file \"%1\"; open it in a text editor.",
     "Aucun programme capable d'afficher un fichier texte n'a été trouvé pour ouvrir le Lisez-moi. C'est le fichier "

@@ -241,7 +241,10 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     FrLan->setChecked(french);
     UseQtTexts(language);
     ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), language);
-    if (const FileProblem problem = document_.ChangeLanguage(language))
+    const FileProblem problem = document_.ChangeLanguage(language);
+    if (const SupportedGame* game = document_.Game())
+        ShowGameTitle(*game);
+    if (problem)
         ShowFileProblem(Say(Message::kCannotWriteSettings).arg(settingsFileName(), Reason(problem)), problem);
 }
 
@@ -348,7 +351,7 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
     SetEditingEnabled(true);
     FollowRomFile(chosen);
     QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
-    RomName->setText(GameTitle(*table.game));
+    ShowGameTitle(*table.game);
     QStringList items;
     items.reserve(kCreatureCount);
     for (int i = 0; i < kCreatureCount; ++i)
@@ -356,6 +359,12 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
     const QSignalBlocker quiet(List1);
     List1->clear();
     List1->addItems(items);
+}
+
+// The title the tables give; a later revision shows which one after it, in the window's language.
+void frmMain::ShowGameTitle(const SupportedGame& game)
+{
+    RomName->setText(game.version == 0 ? GameTitle(game) : Say(Message::kRevisionTitle).arg(GameTitle(game)).arg(game.version));
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* event)

@@ -68,6 +68,7 @@ private:
     InterfaceLanguage ShownLanguage() const;
 
     void SetEditingEnabled(bool enabled);
+    void ShowGameTitle(const SupportedGame& game);
     void EnterNoRomState();
     // Reads the selected creature's numbers and shows them; quiet: the window following a
     // change on disk, which shows only numbers it could read and tells only what an

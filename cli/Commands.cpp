@@ -33,7 +33,8 @@ const std::vector<CompanionCommand>& CompanionCommands()
         {"import", "ROM CSV [--dry-run] [-o COPY]", "Check a CSV completely, then write only the numbers that differ"},
         {"get", "ROM CREATURE", "One creature's two numbers"},
         {"set", "ROM CREATURE [--list2 N] [--list3 N]", "Change one creature's numbers"},
-        {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one"},
+        {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table"},
+        {"order", "ROM [--dry-run] [-o COPY]", "Bring the game's regional order table in step with the ????? numbers"},
     };
     return commands;
 }

@@ -12,6 +12,7 @@
 #include "CompanionMessages.h"
 #include "CreatureImport.h"
 #include "CreatureSet.h"
+#include "OrderTable.h"
 #include "Printable.h"
 
 // Parsing and wording only: every command calls one operation of editing/ and words its outcome.
@@ -70,10 +71,7 @@ int Info(CompanionOutput& output, const std::string& romPath)
     out << "file:      " << Printable(romPath) << '\n'
         << "size:      " << table.fileSize << " bytes\n"
         << "game code: " << PrintableCode(table.gameCode) << '\n'
-        << "version:   "
-        << (table.version < 0 ? std::string("(the file ends before it)")
-                              : std::to_string(table.version) + (table.version == 0 ? " (a first release)" : " (a later revision)"))
-        << '\n';
+        << "version:   " << VersionText(table) << '\n';
     if (!table.game) {
         out << "title:     (unsupported)\n";
         return kFailed;
@@ -182,12 +180,26 @@ int Set(CompanionOutput& output, const SetRequest& request)
 
 int Check(CompanionOutput& output, const std::string& romPath)
 {
-    const auto rows = ReadRows(output, "check", romPath);
-    if (!rows)
+    const CreatureTable table = ReadCreatureTable(romPath);
+    if (!TellOpened(output, romPath, table.image, false, ImageFirst("check")))
         return kFailed;
-    PrintTableCheck(output, "National/Regional (list2):", CheckNumberTable(*rows, NumberTable::List2));
-    PrintTableCheck(output, "????? (list3):", CheckNumberTable(*rows, NumberTable::List3));
+    WarnIfDoubtful(output, romPath, table.image);
+    if (table.problem) {
+        output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
+        return kFailed;
+    }
+    PrintTableCheck(output, "National/Regional (list2):", CheckNumberTable(table.rows, NumberTable::List2));
+    PrintTableCheck(output, "????? (list3):", CheckNumberTable(table.rows, NumberTable::List3));
+    PrintOrderCheck(output, table.image.catalog, CheckOrderOf(table));
     return kSucceeded;
+}
+
+int Order(CompanionOutput& output, const OrderRequest& request)
+{
+    const OrderOutcome outcome = BringOrderInStep(request);
+    TellOrder(output, request, outcome);
+    const bool done = outcome.status == OrderOutcome::Status::Written || outcome.status == OrderOutcome::Status::DryRun;
+    return done ? kSucceeded : kFailed;
 }
 
 // A result that never reached its reader is a failure, told on the error stream when it can be;
@@ -277,6 +289,13 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     setCommand->add_option("--list3", set.list3, "New ????? number, 0 to 900, or - for none");
     setCommand->add_flag("--force", set.force, "Write even if the name table does not look like names");
 
+    OrderRequest order;
+    CLI::App* orderCommand = commands["order"];
+    orderCommand->add_option("ROM", order.romPath, "The .gba image")->required();
+    orderCommand->add_flag("--dry-run", order.dryRun, "Print the entries that would change and write nothing");
+    orderCommand->add_option("-o,--output", order.outputPath, "Write into a copy of the image; the original stays");
+    orderCommand->add_flag("--force", order.force, "Write even if the name table does not look like names");
+
     // A word where the command goes that is none of them: name it, and the nearest command.
     const std::string& first = arguments.front();
     if (!first.empty() && first.front() != '-' && commands.find(first) == commands.end()) {
@@ -313,6 +332,8 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         status = Get(output, romPath, key);
     else if (*commands["set"])
         status = Set(output, set);
+    else if (*commands["order"])
+        status = Order(output, order);
     else
         status = Check(output, romPath);
     return WithStreamsChecked(status, out, err, output.written);

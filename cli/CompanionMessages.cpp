@@ -163,7 +163,7 @@ std::string NumberText(std::uint16_t value)
 
 std::string TableName(NumberTable table)
 {
-    return table == NumberTable::List2 ? "list2" : "list3";
+    return table == NumberTable::List2 ? "list2" : table == NumberTable::List3 ? "list3" : "order";
 }
 
 std::string PrintableCode(const std::string& code)
@@ -189,6 +189,18 @@ std::string ImplausibleReason(const CreatureCatalog& catalog)
              + ": this is a later revision of the game, whose tables lie elsewhere; this program edits the first "
                "release (version 0)";
     return found + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
+}
+
+std::string VersionText(const RomNameTable& table)
+{
+    if (table.version < 0)
+        return "(the file ends before it)";
+    const std::string number = std::to_string(table.version);
+    if (table.version == 0)
+        return number + " (a first release)";
+    if (table.game && table.game->version == table.version)
+        return number + " (revision " + number + ")";
+    return number + " (a later revision)";
 }
 
 std::string TableRefusal(const RomNameTable& table)
@@ -377,6 +389,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     if (!written) {
         PrintChanges(output, names, plan.changes);
         output.out << plan.changes.size() << " entries would change; nothing written (dry run)\n";
+        TellOrderAfter(output, request.romPath, outcome.orderDisagreements, false);
         return;
     }
     if (!plan.changes.empty() || !request.outputPath.empty()) {
@@ -384,6 +397,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
         PrintChanges(output, names, plan.changes);
     }
     output.out << plan.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
+    TellOrderAfter(output, outcome.target, outcome.orderDisagreements, true);
 }
 
 void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcome& outcome, const std::string& rightOrder)
@@ -433,4 +447,86 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     }
     output.written.push_back(request.romPath);
     PrintChanges(output, catalog.names, outcome.changes);
+    TellOrderAfter(output, request.romPath, outcome.orderDisagreements, true);
+}
+
+void PrintOrderCheck(CompanionOutput& output, const CreatureCatalog& catalog, const OrderCheck& check)
+{
+    std::ostream& out = output.out;
+    out << "Regional order (the ????? list as the game builds it):\n";
+    if (!check.found) {
+        out << "  the order table could not be found (its entries are not national numbers, each once); nothing judged\n";
+        return;
+    }
+    if (check.disagreements.empty())
+        out << "  in step with the two lists\n";
+    for (const OrderDisagreement& place : check.disagreements)
+        out << "  " << ItemNumberText(place.creature) << ' '
+            << Printable(catalog.names[static_cast<std::size_t>(place.creature)]) << " has ????? " << place.regional
+            << ": the order table holds " << NumberText(place.holds) << " there, so the regional list shows national number "
+            << NumberText(place.holds) << " instead of " << NumberText(place.national) << '\n';
+    if (!check.disagreements.empty())
+        out << "  " << check.disagreements.size() << " places disagree; " << kProgram << " order ROM brings them in step\n";
+}
+
+void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written)
+{
+    if (disagreements <= 0)
+        return;
+    output.out << disagreements << " places of the regional order table " << (written ? "now disagree" : "would disagree")
+               << " with the ????? numbers; " << kProgram << " order " << Printable(romPath) << " brings them in step\n";
+}
+
+void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome)
+{
+    using Status = OrderOutcome::Status;
+    if (outcome.status == Status::OutputIsInput) {
+        output.Error(request.outputPath, "is the image itself; the copy must go to another file (nothing written)");
+        return;
+    }
+    const bool inPlace = request.outputPath.empty() && !request.dryRun;
+    if (!TellOpened(output, request.romPath, outcome.image, inPlace, std::string("give the .gba image: ") + kProgram + " order ROM"))
+        return;
+    const CreatureCatalog& catalog = outcome.image.catalog;
+    if (outcome.status == Status::Doubtful) {
+        output.Error(request.romPath, ImplausibleReason(catalog) + "; nothing written (use --force to write anyway)");
+        return;
+    }
+    if (outcome.forced)
+        output.Warning(request.romPath, ImplausibleReason(catalog) + "; writing because of --force");
+    switch (outcome.status) {
+    case Status::TablesUnreadable:
+        output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
+        return;
+    case Status::NotFound:
+        output.Error(request.romPath, "the regional order table could not be found (its entries are not national "
+                                      "numbers, each once); nothing written");
+        return;
+    case Status::Refused: {
+        std::string why;
+        if (!outcome.check.repeated.empty())
+            why += "creatures share a ????? number (" + CreaturesText(catalog, outcome.check.repeated) + ")";
+        if (!outcome.check.outside.empty())
+            why += std::string(why.empty() ? "" : "; ") + "????? numbers lie past 411 ("
+                 + CreaturesText(catalog, outcome.check.outside) + ")";
+        output.Error(request.romPath, why + ": the order table cannot follow them; nothing written (give each "
+                                            "creature of the regional list its own ????? number from 1 to 411)");
+        return;
+    }
+    case Status::WriteFailed:
+        output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
+        return;
+    default:
+        break;
+    }
+    for (const PlannedChange& change : outcome.changes)
+        output.out << "????? " << change.creatureIndex + 1 << ": order " << NumberText(change.from) << " -> "
+                   << NumberText(change.to) << '\n';
+    if (outcome.status == Status::DryRun) {
+        output.out << outcome.changes.size() << " entries would change; nothing written (dry run)\n";
+        return;
+    }
+    if (!outcome.changes.empty() || !request.outputPath.empty())
+        output.written.push_back(outcome.target);
+    output.out << outcome.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
 }

@@ -9,6 +9,7 @@
 #include "CreatureRows.h"
 #include "CreatureSet.h"
 #include "NumberCheck.h"
+#include "OrderTable.h"
 
 // The companion's wording of the verdicts that editing/ returns, in one place, as the window's
 // messages are in WindowMessages.
@@ -17,6 +18,8 @@ std::string NumberText(std::uint16_t value);
 std::string TableName(NumberTable table);
 std::string PrintableCode(const std::string& code);
 std::string ImplausibleReason(const CreatureCatalog& catalog);
+// The header's version byte and what it makes of the image: "1 (revision 1)".
+std::string VersionText(const RomNameTable& table);
 // Why the image's table cannot be edited, for a loaded table: the empty text.
 std::string TableRefusal(const RomNameTable& table);
 // A write that failed, with what to look at when the system refused it.
@@ -33,6 +36,11 @@ void WarnIfDoubtful(CompanionOutput& output, const std::string& romPath, const C
 void PrintRow(CompanionOutput& output, const CreatureRow& row);
 void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes);
 void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check);
+
+void PrintOrderCheck(CompanionOutput& output, const CreatureCatalog& catalog, const OrderCheck& check);
+// After an edit of ????? numbers: how many places of the order table disagree now, if any.
+void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written);
+void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome);
 
 // Who a creature key names when it is not one.
 void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named);

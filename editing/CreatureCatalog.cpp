@@ -48,5 +48,7 @@ std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::strin
 
 bool LooksLikeLaterRevision(const CreatureCatalog& catalog)
 {
-    return !catalog.check.Plausible() && catalog.table.version > 0;
+    // A revision the table knows is read at its own offsets: only an unknown one is "later".
+    return !catalog.check.Plausible() && catalog.table.version > 0 && catalog.table.game
+        && catalog.table.game->version != catalog.table.version;
 }

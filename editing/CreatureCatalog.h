@@ -27,8 +27,8 @@ CreatureCatalog LoadCreatureCatalog(const RawFile& image);
 // The creatures whose name is name, ignoring letter case and accents.
 std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::string& name);
 
-// The names do not look right and the header says the image is not the first release: a later
-// revision, whose tables lie elsewhere.
+// The names do not look right and the header's version byte is one the release table does not
+// know: a later revision, whose tables lie elsewhere.
 bool LooksLikeLaterRevision(const CreatureCatalog& catalog);
 
 bool EntryLooksLikeName(const RomNameTable::NameEntry& entry);

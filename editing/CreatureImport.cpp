@@ -1,6 +1,7 @@
 #include "CreatureImport.h"
 
 #include "FileWithLimit.h"
+#include "OrderTable.h"
 #include "SupportedGames.h"
 
 namespace {
@@ -72,6 +73,11 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
     const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.plan.changes);
     outcome.list2After = CheckNumberTable(after, NumberTable::List2);
     outcome.list3After = CheckNumberTable(after, NumberTable::List3);
+    for (const PlannedChange& change : outcome.plan.changes)
+        if (change.table == NumberTable::List3) {
+            outcome.orderDisagreements = OrderDisagreementsWith(image.File(), *catalog.table.game, after);
+            break;
+        }
     outcome.target = toCopy ? request.outputPath : request.romPath;
     if (request.dryRun) {
         outcome.status = ImportOutcome::Status::DryRun;

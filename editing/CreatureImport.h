@@ -42,5 +42,8 @@ struct ImportOutcome {
     // What check would say of the numbers once written: said, never refused.
     NumberTableCheck list2After;
     NumberTableCheck list3After;
+    // Where ????? numbers change: the places of the regional order table that disagree with the
+    // lists afterwards (-1: none changed, or the table does not look like one).
+    int orderDisagreements = -1;
 };
 ImportOutcome ImportCreatures(const ImportRequest& request);

@@ -1,6 +1,7 @@
 #include "CreatureSet.h"
 
 #include "CreatureCsv.h"
+#include "OrderTable.h"
 #include "SaveCreature.h"
 
 CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& key)
@@ -82,6 +83,12 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
     if (saved.status != SaveOutcome::Status::Saved) {
         outcome.status = SetOutcome::Status::WriteFailed;
         outcome.problem = saved.problem;
+        return outcome;
+    }
+    if (save.list3) {
+        const CreatureRows now = ReadCreatureRows(outcome.image.image->File(), catalog);
+        if (!now.problem)
+            outcome.orderDisagreements = OrderDisagreementsWith(outcome.image.image->File(), game, now.rows);
     }
     return outcome;
 }

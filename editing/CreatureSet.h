@@ -40,6 +40,9 @@ struct SetOutcome {
     std::vector<PlannedChange> changes;
     FileProblem problem;
     bool forced = false;  // written although the names look wrong
+    // Where the ????? number changed: places of the regional order table that disagree now
+    // (-1: not changed, or the table does not look like one).
+    int orderDisagreements = -1;
 };
 SetOutcome SetCreatureNumbers(const SetRequest& request);
 

@@ -25,7 +25,7 @@ std::vector<CreatureRow> WithChanges(std::vector<CreatureRow> rows, const std::v
 {
     for (const PlannedChange& change : changes)
         for (CreatureRow& row : rows)
-            if (row.creatureIndex == change.creatureIndex)
+            if (change.table != NumberTable::Order && row.creatureIndex == change.creatureIndex)
                 (change.table == NumberTable::List2 ? row.list2 : row.list3) = change.to;
     return rows;
 }

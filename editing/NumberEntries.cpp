@@ -2,7 +2,15 @@
 
 std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creatureIndex)
 {
-    return table == NumberTable::List2 ? List2EntryOffset(game, creatureIndex) : List3EntryOffset(game, creatureIndex);
+    switch (table) {
+    case NumberTable::List2:
+        return List2EntryOffset(game, creatureIndex);
+    case NumberTable::List3:
+        return List3EntryOffset(game, creatureIndex);
+    case NumberTable::Order:
+        break;
+    }
+    return OrderEntryOffset(game, creatureIndex + 1);
 }
 
 std::optional<int> ShownListIndex(std::uint16_t stored)

@@ -12,7 +12,9 @@
 inline constexpr std::uint16_t kNoNumber = 0xFFFF;  // what an empty selection or an empty cell stores
 inline constexpr std::uint16_t kLargestNumber = 900;
 
-enum class NumberTable { List2, List3 };
+// The two lists, and the game's regional order table (its entry index holds the national
+// number of the creature whose ????? number is index + 1).
+enum class NumberTable { List2, List3, Order };
 
 std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creatureIndex);
 

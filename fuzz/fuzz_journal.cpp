@@ -10,16 +10,21 @@
 
 namespace {
 
-// A record this program could write, made of the input: its game, then entries and their bytes.
+// A record this program could write, made of the input: its release, then entries and their bytes.
 JournalRecord RecordOf(const std::uint8_t* data, std::size_t size)
 {
     JournalRecord record;
-    const SupportedGame& game = kSupportedGames[size > 0 ? data[0] % kSupportedGames.size() : 0];
+    const std::size_t releases = kSupportedGames.size() + kLaterRevisions.size();
+    const std::size_t choice = size > 0 ? data[0] % releases : 0;
+    const SupportedGame& game =
+        choice < kSupportedGames.size() ? kSupportedGames[choice] : kLaterRevisions[choice - kSupportedGames.size()];
     record.gameCode = std::string(game.code);
-    for (std::size_t at = 1; at + 6 <= size && record.entries.size() < 2 * kCreatureCount; at += 6) {
-        const int index = (data[at] | data[at + 1] << 8) % (2 * kCreatureCount);
-        const std::int32_t offset = index < kCreatureCount ? List2EntryOffset(game, index)
-                                                           : List3EntryOffset(game, index - kCreatureCount);
+    record.version = game.version;
+    for (std::size_t at = 1; at + 6 <= size && record.entries.size() < 3 * kCreatureCount; at += 6) {
+        const int index = (data[at] | data[at + 1] << 8) % (3 * kCreatureCount);
+        const std::int32_t offset = index < kCreatureCount       ? List2EntryOffset(game, index)
+                                  : index < 2 * kCreatureCount ? List3EntryOffset(game, index - kCreatureCount)
+                                                               : OrderEntryOffset(game, index - 2 * kCreatureCount + 1);
         record.entries.push_back({offset, {data[at + 2], data[at + 3]}, {data[at + 4], data[at + 5]}});
     }
     return record;
@@ -40,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DecodedJournal decoded = DecodeJournal(bytes);
     if (decoded.kind != DecodedJournal::Kind::Journal)
         return 0;
-    const SupportedGame* game = LookUpGame(decoded.record.gameCode);
-    if (!game || decoded.record.entries.size() > 2 * static_cast<std::size_t>(kCreatureCount))
+    const SupportedGame* game = ReleaseFor(decoded.record.gameCode, decoded.record.version);
+    if (!game || decoded.record.entries.size() > 3 * static_cast<std::size_t>(kCreatureCount))
         std::abort();
     for (const JournalEntry& entry : decoded.record.entries)
         if (!IsNumberEntry(*game, entry.offset))

@@ -39,6 +39,13 @@ std::string GameCodeOf(const RawFile& file)
     return std::string(code, got);
 }
 
+int VersionOf(const RawFile& file)
+{
+    std::uint8_t version = 0;
+    std::size_t got = 0;
+    return file.ReadAt(kVersionOffset, &version, 1, &got) || got != 1 ? -1 : version;
+}
+
 bool IsNoLocksProblem(const FileProblem& problem)
 {
     return problem.kind == FileProblem::Kind::System
@@ -57,7 +64,7 @@ enum class Verdict { Absent, Untrusted, Unreadable, Torn, Unmatched, NothingWrit
 // What the image holds at every entry, against what the journal says it held and was given.
 Verdict Compare(const JournalRecord& record, const RawFile& image)
 {
-    if (record.gameCode != GameCodeOf(image))
+    if (record.gameCode != GameCodeOf(image) || record.version != VersionOf(image))
         return Verdict::Unmatched;
     bool allOld = true;
     for (const JournalEntry& entry : record.entries) {
@@ -368,8 +375,8 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches)
     const std::int64_t size = file_.Size(problem);
     if (problem)
         return problem;
-    JournalRecord record{NewWriteId(), file_.Identity(), GameCodeOf(file_), {}};
-    const SupportedGame* game = LookUpGame(record.gameCode);
+    JournalRecord record{NewWriteId(), file_.Identity(), GameCodeOf(file_), VersionOf(file_), {}};
+    const SupportedGame* game = record.version < 0 ? nullptr : ReleaseFor(record.gameCode, record.version);
     for (const BytePatch& patch : patches) {
         JournalEntry entry{patch.offset, {}, {}};
         if (!game || patch.bytes.size() != entry.newBytes.size() || !IsNumberEntry(*game, patch.offset))

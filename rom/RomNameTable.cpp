@@ -37,7 +37,7 @@ RomNameTable ReadRomNameTable(const RawFile& file)
     if (versionLength == 1)
         result.version = version;
 
-    result.game = LookUpGame(result.gameCode);
+    result.game = ReleaseFor(result.gameCode, result.version);
     if (!result.game) {
         result.status = RomNameTable::Status::Unsupported;
         return result;

@@ -10,6 +10,27 @@ const SupportedGame* LookUpGame(std::string_view gameCode)
     return nullptr;
 }
 
+const SupportedGame* LookUpRelease(std::string_view gameCode, int version)
+{
+    if (version == 0)
+        return LookUpGame(gameCode);
+    for (const auto& release : kLaterRevisions)
+        if (release.code == gameCode && release.version == version)
+            return &release;
+    return nullptr;
+}
+
+const SupportedGame* ReleaseFor(std::string_view gameCode, int version)
+{
+    const SupportedGame* release = LookUpRelease(gameCode, version);
+    return release ? release : LookUpGame(gameCode);
+}
+
+std::int32_t OrderEntryOffset(const SupportedGame& game, int regionalNumber)
+{
+    return game.list2Table + kList3ToList2Distance + kNumberEntryWidth * (regionalNumber - 1);
+}
+
 std::int32_t NameEntryOffset(const SupportedGame& game, int creatureIndex)
 {
     return game.firstNameEntry + kNameEntryLength * creatureIndex;
@@ -28,7 +49,8 @@ std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex)
 bool IsNumberEntry(const SupportedGame& game, std::int64_t offset)
 {
     const std::int64_t tableBytes = std::int64_t{kNumberEntryWidth} * kCreatureCount;
-    for (const std::int64_t table : {std::int64_t{game.list2Table}, std::int64_t{game.list3Table}})
+    for (const std::int64_t table : {std::int64_t{game.list2Table}, std::int64_t{game.list3Table},
+                                     std::int64_t{OrderEntryOffset(game, 1)}})
         if (offset >= table && offset < table + tableBytes && (offset - table) % kNumberEntryWidth == 0)
             return true;
     return false;

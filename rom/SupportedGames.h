@@ -4,13 +4,16 @@
 #include <cstdint>
 #include <string_view>
 
-// The ten releases the editor knows, and where each keeps its tables.
+// The releases the editor knows, by game code and version byte, and where each keeps its
+// tables. The game's regional order table follows the National/Regional list: its entry h - 1
+// holds the national number of the creature whose ????? number is h.
 struct SupportedGame {
     std::string_view code;          // the 4-character game code at 0xAC
     std::string_view title;         // UTF-8, the same in both interface languages
     std::int32_t firstNameEntry;
     std::int32_t list2Table;        // shown under "National/Regional:"
     std::int32_t list3Table;        // shown under "?????:"
+    std::uint8_t version = 0;       // the header's version byte at 0xBC: 0 for a first release
 };
 
 inline constexpr std::int32_t kGameCodeOffset = 0xAC;
@@ -35,8 +38,30 @@ inline constexpr std::array<SupportedGame, 10> kSupportedGames = {{
     {"BPGF", "Tavrel Vert Feuille (Français)", 0x2402D3, 0x24C41A, 0x24C0E4},
 }};
 
-// The row whose code equals gameCode exactly (letter case included), or nullptr.
+// The later revisions of the releases above: the same code and title, another version byte,
+// tables elsewhere. The French version-1 rows are inferred (their public lists change only the
+// checksum); as for every image, they are edited only when their names look right.
+inline constexpr std::array<SupportedGame, 10> kLaterRevisions = {{
+    {"AXVE", "Tavrel Ruby (English)", 0x1F718F, 0x1FC52E, 0x1FC1F8, 1},
+    {"AXVE", "Tavrel Ruby (English)", 0x1F718F, 0x1FC52E, 0x1FC1F8, 2},
+    {"AXPE", "Tavrel Sapphire (English)", 0x1F711F, 0x1FC4BE, 0x1FC188, 1},
+    {"AXPE", "Tavrel Sapphire (English)", 0x1F711F, 0x1FC4BE, 0x1FC188, 2},
+    {"BPRE", "Tavrel Fire Red (English)", 0x245F5B, 0x25205E, 0x251D28, 1},
+    {"BPGE", "Tavrel Leaf Green (English)", 0x245F37, 0x25203A, 0x251D04, 1},
+    {"BPRE", "Tavrel Fire Red (English)", 0x243AB7, 0x24FBBA, 0x24F884, 10},
+    {"BPGE", "Tavrel Leaf Green (English)", 0x243A93, 0x24FB96, 0x24F860, 10},
+    {"AXVF", "Tavrel Rubis (Français)", 0x1FF57F, 0x204962, 0x20462C, 1},
+    {"AXPF", "Tavrel Saphi (Français)", 0x1FF50F, 0x2048F2, 0x2045BC, 1},
+}};
+
+// The first release whose code equals gameCode exactly (letter case included), or nullptr.
 const SupportedGame* LookUpGame(std::string_view gameCode);
+// The release a header names: its code and version byte; nullptr when the table has no such row.
+const SupportedGame* LookUpRelease(std::string_view gameCode, int version);
+// What an image with that header is edited as: its release, or, for a version byte the table
+// does not know, the first release (whose names then do not look right, so that nothing is
+// written without --force). nullptr for an unsupported code.
+const SupportedGame* ReleaseFor(std::string_view gameCode, int version);
 // The supported game whose code stands at its place in the first bytes of a file, or nullptr.
 const SupportedGame* GameOfHead(std::string_view head);
 
@@ -45,8 +70,11 @@ std::int32_t NameEntryOffset(const SupportedGame& game, int creatureIndex);
 std::int32_t List2EntryOffset(const SupportedGame& game, int creatureIndex);
 std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex);
 
-// Whether offset is the first byte of a number entry of the game's two lists: the only
-// places this program writes.
+// The regional order table's entry for ????? number h (1 to 411).
+std::int32_t OrderEntryOffset(const SupportedGame& game, int regionalNumber);
+
+// Whether offset is the first byte of an entry of the game's two lists or of its order table:
+// the only places this program writes.
 bool IsNumberEntry(const SupportedGame& game, std::int64_t offset);
 
 // One past the last byte of the game's tables: a shorter image cannot be complete.

@@ -78,21 +78,25 @@ private:
     std::size_t at_ = 0;
 };
 
-// Every entry this program writes is one number entry of the two lists of the recorded game.
-constexpr std::uint64_t kMostEntries = 2 * kCreatureCount;
+// Every entry this program writes is one entry of the two lists or the order table of the
+// recorded release.
+constexpr std::uint64_t kMostEntries = 3 * kCreatureCount;
 
 std::optional<JournalRecord> RecordOf(std::string_view body)
 {
     Reader in(body);
     JournalRecord record;
     std::uint64_t codeLength = 0;
+    std::uint64_t version = 0;
     std::uint64_t count = 0;
     std::string_view code;
     if (!in.Take(record.writeId) || !in.Take(8, record.image.device) || !in.Take(8, record.image.file)
-        || !in.Take(1, codeLength) || !in.Take(static_cast<std::size_t>(codeLength), code) || !in.Take(4, count))
+        || !in.Take(1, codeLength) || !in.Take(static_cast<std::size_t>(codeLength), code) || !in.Take(1, version)
+        || !in.Take(4, count))
         return std::nullopt;
     record.gameCode = std::string(code);
-    const SupportedGame* game = LookUpGame(record.gameCode);
+    record.version = static_cast<int>(version);
+    const SupportedGame* game = ReleaseFor(record.gameCode, record.version);
     if (!game || count > kMostEntries)
         return std::nullopt;
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -120,6 +124,7 @@ std::string EncodeJournal(const JournalRecord& record)
     Put(out, record.image.file, 8);
     Put(out, record.gameCode.size(), 1);
     out += record.gameCode;
+    Put(out, static_cast<std::uint64_t>(record.version), 1);
     Put(out, record.entries.size(), 4);
     for (const JournalEntry& entry : record.entries) {
         Put(out, static_cast<std::uint64_t>(entry.offset), 8);

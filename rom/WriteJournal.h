@@ -24,7 +24,8 @@ struct JournalEntry {
 struct JournalRecord {
     std::array<std::uint8_t, 16> writeId{};  // random: tells one write from another
     FileIdentity image;    // the file written, only to find its journal from another of its names
-    std::string gameCode;  // the image's game code: its tables are the only places entries may lie
+    std::string gameCode;  // the image's game code and version byte: its release's tables are
+    int version = 0;       // the only places entries may lie
     std::vector<JournalEntry> entries;
 };
 

@@ -27,6 +27,9 @@ private slots:
     void refusedImages();
     void helpVersionAndUsage();
     void manualPageListsTheCommands();
+    void laterRevisionsAreEditedAtTheirOwnTables_data();
+    void laterRevisionsAreEditedAtTheirOwnTables();
+    void orderTableIsCheckedAndBroughtInStep();
     void commonMistakesNameTheFix_data();
     void commonMistakesNameTheFix();
     void creaturesByName();
@@ -219,7 +222,10 @@ void CompanionTest::listAndCheckReport()
                                        "????? (list3):\n"
                                        "  no duplicate numbers\n"
                                        "  outside 0 to 900: none\n"
-                                       "  without a number: 008\n"));
+                                       "  without a number: 008\n"
+                                 "Regional order (the ????? list as the game builds it):\n"
+                                 "  the order table could not be found (its entries are not national numbers, each "
+                                 "once); nothing judged\n"));
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 }
 
@@ -280,6 +286,96 @@ void CompanionTest::refusedImages()
     QCOMPARE(RunCompanionHere({"set", path, "001", "--list2", "1"}).status, 1);
     QCOMPARE(ReadWholeFile(path), before);
     QCOMPARE(QFile::exists(path), name != QLatin1String("missing.gba"));
+}
+
+void CompanionTest::laterRevisionsAreEditedAtTheirOwnTables_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kLaterRevisions.size(); ++i)
+        QTest::addRow("%s version %d", std::string(kLaterRevisions[i].code).c_str(), int(kLaterRevisions[i].version))
+            << int(i);
+}
+
+// Every later revision of the table: recognised, named, listed, set and imported at its own
+// offsets, byte for byte.
+void CompanionTest::laterRevisionsAreEditedAtTheirOwnTables()
+{
+    QFETCH(int, row);
+    const SupportedGame& release = kLaterRevisions[static_cast<std::size_t>(row)];
+    SyntheticRom rom(release, TablesEnd(release) + 4096);
+    QVERIFY(rom.WriteTo(romPath_));
+    const CompanionRun info = RunCompanionHere({"info", romPath_});
+    QCOMPARE(info.status, 0);
+    QVERIFY2(info.out.contains(QStringLiteral("version:   %1 (revision %1)\n").arg(release.version))
+                 && info.out.contains(QString::fromUtf8(release.title.data(), int(release.title.size())))
+                 && info.out.contains(QStringLiteral("411 of 411 entries look like names")),
+             qPrintable(info.out + info.err));
+    QCOMPARE(RunCompanionHere({"get", romPath_, "0A0"}).out, QStringLiteral("0A0  MonGd         160    741\n"));
+
+    QCOMPARE(RunCompanionHere({"set", romPath_, "0A0", "--list2", "12"}).status, 0);
+    rom.SetList2(0x9F, 12);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(romPath_));
+
+    const QString csv = Path(QStringLiteral("numbers.csv"));
+    QCOMPARE(RunCompanionHere({"export", romPath_, "-o", csv}).status, 0);
+    QByteArray text = ReadWholeFile(csv);
+    text.replace("\r\n#005,MonAe,5,896\r\n", "\r\n#005,MonAe,5,\r\n");
+    QVERIFY(WriteWholeFile(csv, text));
+    const CompanionRun imported = RunCompanionHere({"import", romPath_, csv});
+    QVERIFY2(imported.status == 0 && imported.out.contains(QStringLiteral("1 entries changed")), qPrintable(imported.out + imported.err));
+    rom.SetList3(4, 0xFFFF);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(romPath_));
+}
+
+// The regional order table: told by check, brought in step by order (only the entries that
+// disagree, through the journal), refused while ????? numbers repeat or pass 411.
+void CompanionTest::orderTableIsCheckedAndBroughtInStep()
+{
+    const SupportedGame& game = rom_->Game();
+    for (int i = 0; i < kCreatureCount; ++i) {
+        rom_->SetList3(i, static_cast<quint16>(i + 1));
+        SetEntry(rom_->Bytes(), OrderEntryOffset(game, i + 1), static_cast<quint16>(i + 1));
+    }
+    QVERIFY(rom_->WriteTo(romPath_));
+    QVERIFY(RunCompanionHere({"check", romPath_}).out.endsWith(QStringLiteral("  in step with the two lists\n")));
+    QVERIFY(SyntheticRom(game).WriteTo(Path(QStringLiteral("plain.gba"))));
+    const CompanionRun notFound = RunCompanionHere({"order", Path(QStringLiteral("plain.gba"))});
+    QCOMPARE(notFound.status, 1);
+    QVERIFY2(notFound.err.contains(QStringLiteral("the regional order table could not be found")), qPrintable(notFound.err));
+
+    // 0A0 and 0A1 swap their ????? numbers: each set says what the order table now lacks.
+    const CompanionRun first = RunCompanionHere({"set", romPath_, "0A0", "--list3", "161"});
+    QVERIFY2(first.out.endsWith(QStringLiteral("1 places of the regional order table now disagree with the ????? numbers; "
+                                               "zindle-zodad order %1 brings them in step\n").arg(romPath_)),
+             qPrintable(first.out));
+    const CompanionRun refused = RunCompanionHere({"order", romPath_});
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("creatures share a ????? number (0A0 MonGd, 0A1 MonGe)")), qPrintable(refused.err));
+    QCOMPARE(RunCompanionHere({"set", romPath_, "0A1", "--list3", "160"}).status, 0);
+    SyntheticRom swapped = *rom_;
+    swapped.SetList3(0x9F, 161);
+    swapped.SetList3(0xA0, 160);
+    VERIFY_SAME_BYTES(swapped.Bytes(), ReadWholeFile(romPath_));
+
+    const CompanionRun check = RunCompanionHere({"check", romPath_});
+    QVERIFY2(check.out.contains(QStringLiteral("  0A0 MonGd has ????? 161: the order table holds 161 there, so the regional list "
+                                               "shows national number 161 instead of 160\n"))
+                 && check.out.contains(QStringLiteral("  2 places disagree; zindle-zodad order ROM brings them in step\n")),
+             qPrintable(check.out));
+    const CompanionRun dryRun = RunCompanionHere({"order", romPath_, "--dry-run"});
+    QCOMPARE(dryRun.out, QStringLiteral("????? 160: order 160 -> 161\n????? 161: order 161 -> 160\n2 entries would change; "
+                                        "nothing written (dry run)\n"));
+    VERIFY_SAME_BYTES(swapped.Bytes(), ReadWholeFile(romPath_));
+    const CompanionRun order = RunCompanionHere({"order", romPath_});
+    QCOMPARE(order.status, 0);
+    SetEntry(swapped.Bytes(), OrderEntryOffset(game, 160), 161);
+    SetEntry(swapped.Bytes(), OrderEntryOffset(game, 161), 160);
+    VERIFY_SAME_BYTES(swapped.Bytes(), ReadWholeFile(romPath_));
+    QVERIFY(RunCompanionHere({"check", romPath_}).out.endsWith(QStringLiteral("  in step with the two lists\n")));
+
+    QCOMPARE(RunCompanionHere({"set", romPath_, "0A2", "--list3", "412"}).status, 0);
+    const CompanionRun past = RunCompanionHere({"order", romPath_});
+    QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("????? numbers lie past 411 (0A2 MonGf)")), qPrintable(past.err));
 }
 
 // The manual page describes the commands the program has, in the order its help gives them.

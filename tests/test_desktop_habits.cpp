@@ -368,8 +368,8 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage_data()
                                << "contient 4096 octets (0x1000), trop peu pour une image complète de Tavrel Ruby "
                                   "(English), dont les tables occupent 2082892 octets (0x1FC84C)";
     QTest::newRow("names look wrong") << "junk names" << "Only 0 of the 411 name entries" << "Seules 0 des 411 entrées de noms";
-    QTest::newRow("a later revision") << "later revision" << "is a later revision of Tavrel Ruby (English) (its version byte at 0xBC is 1)"
-                                      << "est une révision ultérieure de Tavrel Ruby (English) (son octet de version en 0xBC vaut 1)";
+    QTest::newRow("a later revision") << "later revision" << "is a later revision of Tavrel Ruby (English) (its version byte at 0xBC is 3)"
+                                      << "est une révision ultérieure de Tavrel Ruby (English) (son octet de version en 0xBC vaut 3)";
     QTest::newRow("value the list cannot show") << "odd value" << "The National/Regional number of creature 001 is stored as 0xFFFE (-2)"
                                                 << "Le numéro National/Régional de la créature 001 est enregistré comme 0xFFFE (-2)";
     QTest::newRow("image cut after open") << "cut after open" << "The National/Regional number of creature 001 cannot be read"
@@ -393,7 +393,7 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage()
         if (situation == QLatin1String("odd value"))
             rom.SetList2(0, 0xFFFE);
         if (situation == QLatin1String("later revision"))
-            rom.SetVersion(1);
+            rom.SetVersion(3);  // a version byte the release table does not know
         if (situation == QLatin1String("junk names") || situation == QLatin1String("later revision"))
             rom.Bytes().replace(rom.Game().firstNameEntry, 11 * kCreatureCount, QByteArray(11 * kCreatureCount, '\x0A'));
         if (situation == QLatin1String("folder"))

@@ -92,7 +92,7 @@ void DocumentTest::openTellsWhatTheFileIs()
     if (situation == QLatin1String("junk") || situation == QLatin1String("revision"))
         rom.Bytes().replace(rom.Game().firstNameEntry, 11 * kCreatureCount, QByteArray(11 * kCreatureCount, '\x0A'));
     if (situation == QLatin1String("revision"))
-        rom.SetVersion(1);
+        rom.SetVersion(3);  // a version byte the release table does not know
     QVERIFY(situation == QLatin1String("cut") ? WriteWholeFile(path_, rom.Bytes().left(0x1000)) : rom.WriteTo(path_));
     if (situation == QLatin1String("missing"))
         QVERIFY(QFile::remove(path_));

@@ -787,12 +787,12 @@ void ImageWritesTest::verdictsAreWorded_data()
     QTest::newRow("info: implausible") << junk.Bytes() << QByteArray() << info << 1 << "err"
                                        << "ruby.gba: error: only 0 of 411 name entries look like names";
     SyntheticRom revision = junk;
-    revision.SetVersion(1);
+    revision.SetVersion(3);  // a version byte the release table does not know
     QTest::newRow("info: a later revision") << revision.Bytes() << QByteArray() << info << 1 << "out"
-                                            << "version:   1 (a later revision)\n";
+                                            << "version:   3 (a later revision)\n";
     QTest::newRow("set: a later revision")
         << revision.Bytes() << QByteArray() << QStringList{"set", "ROM", "001", "--list2", "1"} << 1 << "err"
-        << "its version byte (at 0xBC) is 1: this is a later revision of the game, whose tables lie elsewhere; this "
+        << "its version byte (at 0xBC) is 3: this is a later revision of the game, whose tables lie elsewhere; this "
            "program edits the first release (version 0); nothing written (use --force to write anyway)";
 
     const QByteArray h = "number,name,list2,list3";

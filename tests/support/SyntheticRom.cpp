@@ -20,7 +20,7 @@ QByteArray Background(qsizetype size)
 SyntheticRom::SyntheticRom(const SupportedGame& game, qsizetype size) : game_(game), bytes_(Background(size))
 {
     SetGameCode(QByteArray(game.code.data(), static_cast<qsizetype>(game.code.size())));
-    SetVersion(0);
+    SetVersion(game.version);
     for (int i = 0; i < kCreatureCount; ++i) {
         SetNameEntry(i, EncodeWestern(DefaultName(i).toLatin1().constData()) + QByteArray(1, '\xFF'));
         SetList2(i, DefaultList2(i));
