@@ -73,6 +73,8 @@ private slots:
     void dialogStartsInTheLastRomsFolder();
     void listsTheCreaturesOfEveryGame_data();
     void listsTheCreaturesOfEveryGame();
+    void laterRevisionsOpenAndSaveAtTheirTables_data();
+    void laterRevisionsOpenAndSaveAtTheirTables();
     void unsupportedCodeAfterASupportedRom_data();
     void unsupportedCodeAfterASupportedRom();
     void cancelChangesNothing();
@@ -125,6 +127,40 @@ void OpenRomTest::listsTheCreaturesOfEveryGame()
     QVERIFY(state.items[9].startsWith(QStringLiteral("00A. ")));
     QCOMPARE(ListIndex(editor.List("List1")), -1);
     QCOMPARE(ReadWholeFile(path), rom.Bytes());
+}
+
+void OpenRomTest::laterRevisionsOpenAndSaveAtTheirTables_data()
+{
+    QTest::addColumn<int>("row");
+    for (std::size_t i = 0; i < kLaterRevisions.size(); ++i)
+        QTest::addRow("%s version %d", std::string(kLaterRevisions[i].code).c_str(), int(kLaterRevisions[i].version))
+            << int(i);
+}
+
+// A later revision opens without the doubt question, shows its revision after the title in
+// both languages, and saves at its own offsets.
+void OpenRomTest::laterRevisionsOpenAndSaveAtTheirTables()
+{
+    QFETCH(int, row);
+    const SupportedGame& release = kLaterRevisions[static_cast<std::size_t>(row)];
+    EditorHarness editor;
+    SyntheticRom rom(release, TablesEnd(release) + 4096);
+    const QString path = editor.FilePath(QStringLiteral("image.gba"));
+    QVERIFY(rom.WriteTo(path));
+    editor.OpenWithButton(path);
+    QVERIFY(editor.ui.questions.isEmpty() && editor.ui.messages.isEmpty());
+    const QString title = QString::fromUtf8(release.title.data(), static_cast<qsizetype>(release.title.size()));
+    QLabel* shown = editor.Window().findChild<QLabel*>(QStringLiteral("RomName"));
+    QCOMPARE(shown->text(), QStringLiteral("%1 (revision %2)").arg(title).arg(release.version));
+    TriggerAction(editor.Window(), "FrLan");
+    QCOMPARE(shown->text(), QStringLiteral("%1 (révision %2)").arg(title).arg(release.version));
+
+    editor.ClickItem(editor.List("List1"), 0x9F);
+    QCOMPARE(ListIndex(editor.List("List2")), 160);
+    PickNumber(editor, editor.List("List2"), 42);
+    editor.ClickSave();
+    rom.SetList2(0x9F, 42);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path));
 }
 
 void OpenRomTest::unsupportedCodeAfterASupportedRom_data()
