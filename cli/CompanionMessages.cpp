@@ -466,15 +466,19 @@ void PrintOrderCheck(CompanionOutput& output, const CreatureCatalog& catalog, co
             << ": the order table holds " << NumberText(place.holds) << " there, so the regional list shows national number "
             << NumberText(place.holds) << " instead of " << NumberText(place.national) << '\n';
     if (!check.disagreements.empty())
-        out << "  " << check.disagreements.size() << " places disagree; " << kProgram << " order ROM brings them in step\n";
+        out << "  " << check.disagreements.size() << (check.disagreements.size() == 1 ? " place disagrees; " : " places disagree; ")
+            << kProgram << " order ROM brings " << (check.disagreements.size() == 1 ? "it" : "them") << " in step\n";
 }
 
 void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written)
 {
     if (disagreements <= 0)
         return;
-    output.out << disagreements << " places of the regional order table " << (written ? "now disagree" : "would disagree")
-               << " with the ????? numbers; " << kProgram << " order " << Printable(romPath) << " brings them in step\n";
+    const bool one = disagreements == 1;
+    output.out << disagreements << (one ? " place" : " places") << " of the regional order table "
+               << (written ? (one ? "now disagrees" : "now disagree") : "would disagree")
+               << " with the ????? numbers; " << kProgram << " order " << Printable(romPath) << " brings "
+               << (one ? "it" : "them") << " in step\n";
 }
 
 void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome)

@@ -345,8 +345,8 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
 
     // 0A0 and 0A1 swap their ????? numbers: each set says what the order table now lacks.
     const CompanionRun first = RunCompanionHere({"set", romPath_, "0A0", "--list3", "161"});
-    QVERIFY2(first.out.endsWith(QStringLiteral("1 places of the regional order table now disagree with the ????? numbers; "
-                                               "zindle-zodad order %1 brings them in step\n").arg(romPath_)),
+    QVERIFY2(first.out.endsWith(QStringLiteral("1 place of the regional order table now disagrees with the ????? numbers; "
+                                               "zindle-zodad order %1 brings it in step\n").arg(romPath_)),
              qPrintable(first.out));
     const CompanionRun refused = RunCompanionHere({"order", romPath_});
     QCOMPARE(refused.status, 1);
