@@ -154,6 +154,19 @@ void WarnIfUnusual(CompanionOutput& output, const std::string& where, const char
                               + ", as check reports; " + (written ? "written all the same" : "nothing refused"));
 }
 
+// A write into an image whose names do not look like names: refused without --force, told with it.
+bool TellWriteDoubt(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog, bool refused,
+                    bool forced)
+{
+    if (refused) {
+        output.Error(romPath, ImplausibleReason(catalog) + "; nothing written (use --force to write anyway)");
+        return false;
+    }
+    if (forced)
+        output.Warning(romPath, ImplausibleReason(catalog) + "; writing because of --force");
+    return true;
+}
+
 } // namespace
 
 std::string NumberText(std::uint16_t value)
@@ -330,13 +343,9 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     const bool inPlace = request.outputPath.empty() && !request.dryRun;
     if (!TellOpened(output, request.romPath, outcome.image, inPlace, rightOrder))
         return;
-    if (outcome.status == Status::Doubtful) {
-        output.Error(request.romPath, ImplausibleReason(outcome.image.catalog) + "; nothing written (use --force to write anyway)");
+    if (!TellWriteDoubt(output, request.romPath, outcome.image.catalog, outcome.status == Status::Doubtful, outcome.forced))
         return;
-    }
-    if (outcome.forced)
-        output.Warning(request.romPath, ImplausibleReason(outcome.image.catalog) + "; writing because of --force");
-    else if (request.dryRun)
+    if (request.dryRun)
         WarnIfDoubtful(output, request.romPath, outcome.image);
     if (outcome.status == Status::TablesUnreadable) {
         output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
@@ -417,12 +426,8 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     if (!TellOpened(output, request.romPath, outcome.image, true, rightOrder))
         return;
     const CreatureCatalog& catalog = outcome.image.catalog;
-    if (outcome.status == Status::Doubtful) {
-        output.Error(request.romPath, ImplausibleReason(catalog) + "; nothing written (use --force to write anyway)");
+    if (!TellWriteDoubt(output, request.romPath, catalog, outcome.status == Status::Doubtful, outcome.forced))
         return;
-    }
-    if (outcome.forced)
-        output.Warning(request.romPath, ImplausibleReason(catalog) + "; writing because of --force");
     switch (outcome.status) {
     case Status::NoSuchCreature:
     case Status::SeveralCreatures:
@@ -492,12 +497,8 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
     if (!TellOpened(output, request.romPath, outcome.image, inPlace, std::string("give the .gba image: ") + kProgram + " order ROM"))
         return;
     const CreatureCatalog& catalog = outcome.image.catalog;
-    if (outcome.status == Status::Doubtful) {
-        output.Error(request.romPath, ImplausibleReason(catalog) + "; nothing written (use --force to write anyway)");
+    if (!TellWriteDoubt(output, request.romPath, catalog, outcome.status == Status::Doubtful, outcome.forced))
         return;
-    }
-    if (outcome.forced)
-        output.Warning(request.romPath, ImplausibleReason(catalog) + "; writing because of --force");
     switch (outcome.status) {
     case Status::TablesUnreadable:
         output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
