@@ -190,7 +190,7 @@ int Check(CompanionOutput& output, const std::string& romPath)
     }
     PrintTableCheck(output, "National/Regional (list2):", CheckNumberTable(table.rows, NumberTable::List2));
     PrintTableCheck(output, "????? (list3):", CheckNumberTable(table.rows, NumberTable::List3));
-    PrintOrderCheck(output, table.image.catalog, CheckOrderOf(table));
+    PrintOrderCheck(output, romPath, table.image.catalog, CheckOrderOf(table));
     return kSucceeded;
 }
 

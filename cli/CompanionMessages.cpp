@@ -455,7 +455,8 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     TellOrderAfter(output, request.romPath, outcome.orderDisagreements, true);
 }
 
-void PrintOrderCheck(CompanionOutput& output, const CreatureCatalog& catalog, const OrderCheck& check)
+void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
+                     const OrderCheck& check)
 {
     std::ostream& out = output.out;
     out << "Regional order (the ????? list as the game builds it):\n";
@@ -472,7 +473,8 @@ void PrintOrderCheck(CompanionOutput& output, const CreatureCatalog& catalog, co
             << NumberText(place.holds) << " instead of " << NumberText(place.national) << '\n';
     if (!check.disagreements.empty())
         out << "  " << check.disagreements.size() << (check.disagreements.size() == 1 ? " place disagrees; " : " places disagree; ")
-            << kProgram << " order ROM brings " << (check.disagreements.size() == 1 ? "it" : "them") << " in step\n";
+            << kProgram << " order " << Printable(romPath) << " brings " << (check.disagreements.size() == 1 ? "it" : "them")
+            << " in step\n";
 }
 
 void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written)

@@ -37,7 +37,8 @@ void PrintRow(CompanionOutput& output, const CreatureRow& row);
 void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes);
 void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check);
 
-void PrintOrderCheck(CompanionOutput& output, const CreatureCatalog& catalog, const OrderCheck& check);
+void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
+                     const OrderCheck& check);
 // After an edit of ????? numbers: how many places of the order table disagree now, if any.
 void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written);
 void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome);

@@ -360,7 +360,7 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
     const CompanionRun check = RunCompanionHere({"check", romPath_});
     QVERIFY2(check.out.contains(QStringLiteral("  0A0 MonGd has ????? 161: the order table holds 161 there, so the regional list "
                                                "shows national number 161 instead of 160\n"))
-                 && check.out.contains(QStringLiteral("  2 places disagree; zindle-zodad order ROM brings them in step\n")),
+                 && check.out.contains(QStringLiteral("  2 places disagree; zindle-zodad order %1 brings them in step\n").arg(romPath_)),
              qPrintable(check.out));
     const CompanionRun dryRun = RunCompanionHere({"order", romPath_, "--dry-run"});
     QCOMPARE(dryRun.out, QStringLiteral("????? 160: order 160 -> 161\n????? 161: order 161 -> 160\n2 entries would change; "
