@@ -10,6 +10,13 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
+
+#ifdef ZZE_COMPANION
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#endif
 
 #include "CreatureCatalog.h"
 #include "CreatureCsv.h"
@@ -153,6 +160,39 @@ void BareQtWindowStartUp(benchmark::State& state)
     ShowAndClose<QMainWindow>(state);
 }
 BENCHMARK(BareQtWindowStartUp)->Unit(benchmark::kMillisecond);
+
+#ifdef ZZE_COMPANION
+// The companion's start-up: one process that answers --version, against the least a process
+// costs (true).
+void RunProcess(benchmark::State& state, const char* program, std::vector<const char*> arguments)
+{
+    arguments.insert(arguments.begin(), program);
+    arguments.push_back(nullptr);
+    for (auto _ : state) {
+        pid_t child = 0;
+        posix_spawn_file_actions_t quiet;
+        posix_spawn_file_actions_init(&quiet);
+        posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+        if (posix_spawn(&child, program, &quiet, nullptr, const_cast<char* const*>(arguments.data()), environ) != 0)
+            state.SkipWithError("cannot start the program");
+        int status = 0;
+        waitpid(child, &status, 0);
+        posix_spawn_file_actions_destroy(&quiet);
+    }
+}
+
+void CompanionStartUp(benchmark::State& state)
+{
+    RunProcess(state, ZZE_COMPANION, {"--version"});
+}
+BENCHMARK(CompanionStartUp)->Unit(benchmark::kMillisecond);
+
+void BareProcessStartUp(benchmark::State& state)
+{
+    RunProcess(state, "/bin/true", {});
+}
+BENCHMARK(BareProcessStartUp)->Unit(benchmark::kMillisecond);
+#endif
 
 } // namespace
 
