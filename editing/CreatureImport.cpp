@@ -36,20 +36,16 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
             outcome.input = *input;
             return outcome;
         }
-    // A writer holds the image's lock from reading its numbers to the end of the write; a copy
-    // or a dry run only reads it.
-    const bool inPlace = !toCopy && !request.dryRun;
-    outcome.image = OpenImageForCommand(request.romPath, inPlace ? ImageFile::Use::Edit : ImageFile::Use::Read);
-    if (!outcome.image.Loaded()) {
+    switch (OpenImageToWrite(request.romPath, toCopy, request.dryRun, request.force, outcome.image, outcome.forced)) {
+    case WriteOpening::Ready:
+        break;
+    case WriteOpening::ImageRefused:
         outcome.status = ImportOutcome::Status::ImageRefused;
         return outcome;
-    }
-    const bool doubtful = outcome.image.verdict == CommandImage::Verdict::Doubtful;
-    if (doubtful && !request.dryRun && !request.force) {
+    case WriteOpening::Doubtful:
         outcome.status = ImportOutcome::Status::Doubtful;
         return outcome;
     }
-    outcome.forced = doubtful && !request.dryRun;
     ImageFile& image = *outcome.image.image;
     const CreatureCatalog& catalog = outcome.image.catalog;
     CreatureRows rows = ReadCreatureRows(image.File(), catalog);

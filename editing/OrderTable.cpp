@@ -69,18 +69,16 @@ OrderOutcome BringOrderInStep(const OrderRequest& request)
         outcome.status = OrderOutcome::Status::OutputIsInput;
         return outcome;
     }
-    const bool inPlace = !toCopy && !request.dryRun;
-    outcome.image = OpenImageForCommand(request.romPath, inPlace ? ImageFile::Use::Edit : ImageFile::Use::Read);
-    if (!outcome.image.Loaded()) {
+    switch (OpenImageToWrite(request.romPath, toCopy, request.dryRun, request.force, outcome.image, outcome.forced)) {
+    case WriteOpening::Ready:
+        break;
+    case WriteOpening::ImageRefused:
         outcome.status = OrderOutcome::Status::ImageRefused;
         return outcome;
-    }
-    const bool doubtful = outcome.image.verdict == CommandImage::Verdict::Doubtful;
-    if (doubtful && !request.dryRun && !request.force) {
+    case WriteOpening::Doubtful:
         outcome.status = OrderOutcome::Status::Doubtful;
         return outcome;
     }
-    outcome.forced = doubtful && !request.dryRun;
     ImageFile& image = *outcome.image.image;
     const SupportedGame& game = *outcome.image.catalog.table.game;
     const CreatureRows rows = ReadCreatureRows(image.File(), outcome.image.catalog);
