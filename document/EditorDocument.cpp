@@ -72,7 +72,8 @@ std::vector<JournalFinding> EditorDocument::NotYetTold(const std::vector<Journal
     std::vector<JournalFinding> untold;
     for (const JournalFinding& finding : findings) {
         // What happened once (a write undone) is told each time; what stays, once.
-        const bool lasting = finding.BlocksEdits() || finding.kind == JournalFinding::Kind::Unlocked;
+        const bool lasting = finding.BlocksEdits() || finding.kind == JournalFinding::Kind::Unlocked
+                          || finding.kind == JournalFinding::Kind::OtherNames;
         const std::pair<JournalFinding::Kind, std::string> key{finding.kind, finding.journal};
         if (!lasting || std::find(told_.begin(), told_.end(), key) == told_.end()) {
             if (lasting)
@@ -167,6 +168,12 @@ SaveOutcome EditorDocument::Save()
         return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}};
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     SaveOutcome outcome = SaveCreatureNumbers(romPath_, *game_, save);
+    // A refused save always says why; what only informs (names elsewhere) is said once.
+    std::vector<JournalFinding> told;
+    for (const JournalFinding& finding : outcome.findings)
+        if (finding.BlocksEdits() || !NotYetTold({finding}).empty())
+            told.push_back(finding);
+    outcome.findings = std::move(told);
     if (outcome.status == SaveOutcome::Status::Saved) {
         for (EntryState& entry : entries_)
             if (entry.chosen)

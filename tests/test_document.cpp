@@ -4,6 +4,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "EditorDocument.h"
 #include "LanguageSetting.h"
 #include "SyntheticRom.h"
@@ -21,6 +25,7 @@ private slots:
     void rereadFollowsTheFileOnlyWithoutChoices();
     void entriesThatCannotBeShownAreKept();
     void aJournalThatStaysIsToldOncePerOpen();
+    void namesElsewhereAreToldAtTheFirstSaveOnly();
     void languageByteOfTheSettingsFile_data();
     void languageByteOfTheSettingsFile();
 
@@ -63,6 +68,29 @@ void DocumentTest::aJournalThatStaysIsToldOncePerOpen()
     QCOMPARE(saved.status, SaveOutcome::Status::PendingJournal);
     QCOMPARE(saved.findings.size(), std::size_t{1});
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(path_));
+}
+
+// An image with a name in another folder is saved with a word about it, once per image opened.
+void DocumentTest::namesElsewhereAreToldAtTheFirstSaveOnly()
+{
+#ifdef _WIN32
+    QSKIP("hard links are made with POSIX link() here");
+#else
+    QTemporaryDir elsewhere;
+    QCOMPARE(::link(QFile::encodeName(path_).constData(), QFile::encodeName(elsewhere.filePath(QStringLiteral("x.gba"))).constData()), 0);
+    QCOMPARE(document_.Open(path_.toStdString()).status, EditorDocument::Opened::Status::Loaded);
+    for (const int value : {12, 13}) {
+        document_.Select(4);
+        document_.Choose(NumberTable::List2, value);
+        const SaveOutcome saved = document_.Save();
+        QCOMPARE(saved.status, SaveOutcome::Status::Saved);
+        QCOMPARE(saved.findings.size(), value == 12 ? std::size_t{1} : std::size_t{0});
+        if (value == 12)
+            QCOMPARE(saved.findings[0].kind, JournalFinding::Kind::OtherNames);
+    }
+    rom_->SetList2(4, 13);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(path_));
+#endif
 }
 
 Q_DECLARE_METATYPE(EditorDocument::Opened::Status)
