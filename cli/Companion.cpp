@@ -59,13 +59,11 @@ std::optional<std::vector<CreatureRow>> ReadRows(CompanionOutput& output, const 
 int Info(CompanionOutput& output, const std::string& romPath)
 {
     const CommandImage image = OpenImageForCommand(romPath, ImageFile::Use::Read);
-    if (image.verdict == CommandImage::Verdict::TextNotImage || image.refusal != OpenRefusal::None) {
-        TellOpened(output, romPath, image, false, ImageFirst("info"));
-        return kFailed;
-    }
-    TellOpened(output, romPath, image, false, ImageFirst("info"));  // what opening found, if anything
+    // Told, but an unsupported or cut image is still described below.
+    TellOpened(output, romPath, image, false, ImageFirst("info"));
     const RomNameTable& table = image.catalog.table;
-    if (table.status == RomNameTable::Status::CannotRead)
+    if (image.verdict == CommandImage::Verdict::TextNotImage || image.refusal != OpenRefusal::None
+        || table.status == RomNameTable::Status::CannotRead)
         return kFailed;
     std::ostream& out = output.out;
     out << "file:      " << Printable(romPath) << '\n'

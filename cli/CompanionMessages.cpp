@@ -20,11 +20,6 @@ void CompanionOutput::Warning(const std::string& where, const std::string& messa
     err << Printable(where) << ": warning: " << Printable(message) << '\n';
 }
 
-void CompanionOutput::Note(const std::string& message)
-{
-    err << kProgram << ": " << Printable(message) << '\n';
-}
-
 namespace {
 
 std::string Title(const SupportedGame& game)

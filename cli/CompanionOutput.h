@@ -17,6 +17,4 @@ struct CompanionOutput {
 
     void Error(const std::string& where, const std::string& message);
     void Warning(const std::string& where, const std::string& message);
-    // A line of the program's own, about no one file.
-    void Note(const std::string& message);
 };

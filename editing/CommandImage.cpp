@@ -19,12 +19,6 @@ OpenRefusal RefusalOf(const FileProblem& openProblem, bool edit)
     }
 }
 
-const std::vector<JournalFinding>& CommandImage::Findings() const
-{
-    static const std::vector<JournalFinding> none;
-    return image ? image->Findings() : none;
-}
-
 std::string HeadOf(const RawFile& file)
 {
     std::string head(4096, '\0');
@@ -61,7 +55,6 @@ CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use)
         break;
     case RomNameTable::Status::Loaded:
         opened.verdict = opened.catalog.check.Plausible() ? CommandImage::Verdict::Ready : CommandImage::Verdict::Doubtful;
-        opened.laterRevision = LooksLikeLaterRevision(opened.catalog);
         break;
     }
     return opened;

@@ -25,7 +25,7 @@ OpenRefusal RefusalOf(const FileProblem& openProblem, bool edit);
 struct CommandImage {
     enum class Verdict {
         Ready,         // loaded, and its names look right
-        Doubtful,      // loaded, but its names do not look like names (laterRevision tells more)
+        Doubtful,      // loaded, but its names do not look like names
         Refused,       // the file could not be opened as asked: see refusal and problem
         TextNotImage,  // a text file (a CSV, most often) in the image's place
         Unsupported,   // no supported game code
@@ -37,8 +37,6 @@ struct CommandImage {
     FileProblem problem;
     std::unique_ptr<ImageFile> image;
     CreatureCatalog catalog;
-    bool laterRevision = false;
-    const std::vector<JournalFinding>& Findings() const;
 
     // The catalog is there to work with (Ready or Doubtful).
     bool Loaded() const { return verdict == Verdict::Ready || verdict == Verdict::Doubtful; }
