@@ -82,6 +82,9 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
                        : QStringLiteral("its folder cannot take the journal that makes the write safe (%1); save a "
                                         "copy of the image in a folder you may write"))
             .arg(ReasonText(FileProblem::System(problem.errorNumber), language));
+    case FileProblem::Kind::NotPrivate:
+        return french ? QStringLiteral("il appartient à un autre utilisateur, ou d'autres peuvent l'ouvrir")
+                      : QStringLiteral("it belongs to another user, or others may open it");
     case FileProblem::Kind::None:
     case FileProblem::Kind::System:
         break;

@@ -35,6 +35,8 @@ const std::vector<CompanionCommand>& CompanionCommands()
         {"set", "ROM CREATURE [--list2 N] [--list3 N]", "Change one creature's numbers"},
         {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table"},
         {"order", "ROM [--dry-run] [-o COPY]", "Bring the game's regional order table in step with the ????? numbers"},
+        {"history", "ROM", "The image's recorded writes, newest first, and whether each can be undone"},
+        {"undo", "ROM [N] [--dry-run] [-o COPY]", "Take back the newest write not yet undone, or write N and every later one"},
     };
     return commands;
 }

@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "CreatureName.h"
 #include "CompanionMessages.h"
+#include "HistoryMessages.h"
 #include "CreatureImport.h"
 #include "CreatureSet.h"
 #include "OrderTable.h"
@@ -200,6 +201,28 @@ int Order(CompanionOutput& output, const OrderRequest& request)
     return done ? kSucceeded : kFailed;
 }
 
+int History(CompanionOutput& output, const std::string& romPath)
+{
+    const HistoryOutcome outcome = ShowWriteHistory(romPath);
+    TellHistory(output, romPath, outcome, ImageFirst("history"));
+    return outcome.status == HistoryOutcome::Status::Shown ? kSucceeded : kFailed;
+}
+
+int Undo(CompanionOutput& output, const UndoRequest& request)
+{
+    const UndoOutcome outcome = UndoWrites(request);
+    TellUndo(output, request, outcome, ImageFirst("undo"));
+    using Status = UndoOutcome::Status;
+    const bool done = outcome.status == Status::Written || outcome.status == Status::DryRun || outcome.status == Status::AlreadyBefore;
+    return done ? kSucceeded : kFailed;
+}
+
+// What made a write, as its record in the history tells it.
+WriteCause Cause(const std::string& command)
+{
+    return {kProgram, command, {}};
+}
+
 // A result that never reached its reader is a failure, told on the error stream when it can be;
 // but a file that was written stays written, and says so first.
 int WithStreamsChecked(int status, std::ostream& out, std::ostream& err, const std::vector<std::string>& written)
@@ -287,6 +310,15 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     setCommand->add_option("--list3", set.list3, "New ????? number, 0 to 900, or - for none");
     setCommand->add_flag("--force", set.force, "Write even if the name table does not look like names");
 
+    commands["history"]->add_option("ROM", romPath, "The .gba image")->required();
+    UndoRequest undo;
+    CLI::App* undoCommand = commands["undo"];
+    undoCommand->add_option("ROM", undo.romPath, "The .gba image")->required();
+    undoCommand->add_option("N", undo.number, "The write to take back, with every later one (history numbers them)")
+        ->check(CLI::PositiveNumber);
+    undoCommand->add_flag("--dry-run", undo.dryRun, "Print the entries that would change and write nothing");
+    undoCommand->add_option("-o,--output", undo.outputPath, "Write into a copy of the image; the original stays");
+
     OrderRequest order;
     CLI::App* orderCommand = commands["order"];
     orderCommand->add_option("ROM", order.romPath, "The .gba image")->required();
@@ -316,6 +348,14 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         return WithStreamsChecked(kUsage, out, err, {});
     }
 
+    import.cause = Cause("import " + import.csvPath);
+    set.cause = Cause("set " + set.creature);
+    for (const auto& [option, value] : {std::pair{" --list2 ", &set.list2}, std::pair{" --list3 ", &set.list3}})
+        if (*value)
+            set.cause.command += option + **value;
+    order.cause = Cause("order");
+    undo.cause = Cause("undo");
+
     CompanionOutput output{out, err, quiet, {}};
     int status = kSucceeded;
     if (*commands["info"])
@@ -332,6 +372,10 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         status = Set(output, set);
     else if (*commands["order"])
         status = Order(output, order);
+    else if (*commands["history"])
+        status = History(output, romPath);
+    else if (*commands["undo"])
+        status = Undo(output, undo);
     else
         status = Check(output, romPath);
     return WithStreamsChecked(status, out, err, output.written);

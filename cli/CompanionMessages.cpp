@@ -7,6 +7,7 @@
 
 #include "CreatureName.h"
 #include "FileSystem.h"
+#include "HistoryMessages.h"
 #include "Printable.h"
 #include "SupportedGames.h"
 
@@ -288,9 +289,16 @@ void PrintRow(CompanionOutput& output, const CreatureRow& row)
 void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes)
 {
     for (const PlannedChange& change : changes)
-        output.out << ItemNumberText(change.creatureIndex) << " "
-                   << Printable(names[static_cast<std::size_t>(change.creatureIndex)]) << ": " << TableName(change.table)
-                   << " " << NumberText(change.from) << " -> " << NumberText(change.to) << '\n';
+        output.out << PlaceText(names, change.table, change.creatureIndex) << ": " << TableName(change.table) << " "
+                   << NumberText(change.from) << " -> " << NumberText(change.to) << '\n';
+}
+
+std::string PlaceText(const std::vector<std::string>& names, NumberTable table, int index)
+{
+    // The order table's entries belong to ????? numbers, not to creatures.
+    if (table == NumberTable::Order)
+        return "????? " + std::to_string(index + 1);
+    return ItemNumberText(index) + " " + Printable(names[static_cast<std::size_t>(index)]);
 }
 
 void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check)
@@ -401,6 +409,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
         PrintChanges(output, names, plan.changes);
     }
     output.out << plan.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
+    TellNotRecorded(output, outcome.target, outcome.notRecorded);
     TellOrderAfter(output, outcome.target, outcome.orderDisagreements, true);
 }
 
@@ -447,6 +456,7 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     }
     output.written.push_back(request.romPath);
     PrintChanges(output, catalog.names, outcome.changes);
+    TellNotRecorded(output, request.romPath, outcome.notRecorded);
     TellOrderAfter(output, request.romPath, outcome.orderDisagreements, true);
 }
 
@@ -521,9 +531,7 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
     default:
         break;
     }
-    for (const PlannedChange& change : outcome.changes)
-        output.out << "????? " << change.creatureIndex + 1 << ": order " << NumberText(change.from) << " -> "
-                   << NumberText(change.to) << '\n';
+    PrintChanges(output, catalog.names, outcome.changes);
     if (outcome.status == Status::DryRun) {
         output.out << outcome.changes.size() << " entries would change; nothing written (dry run)\n";
         return;
@@ -531,4 +539,5 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
     if (!outcome.changes.empty() || !request.outputPath.empty())
         output.written.push_back(outcome.target);
     output.out << outcome.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
+    TellNotRecorded(output, outcome.target, outcome.notRecorded);
 }

@@ -34,6 +34,8 @@ bool TellOpened(CompanionOutput& output, const std::string& romPath, const Comma
 void WarnIfDoubtful(CompanionOutput& output, const std::string& romPath, const CommandImage& image);
 
 void PrintRow(CompanionOutput& output, const CreatureRow& row);
+// A creature's entry by its number and name; an entry of the order table by its ????? number.
+std::string PlaceText(const std::vector<std::string>& names, NumberTable table, int index);
 void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes);
 void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check);
 

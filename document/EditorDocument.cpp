@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "CreatureName.h"
+
 EditorDocument::Opened EditorDocument::Open(const std::string& romPath, const std::string& shownName)
 {
     Close();
@@ -165,9 +167,11 @@ bool EditorDocument::HasPendingChoice() const
 SaveOutcome EditorDocument::Save()
 {
     if (!game_ || creature_ < 0)
-        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}};
+        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}, {}};
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
-    SaveOutcome outcome = SaveCreatureNumbers(romPath_, *game_, save);
+    // Recorded in the history like the companion's writes, so that the companion can take it back.
+    const WriteCause cause{"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};
+    SaveOutcome outcome = SaveCreatureNumbers(romPath_, *game_, save, cause);
     // A refused save always says why; what only informs (names elsewhere) is said once.
     std::vector<JournalFinding> told;
     for (const JournalFinding& finding : outcome.findings)

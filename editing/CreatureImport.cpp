@@ -82,8 +82,11 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
     if (outcome.plan.changes.empty() && !toCopy)
         return outcome;
     const SupportedGame& game = *catalog.table.game;
-    if ((outcome.problem = toCopy ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.plan.changes)
-                                  : WritePlannedChanges(image, game, outcome.plan.changes)))
+    const WriteResult written = toCopy
+                                    ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.plan.changes, request.cause)
+                                    : WritePlannedChanges(image, game, outcome.plan.changes, request.cause);
+    if ((outcome.problem = written.problem))
         outcome.status = ImportOutcome::Status::WriteFailed;
+    outcome.notRecorded = written.notRecorded;
     return outcome;
 }

@@ -5,6 +5,7 @@
 
 #include "CommandImage.h"
 #include "CreatureCsv.h"
+#include "ImageEdit.h"
 #include "NumberCheck.h"
 
 // The companion's import: a CSV checked whole against the image, then only the entries that
@@ -15,6 +16,7 @@ struct ImportRequest {
     std::string outputPath;  // empty: in place
     bool dryRun = false;
     bool force = false;  // write even where the names do not look like names
+    WriteCause cause;    // as the history tells the write
 };
 
 struct ImportOutcome {
@@ -38,6 +40,7 @@ struct ImportOutcome {
     int namesDiffering = 0;  // rows whose name is not the image's (a CSV of another language?)
     std::string target;      // the file written
     FileProblem problem;     // WriteFailed, TablesUnreadable
+    FileProblem notRecorded;  // Written, but not in the history (why)
     bool forced = false;     // written although the names look wrong
     // What check would say of the numbers once written: said, never refused.
     NumberTableCheck list2After;

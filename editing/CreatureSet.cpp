@@ -78,8 +78,9 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         return outcome;
     }
     // As the window's Save writes, under the lock taken for this command.
-    const SaveOutcome saved = SaveCreatureNumbersInto(*outcome.image.image, game, save);
+    const SaveOutcome saved = SaveCreatureNumbersInto(*outcome.image.image, game, save, request.cause);
     outcome.changes = saved.changes;
+    outcome.notRecorded = saved.notRecorded;
     if (saved.status != SaveOutcome::Status::Saved) {
         outcome.status = SetOutcome::Status::WriteFailed;
         outcome.problem = saved.problem;

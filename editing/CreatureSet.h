@@ -15,6 +15,7 @@ struct SetRequest {
     std::optional<std::string> list2;  // a number from 0 to 900, or - for none
     std::optional<std::string> list3;
     bool force = false;  // write even where the names do not look like names
+    WriteCause cause;
 };
 
 struct SetOutcome {
@@ -39,6 +40,7 @@ struct SetOutcome {
     int creature = -1;
     std::vector<PlannedChange> changes;
     FileProblem problem;
+    FileProblem notRecorded;  // Written, but not in the history (why)
     bool forced = false;  // written although the names look wrong
     // Where the ????? number changed: places of the regional order table that disagree now
     // (-1: not changed, or the table does not look like one).

@@ -1,7 +1,12 @@
 #include "ImageEdit.h"
 
+#include <algorithm>
+#include <ctime>
+
+#include "FileSystem.h"
 #include "ReplacementFile.h"
 #include "SignalDeferral.h"
+#include "WriteHistory.h"
 
 std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<PlannedChange>& changes)
 {
@@ -14,23 +19,89 @@ std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<Pl
     return patches;
 }
 
-FileProblem WritePlannedChanges(ImageFile& image, const SupportedGame& game, const std::vector<PlannedChange>& changes)
+namespace {
+
+// A completed write, kept in the history for undo.
+FileProblem Record(const WriteCause& cause, const std::string& place, JournalRecord write, const FileFacts& facts, int& number)
 {
-    return image.Write(PatchesOf(game, changes));
+    if (write.entries.empty())
+        return {};  // a copy that changed nothing: nothing to take back
+    HistoryRecord record;
+    record.time = static_cast<std::int64_t>(std::time(nullptr));
+    record.kind = cause.undoes.empty() ? HistoryRecord::Kind::Write : HistoryRecord::Kind::Undo;
+    record.undoes = cause.undoes;
+    record.program = cause.program;
+    record.command = cause.command;
+    record.place = place;
+    record.born = facts.born;
+    record.write = std::move(write);
+    const FileProblem problem = AppendToHistory(record, facts.links);
+    number = problem ? 0 : record.number;
+    return problem;
 }
 
-FileProblem WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const SupportedGame& game,
-                                      const std::vector<PlannedChange>& changes)
+} // namespace
+
+WriteResult WritePlannedChanges(ImageFile& image, const SupportedGame& game, const std::vector<PlannedChange>& changes,
+                                const WriteCause& cause)
 {
-    // A signal during the copy stops it; the new file is removed before the signal ends the program.
-    const SignalDeferral deferral;
-    ReplacementFile copy(outputPath, &image.File());
-    if (const FileProblem problem = copy.CopyFrom(image.File()))
-        return problem;
-    for (const BytePatch& patch : PatchesOf(game, changes))
-        if (const FileProblem problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size()))
-            return problem;
-    return copy.Commit();
+    return WritePatches(image, PatchesOf(game, changes), cause);
+}
+
+WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches, const WriteCause& cause)
+{
+    WriteResult result;
+    JournalRecord written;
+    if ((result.problem = image.Write(patches, &written)))
+        return result;
+    FileFacts facts;
+    image.File().Facts(facts);
+    result.notRecorded = Record(cause, ResolvedPath(image.Path()), std::move(written), facts, result.number);
+    return result;
+}
+
+WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const SupportedGame& game,
+                                      const std::vector<PlannedChange>& changes, const WriteCause& cause)
+{
+    return WritePatchesToCopy(image, outputPath, PatchesOf(game, changes), cause);
+}
+
+WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& outputPath, const std::vector<BytePatch>& patches,
+                               const WriteCause& cause)
+{
+    WriteResult result;
+    JournalRecord written;
+    char code[kGameCodeLength] = {};
+    std::uint8_t version = 0;
+    std::size_t got = 0;
+    if ((result.problem = image.File().ReadAt(kGameCodeOffset, code, sizeof code, &got))
+        || (result.problem = image.File().ReadAt(kVersionOffset, &version, 1, &got)))
+        return result;
+    written.gameCode.assign(code, sizeof code);
+    written.version = version;
+    {
+        // A signal during the copy stops it; the new file is removed before the signal ends the program.
+        const SignalDeferral deferral;
+        ReplacementFile copy(outputPath, &image.File());
+        if ((result.problem = copy.CopyFrom(image.File())))
+            return result;
+        for (const BytePatch& patch : patches) {
+            JournalEntry entry{patch.offset, {}, {}};
+            if ((result.problem = image.File().ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got))
+                || (result.problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
+                return result;
+            std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
+            written.entries.push_back(entry);
+        }
+        if ((result.problem = copy.Commit()))
+            return result;
+        const RawFile made(copy.Target(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+        FileFacts facts;
+        made.Facts(facts);
+        written.image = made.Identity();
+        result.notRecorded = Record(cause, ResolvedPath(copy.Target()), std::move(written), facts, result.number);
+    }
+    return result;
 }
 
 FileProblem WriteWholeFileReplacing(const std::string& path, const std::string& text)

@@ -18,15 +18,33 @@ struct PlannedChange {
 
 std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<PlannedChange>& changes);
 
+// What made a write, as the history tells it.
+struct WriteCause {
+    std::string program;  // the program's name
+    std::string command;  // what it did: "import numbers.csv", "Save 0A0", "undo 3"
+    std::vector<int> undoes;  // an undo: the numbers of the writes it takes back
+};
+
+struct WriteResult {
+    FileProblem problem;      // the write failed: nothing was changed
+    FileProblem notRecorded;  // written, but the history could not take its record (why)
+    int number = 0;           // written and recorded: its number in the image's history
+};
+
 // Writes every change into the image in place, all or nothing, through its journal: a failure
 // or a kill at any point leaves the image as it was once it is opened again. The image was
-// opened to edit and stays locked from reading the numbers until this returns.
-FileProblem WritePlannedChanges(ImageFile& image, const SupportedGame& game, const std::vector<PlannedChange>& changes);
+// opened to edit and stays locked from reading the numbers until this returns. A completed
+// write is recorded in the history, with its old and new bytes.
+WriteResult WritePlannedChanges(ImageFile& image, const SupportedGame& game, const std::vector<PlannedChange>& changes,
+                                const WriteCause& cause);
+WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches, const WriteCause& cause);
 
 // Writes a copy of the image with every change at outputPath, all or nothing; the copy takes
-// the image's permissions.
-FileProblem WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const SupportedGame& game,
-                                      const std::vector<PlannedChange>& changes);
+// the image's permissions, and its history starts with this write.
+WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const SupportedGame& game,
+                                      const std::vector<PlannedChange>& changes, const WriteCause& cause);
+WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& outputPath, const std::vector<BytePatch>& patches,
+                               const WriteCause& cause);
 
 // Puts text in place of the file at path (or makes it), all or nothing.
 FileProblem WriteWholeFileReplacing(const std::string& path, const std::string& text);

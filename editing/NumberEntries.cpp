@@ -13,6 +13,16 @@ std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creat
     return OrderEntryOffset(game, creatureIndex + 1);
 }
 
+std::optional<EntryPlace> EntryAt(const SupportedGame& game, std::int64_t offset)
+{
+    for (const NumberTable table : {NumberTable::List2, NumberTable::List3, NumberTable::Order}) {
+        const std::int64_t index = (offset - EntryOffset(game, table, 0)) / kNumberEntryWidth;
+        if (index >= 0 && index < kCreatureCount && EntryOffset(game, table, static_cast<int>(index)) == offset)
+            return EntryPlace{table, static_cast<int>(index)};
+    }
+    return std::nullopt;
+}
+
 std::optional<int> ShownListIndex(std::uint16_t stored)
 {
     if (stored == kNoNumber)

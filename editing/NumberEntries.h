@@ -18,6 +18,13 @@ enum class NumberTable { List2, List3, Order };
 
 std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creatureIndex);
 
+// Which entry starts at offset (a creature's, or the order table's index), or nothing.
+struct EntryPlace {
+    NumberTable table = NumberTable::List2;
+    int index = 0;
+};
+std::optional<EntryPlace> EntryAt(const SupportedGame& game, std::int64_t offset);
+
 // What a number list shows for a stored value: the item 0 to 900, -1 (no item) for none,
 // or nothing for any other value, which the lists cannot show and which is kept unless the
 // user chooses a new number.

@@ -104,9 +104,11 @@ OrderOutcome BringOrderInStep(const OrderRequest& request)
     }
     if (outcome.changes.empty() && !toCopy)
         return outcome;
-    if ((outcome.problem = toCopy ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.changes)
-                                  : WritePlannedChanges(image, game, outcome.changes)))
+    const WriteResult written = toCopy ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.changes, request.cause)
+                                       : WritePlannedChanges(image, game, outcome.changes, request.cause);
+    if ((outcome.problem = written.problem))
         outcome.status = OrderOutcome::Status::WriteFailed;
+    outcome.notRecorded = written.notRecorded;
     return outcome;
 }
 

@@ -45,6 +45,7 @@ struct OrderRequest {
     std::string outputPath;  // empty: in place
     bool dryRun = false;
     bool force = false;
+    WriteCause cause;
 };
 
 struct OrderOutcome {
@@ -65,6 +66,7 @@ struct OrderOutcome {
     std::vector<PlannedChange> changes;
     std::string target;
     FileProblem problem;
+    FileProblem notRecorded;  // Written, but not in the history (why)
     bool forced = false;
 };
 OrderOutcome BringOrderInStep(const OrderRequest& request);

@@ -12,7 +12,8 @@ bool ChangedSinceShown(const EntryRead& stored, const std::optional<std::uint16_
 
 } // namespace
 
-SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save)
+SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,
+                                const WriteCause& cause)
 {
     ImageFile image(romPath, ImageFile::Use::Edit);
     SaveOutcome outcome;
@@ -43,12 +44,13 @@ SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame&
         return outcome;
     }
     outcome.now = {};
-    SaveOutcome written = SaveCreatureNumbersInto(image, openedGame, save);
+    SaveOutcome written = SaveCreatureNumbersInto(image, openedGame, save, cause);
     written.findings = std::move(outcome.findings);
     return written;
 }
 
-SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save)
+SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save,
+                                    const WriteCause& cause)
 {
     SaveOutcome outcome;
     outcome.stored = ReadCreatureNumbers(image.File(), game, save.creatureIndex);
@@ -62,7 +64,9 @@ SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game,
     if (save.list3)
         changes.push_back({save.creatureIndex, NumberTable::List3, outcome.stored.list3.value, *save.list3});
     outcome.changes = changes;
-    if ((outcome.problem = WritePlannedChanges(image, game, changes)))
+    const WriteResult written = WritePlannedChanges(image, game, changes, cause);
+    if ((outcome.problem = written.problem))
         outcome.status = SaveOutcome::Status::WriteFailed;
+    outcome.notRecorded = written.notRecorded;
     return outcome;
 }

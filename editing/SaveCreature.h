@@ -42,8 +42,11 @@ struct SaveOutcome {
     FileProblem problem;                   // WriteFailed
     std::vector<JournalFinding> findings;  // what opening the image found of an interrupted write
     std::vector<PlannedChange> changes;    // Saved: the entries written
+    FileProblem notRecorded;               // Saved, but not in the history (why)
 };
 
-SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save);
+SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,
+                                const WriteCause& cause);
 // The same into an image the caller has opened to edit and checked: the companion's set.
-SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save);
+SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save,
+                                    const WriteCause& cause);

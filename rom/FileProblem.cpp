@@ -36,6 +36,8 @@ std::string DescribeFileProblem(const FileProblem& problem)
     case FileProblem::Kind::NoJournalPlace:
         return "its folder cannot take the journal that makes the write all or nothing ("
              + std::generic_category().message(problem.errorNumber) + ")";
+    case FileProblem::Kind::NotPrivate:
+        return "it belongs to another user, or others may open it";
     }
     return "unknown problem";
 }

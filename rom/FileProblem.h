@@ -18,6 +18,7 @@ struct FileProblem {
         ChangedMeanwhile,  // another program cut, grew or replaced the file during the write
         NoLocks,         // the file system gives no locks (errorNumber: the system's reason)
         NoJournalPlace,  // no journal can be made beside the file (errorNumber: the system's reason)
+        NotPrivate,      // a folder or file of this user's own state that another user owns or may open
     };
 
     Kind kind = Kind::None;

@@ -34,6 +34,13 @@ FileProblem RemoveFile(const std::string& utf8Path);
 FileProblem FlushFolder(const std::string& folder);
 // Renames a file of this program's own to a new name, refused (EEXIST) when that name is taken.
 FileProblem RenameWithoutReplacing(const std::string& from, const std::string& to);
+// Makes the folder and the ones above it that are missing, readable by this user only.
+FileProblem MakePrivateFolders(const std::string& folder);
+
+// The user's own folder for state that outlives a run: $XDG_STATE_HOME (else ~/.local/state),
+// %LOCALAPPDATA% on Windows. Empty when the system tells none.
+std::string UserStateFolder();
+
 // The names in a folder, "." and ".." left out.
 FileProblem ListFolder(const std::string& folder, std::vector<std::string>& names);
 

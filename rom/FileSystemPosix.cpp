@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -114,4 +115,32 @@ std::string UserName(std::uint32_t user)
 {
     const passwd* account = ::getpwuid(user);
     return account ? std::string(account->pw_name) : std::to_string(user);
+}
+
+FileProblem MakePrivateFolders(const std::string& folder)
+{
+    if (folder.empty() || folder == "/" || folder == ".")
+        return {};
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
+        return S_ISDIR(status.st_mode) ? FileProblem{} : FileProblem::System(ENOTDIR);
+    if (const FileProblem problem = MakePrivateFolders(FolderOf(folder)))
+        return problem;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return FileProblem::System(errno);
+    return {};
+}
+
+std::string UserStateFolder()
+{
+    // The XDG rule: a relative value is to be ignored.
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return state;
+    const char* home = std::getenv("HOME");
+    if (!home || home[0] != '/') {
+        const passwd* user = ::getpwuid(::geteuid());
+        home = user ? user->pw_dir : nullptr;
+    }
+    return home && home[0] == '/' ? JoinPath(home, ".local/state") : std::string();
 }

@@ -1,6 +1,7 @@
 #include "FileSystem.h"
 
 #include <cerrno>
+#include <cstdlib>
 
 #include "FileFaults.h"
 #include "WindowsFiles.h"
@@ -111,4 +112,26 @@ std::uint32_t CurrentUser()
 std::string UserName(std::uint32_t)
 {
     return {};
+}
+
+FileProblem MakePrivateFolders(const std::string& folder)
+{
+    const std::wstring wide = WidePath(folder);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        return attributes & FILE_ATTRIBUTE_DIRECTORY ? FileProblem{} : FileProblem::System(ENOTDIR);
+    const std::string parent = FolderOf(folder);
+    if (parent != folder && parent != ".")
+        if (const FileProblem problem = MakePrivateFolders(parent))
+            return problem;
+    // Under %LOCALAPPDATA%, a new folder inherits the user's own permissions.
+    if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+        return LastProblem();
+    return {};
+}
+
+std::string UserStateFolder()
+{
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    return local && *local ? Utf8Path(local) : std::string();
 }

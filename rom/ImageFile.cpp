@@ -365,7 +365,7 @@ bool ImageFile::StillTheFileWritten(std::int64_t size) const
     return !IdentityOfPath(path_, named) && named == file_.Identity() && file_.Size(problem) == size && !problem;
 }
 
-FileProblem ImageFile::Write(const std::vector<BytePatch>& patches)
+FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecord* written)
 {
     if (problem_)
         return problem_;
@@ -435,9 +435,11 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches)
                 discardJournal();
             return removed;
         }
-        return {};
+    } else {
+        // Should this flush fail, a crash could bring the journal back and undo the write: still whole.
+        FlushFolder(FolderOf(journalPath));
     }
-    // Should this flush fail, a crash could bring the journal back and undo the write: still whole.
-    FlushFolder(FolderOf(journalPath));
+    if (written)
+        *written = std::move(record);
     return {};
 }

@@ -9,6 +9,7 @@
 #include "RawFile.h"
 
 struct JournalEntry;
+struct JournalRecord;
 
 // New bytes for a place in an image.
 struct BytePatch {
@@ -85,7 +86,8 @@ public:
     // an image opened to edit, and only for number entries of its game's tables; a patch past
     // the end of the image is refused, never grown, and so is a file that another program cut,
     // grew or replaced during the write (ChangedMeanwhile, after undoing what was written).
-    FileProblem Write(const std::vector<BytePatch>& patches);
+    // written: the journal's record of a write that completed.
+    FileProblem Write(const std::vector<BytePatch>& patches, JournalRecord* written = nullptr);
 
 private:
     struct Judged;

@@ -18,11 +18,13 @@ struct FileIdentity {
 // What a file is beyond its bytes, as far as the program's trust in it goes.
 struct FileFacts {
     bool regular = false;
+    bool folder = false;
     std::uint64_t links = 0;
     std::uint32_t owner = 0;           // the owner's user id (0 on Windows, which has no such number)
     bool sharedPermissions = false;    // its group or others may read or write it
     bool anyWritePermission = false;   // a write bit is set (on Windows: not read-only)
     bool mountedOnItsName = false;     // the root of a mount: the file has a name elsewhere (a bind mount)
+    std::int64_t born = 0;             // when the file was made, in the system's units; 0 where not told
 };
 
 // A regular file opened for raw bytes and closed when the object goes, on every path.

@@ -22,6 +22,7 @@ FileFacts FactsOf(const struct stat& status)
 {
     FileFacts facts;
     facts.regular = S_ISREG(status.st_mode);
+    facts.folder = S_ISDIR(status.st_mode);
     facts.links = status.st_nlink;
     facts.owner = status.st_uid;
     facts.sharedPermissions = (status.st_mode & 077) != 0;
@@ -82,9 +83,12 @@ FileProblem RawFile::Facts(FileFacts& facts) const
     facts = FactsOf(status);
 #ifdef STATX_ATTR_MOUNT_ROOT
     struct statx extended {};
-    if (::statx(handle_, "", AT_EMPTY_PATH, STATX_BASIC_STATS, &extended) == 0)
+    if (::statx(handle_, "", AT_EMPTY_PATH, STATX_BASIC_STATS | STATX_BTIME, &extended) == 0) {
         facts.mountedOnItsName = (extended.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT)
                               && (extended.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+        if (extended.stx_mask & STATX_BTIME)
+            facts.born = extended.stx_btime.tv_sec * std::int64_t{1000000000} + extended.stx_btime.tv_nsec;
+    }
 #endif
     return {};
 }

@@ -97,8 +97,12 @@ FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information)
 {
     FileFacts facts;
     facts.regular = !(information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT));
+    facts.folder = (information.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+                == FILE_ATTRIBUTE_DIRECTORY;
     facts.links = information.nNumberOfLinks;
     facts.anyWritePermission = !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
+    facts.born = static_cast<std::int64_t>((std::uint64_t{information.ftCreationTime.dwHighDateTime} << 32)
+                                           | information.ftCreationTime.dwLowDateTime);
     return facts;
 }
 

@@ -29,6 +29,13 @@ struct JournalRecord {
     std::vector<JournalEntry> entries;
 };
 
+class RecordReader;
+
+// The record's fields, also as part of a larger record (the history keeps them). Taking refuses
+// a game it does not know and entries that are not number entries of its release.
+void PutJournalRecord(std::string& out, const JournalRecord& record);
+bool TakeJournalRecord(RecordReader& in, JournalRecord& record);
+
 // The journal's bytes: a mark, the record, and a checksum of everything before it.
 std::string EncodeJournal(const JournalRecord& record);
 

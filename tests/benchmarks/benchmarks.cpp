@@ -77,7 +77,8 @@ void SaveOneCreature(benchmark::State& state)
     std::uint16_t value = 0;
     for (auto _ : state) {
         value = static_cast<std::uint16_t>((value + 1) % 901);
-        const SaveOutcome saved = SaveCreatureNumbers(path, Emerald(), {200, value, value, std::nullopt, std::nullopt});
+        const SaveOutcome saved =
+            SaveCreatureNumbers(path, Emerald(), {200, value, value, std::nullopt, std::nullopt}, {"benchmarks", "Save", {}});
         if (saved.status != SaveOutcome::Status::Saved)
             state.SkipWithError("the save did not go through");
     }
@@ -96,7 +97,10 @@ void ExportAllCreatures(benchmark::State& state)
 BENCHMARK(ExportAllCreatures)->Unit(benchmark::kMillisecond);
 
 // The companion's full import: open and lock, read the tables, plan, and write the changed
-// entries in place through the journal. Every row changes both numbers, so all 822 entries are written.
+// entries in place through the journal, then record the write in the history. Every row
+// changes both numbers, so all 822 entries are written. Unrecorded: the same, written without
+// the history's record, to tell what the record costs.
+template <bool recorded>
 void ImportAllCreatures(benchmark::State& state)
 {
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
@@ -110,11 +114,14 @@ void ImportAllCreatures(benchmark::State& state)
             row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
-        if (plan.changes.size() != 2u * kCreatureCount || WritePlannedChanges(image, Emerald(), plan.changes))
+        const bool written = recorded ? !WritePlannedChanges(image, Emerald(), plan.changes, {"benchmarks", "import", {}}).problem
+                                      : !image.Write(PatchesOf(Emerald(), plan.changes));
+        if (plan.changes.size() != 2u * kCreatureCount || !written)
             state.SkipWithError("the import did not write every entry");
     }
 }
-BENCHMARK(ImportAllCreatures)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportAllCreatures<true>)->Name("ImportAllCreatures")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+BENCHMARK(ImportAllCreatures<false>)->Name("ImportAllCreaturesUnrecorded")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 bool FlushToDisk(const std::string& path)
 {
@@ -202,6 +209,8 @@ int main(int argc, char* argv[])
     // The offscreen platform warns about every window it cannot place; the figures matter here.
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QApplication application(argc, argv);
+    // The history of the benchmarks' writes stays in their own folder.
+    qputenv("XDG_STATE_HOME", Folder().filePath(QStringLiteral("state")).toUtf8());
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

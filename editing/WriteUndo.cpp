@@ -1,0 +1,258 @@
+#include "WriteUndo.h"
+
+#include <algorithm>
+#include <map>
+
+#include "FileSystem.h"
+
+namespace {
+
+using EntryBytes = std::array<std::uint8_t, kNumberEntryWidth>;
+
+// The bytes of the image's three tables, read at once: every place a write of this program's
+// can have written.
+class TableBytes {
+public:
+    FileProblem Read(const RawFile& image, const SupportedGame& game)
+    {
+        const std::int64_t starts[] = {EntryOffset(game, NumberTable::List2, 0), EntryOffset(game, NumberTable::List3, 0),
+                                       EntryOffset(game, NumberTable::Order, 0)};
+        first_ = *std::min_element(std::begin(starts), std::end(starts));
+        const std::int64_t end = *std::max_element(std::begin(starts), std::end(starts)) + kCreatureCount * kNumberEntryWidth;
+        bytes_.assign(static_cast<std::size_t>(end - first_), 0);
+        std::size_t got = 0;
+        if (const FileProblem problem = image.ReadAt(first_, bytes_.data(), bytes_.size(), &got))
+            return problem;
+        return got == bytes_.size() ? FileProblem{} : FileProblem::Of(FileProblem::Kind::OutsideFile);
+    }
+    EntryBytes At(std::int64_t offset) const
+    {
+        const auto at = static_cast<std::size_t>(offset - first_);
+        return {bytes_[at], bytes_[at + 1]};
+    }
+    void Set(std::int64_t offset, const EntryBytes& value)
+    {
+        const auto at = static_cast<std::size_t>(offset - first_);
+        bytes_[at] = value[0];
+        bytes_[at + 1] = value[1];
+    }
+
+private:
+    std::int64_t first_ = 0;
+    std::vector<std::uint8_t> bytes_;
+};
+
+WrittenPlace PlaceOf(const SupportedGame& game, const JournalEntry& entry, const EntryBytes& holds)
+{
+    const EntryPlace place = EntryAt(game, entry.offset).value_or(EntryPlace{});
+    return {place.table, place.index, DecodeNumberEntry(entry.newBytes.data()), DecodeNumberEntry(holds.data())};
+}
+
+RecordedWrite::State StateOf(const SupportedGame& game, const HistoryRecord& record, const TableBytes& tables,
+                             std::vector<WrittenPlace>* changed)
+{
+    bool allNew = true;
+    bool allOld = true;
+    for (const JournalEntry& entry : record.write.entries) {
+        const EntryBytes holds = tables.At(entry.offset);
+        if (holds != entry.newBytes) {
+            allNew = false;
+            if (changed)
+                changed->push_back(PlaceOf(game, entry, holds));
+        }
+        allOld = allOld && holds == entry.oldBytes;
+    }
+    if (allNew)
+        return RecordedWrite::State::InEffect;
+    return allOld ? RecordedWrite::State::Undone : RecordedWrite::State::ChangedSince;
+}
+
+// Takes back records[from] and every later one, newest first, in tables: each must hold all its
+// new bytes (then its old ones are put back) or all its old ones (undone already). Else the
+// index of the one in the way, its changed places told.
+struct UndoPlan {
+    int blocking = -1;
+    std::vector<WrittenPlace> changed;
+    std::vector<HistoryRecord> undone;
+};
+UndoPlan PlanUndo(const SupportedGame& game, const std::vector<HistoryRecord>& records, std::size_t from, TableBytes& tables)
+{
+    UndoPlan plan;
+    for (std::size_t i = records.size(); i-- > from;) {
+        switch (StateOf(game, records[i], tables, &plan.changed)) {
+        case RecordedWrite::State::InEffect:
+            for (const JournalEntry& entry : records[i].write.entries)
+                tables.Set(entry.offset, entry.oldBytes);
+            plan.undone.push_back(records[i]);
+            break;
+        case RecordedWrite::State::Undone:
+            break;
+        case RecordedWrite::State::ChangedSince:
+            plan.blocking = static_cast<int>(i);
+            return plan;
+        }
+        plan.changed.clear();
+    }
+    return plan;
+}
+
+// Which records an undo took back, each by the number of the undo, for the undos that no later
+// undo took back in turn.
+std::map<int, int> TakenBack(const std::vector<HistoryRecord>& records)
+{
+    std::map<int, int> takenBy;
+    for (std::size_t i = records.size(); i-- > 0;)
+        if (takenBy.find(records[i].number) == takenBy.end())
+            for (const int undone : records[i].undoes)
+                takenBy.emplace(undone, records[i].number);
+    return takenBy;
+}
+
+// The image's records of its own release, oldest first, and what the folder held besides.
+std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandImage& image, HistoryUse& use)
+{
+    const RawFile& file = image.image->File();
+    FileFacts facts;
+    file.Facts(facts);
+    const ImageHistory history = ReadImageHistory(ResolvedPath(romPath), file.Identity(), facts.born);
+    use = {history.folder, history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner, 0};
+    const RomNameTable& table = image.catalog.table;
+    std::vector<HistoryRecord> records;
+    for (const HistoryRecord& record : history.records) {
+        // Another game at the image's place: its records are of no use to this one.
+        if (record.write.gameCode == table.gameCode && record.write.version == table.version)
+            records.push_back(record);
+        else
+            ++use.otherImages;
+    }
+    return records;
+}
+
+} // namespace
+
+HistoryOutcome ShowWriteHistory(const std::string& romPath)
+{
+    HistoryOutcome outcome;
+    outcome.image = OpenImageForCommand(romPath, ImageFile::Use::Read);
+    if (!outcome.image.Loaded()) {
+        outcome.status = HistoryOutcome::Status::ImageRefused;
+        return outcome;
+    }
+    const std::vector<HistoryRecord> records = RecordsOf(romPath, outcome.image, outcome.use);
+    const SupportedGame& game = *outcome.image.catalog.table.game;
+    TableBytes tables;
+    if (outcome.use.problem || (outcome.use.problem = tables.Read(outcome.image.image->File(), game))) {
+        outcome.status = HistoryOutcome::Status::HistoryUnreadable;
+        return outcome;
+    }
+    outcome.oldestKept = records.empty() ? 0 : records.front().number;
+    const std::map<int, int> takenBy = TakenBack(records);
+    for (std::size_t i = records.size(); i-- > 0;) {
+        RecordedWrite shown;
+        shown.record = records[i];
+        if (const auto by = takenBy.find(records[i].number); by != takenBy.end())
+            shown.undoneBy = by->second;
+        shown.state = StateOf(game, records[i], tables, &shown.changed);
+        if (shown.state == RecordedWrite::State::ChangedSince) {
+            TableBytes simulated = tables;
+            shown.undoableWithLater = PlanUndo(game, records, i, simulated).blocking < 0;
+        }
+        outcome.writes.push_back(std::move(shown));
+    }
+    return outcome;
+}
+
+UndoOutcome UndoWrites(const UndoRequest& request)
+{
+    using Status = UndoOutcome::Status;
+    UndoOutcome outcome;
+    const bool toCopy = !request.outputPath.empty();
+    if (toCopy && NameTheSameFile(request.romPath, request.outputPath)) {
+        outcome.status = Status::OutputIsInput;
+        return outcome;
+    }
+    // Bound to the bytes it puts back, an undo needs no trust in the names: never forced.
+    bool forced = false;
+    if (OpenImageToWrite(request.romPath, toCopy, request.dryRun, true, outcome.image, forced) != WriteOpening::Ready) {
+        outcome.status = Status::ImageRefused;
+        return outcome;
+    }
+    const std::vector<HistoryRecord> records = RecordsOf(request.romPath, outcome.image, outcome.use);
+    const SupportedGame& game = *outcome.image.catalog.table.game;
+    const RawFile& file = outcome.image.image->File();
+    TableBytes tables;
+    if (outcome.use.problem || (outcome.use.problem = tables.Read(file, game))) {
+        outcome.status = Status::HistoryUnreadable;
+        return outcome;
+    }
+    if (records.empty()) {
+        outcome.status = Status::NothingRecorded;
+        return outcome;
+    }
+    outcome.oldestKept = records.front().number;
+    outcome.newest = records.back().number;
+
+    // Without a number: the newest write that no undo took back and that the image does not hold undone.
+    const std::map<int, int> takenBy = TakenBack(records);
+    std::size_t from = records.size();
+    for (std::size_t i = records.size(); i-- > 0;) {
+        const bool wanted = request.number ? records[i].number == request.number
+                                           : records[i].kind == HistoryRecord::Kind::Write
+                                                 && takenBy.find(records[i].number) == takenBy.end()
+                                                 && StateOf(game, records[i], tables, nullptr) != RecordedWrite::State::Undone;
+        if (wanted) {
+            from = i;
+            break;
+        }
+    }
+    if (from == records.size()) {
+        outcome.status = request.number ? Status::NoSuchWrite : Status::NothingToUndo;
+        return outcome;
+    }
+    outcome.number = records[from].number;
+    TableBytes undone = tables;
+    UndoPlan plan = PlanUndo(game, records, from, undone);
+    if (plan.blocking >= 0) {
+        outcome.status = Status::ChangedSince;
+        outcome.blocking = records[static_cast<std::size_t>(plan.blocking)];
+        outcome.changed = std::move(plan.changed);
+        return outcome;
+    }
+    outcome.undone = std::move(plan.undone);
+
+    // Only the places whose bytes differ once every write is taken back.
+    std::map<std::pair<NumberTable, int>, std::int64_t> places;
+    for (std::size_t i = from; i < records.size(); ++i)
+        for (const JournalEntry& entry : records[i].write.entries)
+            if (tables.At(entry.offset) != undone.At(entry.offset)) {
+                const EntryPlace place = EntryAt(game, entry.offset).value_or(EntryPlace{});
+                places[{place.table, place.index}] = entry.offset;
+            }
+    std::vector<BytePatch> patches;
+    for (const auto& [place, offset] : places) {
+        const EntryBytes was = tables.At(offset);
+        const EntryBytes becomes = undone.At(offset);
+        outcome.changes.push_back({place.second, place.first, DecodeNumberEntry(was.data()), DecodeNumberEntry(becomes.data())});
+        patches.push_back({offset, {becomes.begin(), becomes.end()}});
+    }
+    outcome.target = toCopy ? request.outputPath : request.romPath;
+    if (patches.empty()) {
+        outcome.status = Status::AlreadyBefore;
+        return outcome;
+    }
+    if (request.dryRun) {
+        outcome.status = Status::DryRun;
+        return outcome;
+    }
+    WriteCause cause = request.cause;
+    cause.command += " " + std::to_string(outcome.number);
+    for (auto record = outcome.undone.rbegin(); record != outcome.undone.rend(); ++record)
+        cause.undoes.push_back(record->number);
+    const WriteResult written = toCopy ? WritePatchesToCopy(*outcome.image.image, request.outputPath, patches, cause)
+                                       : WritePatches(*outcome.image.image, patches, cause);
+    if ((outcome.problem = written.problem))
+        outcome.status = Status::WriteFailed;
+    outcome.notRecorded = written.notRecorded;
+    outcome.recordedAs = written.number;
+    return outcome;
+}

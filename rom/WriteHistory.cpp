@@ -1,0 +1,411 @@
+#include "WriteHistory.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+#include "FileSystem.h"
+#include "ImageLock.h"
+#include "RecordBytes.h"
+#include "ReplacementFile.h"
+
+// One file per place an image was written at (named by a hash of its real path), each a run
+// of records: mark, payload length, payload, CRC-32 of what came before, and the record's whole
+// length, so that the newest is read from the end. Records are appended under the folder's
+// lock and not flushed: a crash in the moment after a write may lose its record, never the
+// write, and a record cut short is only a damaged one.
+
+namespace {
+
+constexpr std::string_view kMark = "ZZHIST01";
+constexpr std::string_view kSuffix = ".history";
+constexpr const char* kLockName = "history.lock";
+constexpr std::size_t kFraming = 8 + 4 + 4 + 4;
+constexpr std::size_t kLargestRecord = 128 * 1024;
+constexpr std::size_t kLongestText = 1024;
+
+std::string HistoryFileName(const std::string& place)
+{
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
+    for (const char byte : place)
+        hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211ull;
+    char name[32];
+    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
+    return std::string(name) + std::string(kSuffix);
+}
+
+bool IsHistoryName(const std::string& name)
+{
+    return name.size() > kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+}
+
+void PutText(std::string& out, const std::string& text)
+{
+    const std::string kept = text.substr(0, kLongestText);
+    Put(out, kept.size(), 2);
+    out += kept;
+}
+
+bool TakeText(RecordReader& in, std::string& text)
+{
+    std::uint64_t length = 0;
+    std::string_view taken;
+    if (!in.Take(2, length) || !in.Take(static_cast<std::size_t>(length), taken))
+        return false;
+    text = std::string(taken);
+    return true;
+}
+
+// The record whose frame starts at bytes' front, and the frame's length; 0 when there is none.
+std::size_t TakeFrame(std::string_view bytes, HistoryRecord& record)
+{
+    RecordReader frame(bytes);
+    std::string_view mark;
+    std::uint64_t length = 0;
+    if (!frame.Take(kMark.size(), mark) || mark != kMark || !frame.Take(4, length) || length > kLargestRecord)
+        return 0;
+    const std::size_t size = kFraming + static_cast<std::size_t>(length);
+    if (bytes.size() < size)
+        return 0;
+    std::string_view payload;
+    std::uint64_t checksum = 0;
+    std::uint64_t whole = 0;
+    frame.Take(static_cast<std::size_t>(length), payload);
+    if (!frame.Take(4, checksum) || !frame.Take(4, whole) || whole != size
+        || checksum != Crc32(bytes.substr(0, size - 8)))
+        return 0;
+    RecordReader in(payload);
+    std::uint64_t number = 0;
+    std::uint64_t time = 0;
+    std::uint64_t kind = 0;
+    std::uint64_t undoes = 0;
+    std::uint64_t born = 0;
+    if (!in.Take(4, number) || !in.Take(8, time) || !in.Take(1, kind) || kind > 1 || number == 0
+        || number > 0x7FFFFFFF || !in.Take(2, undoes))
+        return 0;
+    record.undoes.clear();
+    for (std::uint64_t i = 0; i < undoes; ++i) {
+        std::uint64_t undone = 0;
+        if (!in.Take(4, undone) || undone == 0 || undone >= number)
+            return 0;
+        record.undoes.push_back(static_cast<int>(undone));
+    }
+    if (!TakeText(in, record.program) || !TakeText(in, record.command)
+        || !TakeText(in, record.place) || !in.Take(8, born) || !TakeJournalRecord(in, record.write) || !in.AtEnd())
+        return 0;
+    record.born = static_cast<std::int64_t>(born);
+    record.number = static_cast<int>(number);
+    record.time = static_cast<std::int64_t>(time);
+    record.kind = kind ? HistoryRecord::Kind::Undo : HistoryRecord::Kind::Write;
+    return size;
+}
+
+FileProblem CheckPrivate(const FileFacts& facts, bool folder, std::string* owner)
+{
+    if (owner)
+        *owner = UserName(facts.owner);
+    const bool kind = folder ? facts.folder : facts.regular && facts.links == 1;
+    if (!kind)
+        return FileProblem::Of(FileProblem::Kind::NotRegularFile);
+    return facts.owner == CurrentUser() && !facts.sharedPermissions ? FileProblem{}
+                                                                    : FileProblem::Of(FileProblem::Kind::NotPrivate);
+}
+
+// A history file of this user's, never through a link; NotPrivate for anyone else's.
+FileProblem OpenHistoryFile(const std::string& path, RawFile::Access access, RawFile& file, std::string* owner = nullptr)
+{
+    file = RawFile(path, access, RawFile::MissingFile::Fail, RawFile::LinkAtName::Refuse);
+    if (!file.IsOpen()) {
+        FileFacts facts;
+        if (file.Problem() == FileProblem::System(ENOENT) || FactsAtPath(path, facts))
+            return file.Problem();
+        return CheckPrivate(facts, false, owner) ? FileProblem::Of(FileProblem::Kind::NotPrivate) : file.Problem();
+    }
+    FileFacts facts;
+    if (const FileProblem problem = file.Facts(facts))
+        return problem;
+    return CheckPrivate(facts, false, owner);
+}
+
+FileProblem ReadWhole(const RawFile& file, std::string& bytes)
+{
+    FileProblem problem;
+    const std::int64_t size = file.Size(problem);
+    if (problem)
+        return problem;
+    if (size > 2 * kMostHistoryBytes)
+        return FileProblem::Of(FileProblem::Kind::TooLarge);
+    bytes.assign(static_cast<std::size_t>(size), '\0');
+    std::size_t got = 0;
+    problem = file.ReadAt(0, bytes.data(), bytes.size(), &got);
+    bytes.resize(got);
+    return problem;
+}
+
+// The newest record of a file, read from its end; where that is damaged, the whole file is read.
+struct FileEnds {
+    int first = 0;
+    int last = 0;
+    std::int64_t newestTime = 0;
+    std::int64_t size = 0;
+};
+FileEnds EndsOf(const RawFile& file)
+{
+    FileEnds ends;
+    FileProblem problem;
+    ends.size = file.Size(problem);
+    if (problem || ends.size <= 0)
+        return ends;
+    HistoryRecord record;
+    std::string head(std::min<std::size_t>(static_cast<std::size_t>(ends.size), kFraming + kLargestRecord), '\0');
+    std::size_t got = 0;
+    if (!file.ReadAt(0, head.data(), head.size(), &got) && TakeFrame(std::string_view(head).substr(0, got), record))
+        ends.first = record.number;
+    unsigned char tail[4] = {};
+    std::uint64_t whole = 0;
+    if (ends.size >= 4 && !file.ReadAt(ends.size - 4, tail, 4, &got) && got == 4) {
+        RecordReader(std::string_view(reinterpret_cast<const char*>(tail), 4)).Take(4, whole);
+        if (whole >= kFraming && whole <= static_cast<std::uint64_t>(ends.size) && whole <= kFraming + kLargestRecord) {
+            std::string frame(static_cast<std::size_t>(whole), '\0');
+            if (!file.ReadAt(ends.size - static_cast<std::int64_t>(whole), frame.data(), frame.size(), &got)
+                && got == frame.size() && TakeFrame(frame, record)) {
+                ends.last = record.number;
+                ends.newestTime = record.time;
+                return ends;
+            }
+        }
+    }
+    std::string bytes;
+    if (ReadWhole(file, bytes))
+        return ends;
+    for (const HistoryRecord& each : DecodeHistory(bytes).records) {
+        ends.last = std::max(ends.last, each.number);
+        ends.newestTime = std::max(ends.newestTime, each.time);
+        ends.first = ends.first ? std::min(ends.first, each.number) : each.number;
+    }
+    return ends;
+}
+
+// The history folder, made where missing, and trusted only when it is this user's alone.
+FileProblem UsableFolder(const std::string& folder, bool make, std::string* owner)
+{
+    if (folder.empty())
+        return FileProblem::System(ENOENT);
+    if (make)
+        if (const FileProblem problem = MakePrivateFolders(folder))
+            return problem;
+    FileFacts facts;
+    if (const FileProblem problem = FactsAtPath(folder, facts))
+        return problem;
+    return CheckPrivate(facts, true, owner);
+}
+
+// The folder's lock: readers share it, a writer (appending, trimming, pruning) holds it alone.
+FileProblem LockFolder(const std::string& folder, LockMode mode, RawFile& lock)
+{
+    const std::string path = JoinPath(folder, kLockName);
+    FileProblem problem = OpenHistoryFile(path, RawFile::Access::ReadWrite, lock);
+    if (problem == FileProblem::System(ENOENT)) {
+        problem = CreatePrivateFile(path, lock);
+        if (problem == FileProblem::System(EEXIST))
+            problem = OpenHistoryFile(path, RawFile::Access::ReadWrite, lock);
+    }
+    return problem ? problem : LockImage(lock, mode, kDefaultLockWaitMilliseconds);
+}
+
+bool OfImage(const HistoryRecord& record, const std::string& place, const FileIdentity& image, std::int64_t born)
+{
+    return record.place == place || (record.write.image == image && record.born == born);
+}
+
+// Every record of the image in every history file of this user's, counting what is not used.
+void Collect(const std::string& folder, const std::string& place, const FileIdentity& image, std::int64_t born,
+             ImageHistory& history)
+{
+    std::vector<std::string> names;
+    if ((history.problem = ListFolder(folder, names)))
+        return;
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
+        if (!IsHistoryName(name))
+            continue;
+        RawFile file;
+        std::string owner;
+        const FileProblem opened = OpenHistoryFile(JoinPath(folder, name), RawFile::Access::ReadOnly, file, &owner);
+        if (opened.kind == FileProblem::Kind::NotPrivate || opened.kind == FileProblem::Kind::NotRegularFile) {
+            ++history.untrusted;
+            history.untrustedOwner = owner;
+            continue;
+        }
+        std::string bytes;
+        if (opened || ReadWhole(file, bytes)) {
+            ++history.damaged;
+            continue;
+        }
+        const DecodedHistory decoded = DecodeHistory(bytes);
+        bool ours = false;
+        for (const HistoryRecord& record : decoded.records)
+            if (OfImage(record, place, image, born)) {
+                history.records.push_back(record);
+                ours = true;
+            }
+        // Damage in another image's file is that image's business.
+        if (ours || name == HistoryFileName(place))
+            history.damaged += decoded.damaged;
+    }
+    std::stable_sort(history.records.begin(), history.records.end(), [](const HistoryRecord& a, const HistoryRecord& b) {
+        return a.number != b.number ? a.number < b.number : a.time < b.time;
+    });
+}
+
+// Keeps the newest writes of a file that has gathered too many, in a new version of it.
+FileProblem Trim(const std::string& path, const RawFile& file)
+{
+    std::string bytes;
+    if (const FileProblem problem = ReadWhole(file, bytes))
+        return problem;
+    std::vector<HistoryRecord> records = DecodeHistory(bytes).records;
+    const std::size_t dropped = records.size() > kKeptWritesPerImage ? records.size() - kKeptWritesPerImage : 0;
+    std::string kept;
+    for (std::size_t i = dropped; i < records.size(); ++i)
+        kept += EncodeHistoryRecord(records[i]);
+    ReplacementFile replacement(path, &file);
+    if (const FileProblem problem = replacement.WriteAt(0, kept.data(), kept.size()))
+        return problem;
+    return replacement.Commit();
+}
+
+// The histories written longest ago go first, whole, once the folder holds too many or too much.
+void Prune(const std::string& folder, const std::string& keep)
+{
+    std::vector<std::string> names;
+    if (ListFolder(folder, names))
+        return;
+    struct Kept {
+        std::string path;
+        FileEnds ends;
+    };
+    std::vector<Kept> files;
+    for (const std::string& name : names) {
+        RawFile file;
+        const std::string path = JoinPath(folder, name);
+        if (IsHistoryName(name) && path != keep && !OpenHistoryFile(path, RawFile::Access::ReadOnly, file))
+            files.push_back({path, EndsOf(file)});
+    }
+    std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.ends.newestTime > b.ends.newestTime; });
+    RawFile kept;
+    std::int64_t bytes = 0;
+    if (!OpenHistoryFile(keep, RawFile::Access::ReadOnly, kept))
+        bytes = EndsOf(kept).size;
+    int count = 1;
+    for (const Kept& file : files) {
+        bytes += file.ends.size;
+        if (++count > kMostImageHistories || bytes > kMostHistoryBytes)
+            RemoveFile(file.path);
+    }
+}
+
+} // namespace
+
+std::string EncodeHistoryRecord(const HistoryRecord& record)
+{
+    std::string payload;
+    Put(payload, static_cast<std::uint64_t>(record.number), 4);
+    Put(payload, static_cast<std::uint64_t>(record.time), 8);
+    Put(payload, record.kind == HistoryRecord::Kind::Undo ? 1 : 0, 1);
+    Put(payload, record.undoes.size(), 2);
+    for (const int undone : record.undoes)
+        Put(payload, static_cast<std::uint64_t>(undone), 4);
+    PutText(payload, record.program);
+    PutText(payload, record.command);
+    PutText(payload, record.place);
+    Put(payload, static_cast<std::uint64_t>(record.born), 8);
+    PutJournalRecord(payload, record.write);
+    std::string out(kMark);
+    Put(out, payload.size(), 4);
+    out += payload;
+    Put(out, Crc32(out), 4);
+    Put(out, out.size() + 4, 4);
+    return out;
+}
+
+DecodedHistory DecodeHistory(std::string_view bytes)
+{
+    DecodedHistory decoded;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        HistoryRecord record;
+        if (const std::size_t size = TakeFrame(bytes.substr(at), record)) {
+            decoded.records.push_back(std::move(record));
+            at += size;
+            continue;
+        }
+        // A damaged piece: the next record starts at the next mark, if there is one.
+        ++decoded.damaged;
+        const std::size_t next = bytes.find(kMark, at + 1);
+        if (next == std::string_view::npos)
+            break;
+        at = next;
+    }
+    return decoded;
+}
+
+std::string HistoryFolder()
+{
+    const std::string state = UserStateFolder();
+    return state.empty() ? std::string() : JoinPath(state, "zindle-zodad");
+}
+
+ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& image, std::int64_t born)
+{
+    ImageHistory history;
+    history.folder = HistoryFolder();
+    if ((history.problem = UsableFolder(history.folder, false, &history.owner))) {
+        if (history.problem == FileProblem::System(ENOENT))
+            history.problem = {};  // nothing written yet
+        return history;
+    }
+    RawFile lock;
+    if ((history.problem = LockFolder(history.folder, LockMode::Shared, lock)))
+        return history;
+    Collect(history.folder, place, image, born, history);
+    return history;
+}
+
+FileProblem AppendToHistory(HistoryRecord& record, std::uint64_t imageLinks)
+{
+    const std::string folder = HistoryFolder();
+    if (const FileProblem problem = UsableFolder(folder, true, nullptr))
+        return problem;
+    RawFile lock;
+    if (const FileProblem problem = LockFolder(folder, LockMode::Exclusive, lock))
+        return problem;
+    const std::string path = JoinPath(folder, HistoryFileName(record.place));
+    RawFile file;
+    FileProblem problem = OpenHistoryFile(path, RawFile::Access::ReadWrite, file);
+    const bool started = problem == FileProblem::System(ENOENT);
+    if (started)
+        problem = CreatePrivateFile(path, file);
+    if (problem)
+        return problem;
+    const FileEnds ends = EndsOf(file);
+    record.number = ends.last + 1;
+    if (started || imageLinks > 1) {
+        // The same file written under another name (moved, or a link) goes on with its numbers.
+        ImageHistory earlier;
+        Collect(folder, record.place, record.write.image, record.born, earlier);
+        for (const HistoryRecord& each : earlier.records)
+            record.number = std::max(record.number, each.number + 1);
+    }
+    const std::string bytes = EncodeHistoryRecord(record);
+    if ((problem = file.WriteAt(ends.size, bytes.data(), bytes.size()))) {
+        file.Resize(ends.size);
+        return problem;
+    }
+    const bool trim = ends.first > 0 && record.number - ends.first + 1 > kWritesBeforeTrimming;
+    if (trim && (problem = Trim(path, file)))
+        return problem;
+    if (started || trim)
+        Prune(folder, path);
+    return {};
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "FileProblem.h"
+#include "RawFile.h"
+#include "WriteJournal.h"
+
+// The history of completed writes, kept in the user's own state folder, never beside the
+// image: for every write in place or into a copy, the journal's record of it (each entry's
+// place, old bytes and new bytes) and what made it. A record is bound to bytes as a journal is:
+// of use only where the image holds the bytes it recorded.
+struct HistoryRecord {
+    enum class Kind { Write, Undo };
+    int number = 0;         // in its image's history, from 1
+    std::int64_t time = 0;  // seconds since 1970, UTC
+    Kind kind = Kind::Write;
+    std::string program;    // the program's name
+    std::string command;    // what it did: "import numbers.csv", "Save 0A0", "undo 3"
+    std::vector<int> undoes;  // Undo: the writes it took back, undos among them
+    std::string place;      // the image's real path when it was written
+    std::int64_t born = 0;  // when the image's file was made (0: not told): an identity is reused once a file is gone
+    JournalRecord write;    // the file, its release and the entries
+};
+
+std::string EncodeHistoryRecord(const HistoryRecord& record);
+
+struct DecodedHistory {
+    std::vector<HistoryRecord> records;  // in the file's order
+    int damaged = 0;                     // pieces that are no whole record of this program's: never used
+};
+DecodedHistory DecodeHistory(std::string_view bytes);
+
+// What the folder keeps: each image's newest writes (more gather before the oldest go), the
+// histories of the images written most lately, and about so many bytes in all.
+inline constexpr int kKeptWritesPerImage = 100;
+inline constexpr int kWritesBeforeTrimming = 120;
+inline constexpr int kMostImageHistories = 256;
+inline constexpr std::int64_t kMostHistoryBytes = std::int64_t{32} << 20;
+
+// $XDG_STATE_HOME/zindle-zodad (else ~/.local/state/zindle-zodad), %LOCALAPPDATA%\zindle-zodad
+// on Windows; empty when the system tells no state folder.
+std::string HistoryFolder();
+
+struct ImageHistory {
+    std::vector<HistoryRecord> records;  // the image's, oldest first
+    int damaged = 0;                     // records that failed their checks: never used
+    int untrusted = 0;                   // history files of another user, or open to others: never read
+    std::string untrustedOwner;
+    std::string folder;
+    FileProblem problem;  // the folder itself cannot be read or trusted (NotPrivate: see owner)
+    std::string owner;
+};
+// The records of the image at place (its real path) with identity image, made at born: those
+// written at that place and those of the same file under another name (moved, renamed, linked).
+ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& image, std::int64_t born);
+
+// Adds record to the history, numbered after the newest of its image (imageLinks: the file's
+// link count; a file with other names may have records under them too), and keeps the
+// folder within its bounds. The record's number is set.
+FileProblem AppendToHistory(HistoryRecord& record, std::uint64_t imageLinks);

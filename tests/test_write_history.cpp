@@ -1,0 +1,381 @@
+#include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "CompanionRun.h"
+#include "StateFolder.h"
+#include "SyntheticRom.h"
+#include "TestFiles.h"
+#include "WriteHistory.h"
+
+// Every write is kept in the user's history with its old and new bytes; undo takes any of
+// them back, judged by the bytes the image holds now.
+
+namespace {
+
+// One command of a row, and what the image must be afterwards: as after step `same` (0: as
+// made), or -1 for anything (a new state).
+struct Step {
+    QStringList arguments;  // "ROM", "SWAPPED", "COPY" stand for the test's files
+    int status = 0;
+    int same = -1;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(QList<Step>)
+
+class WriteHistoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void undoGivesBackTheBytes_data();
+    void undoGivesBackTheBytes();
+    void undoRefusesWhatAnotherProgramChanged();
+    void historyTellsEveryWrite();
+    void historyFollowsTheFile_data();
+    void historyFollowsTheFile();
+    void damagedRecordsAreNeverUsed_data();
+    void damagedRecordsAreNeverUsed();
+    void historyKeepsWithinItsBounds();
+    void historyFolderIsPrivate();
+
+private:
+    QString Path(const QString& name) const { return folder_->filePath(name); }
+    QStringList Arguments(const QStringList& pattern) const;
+    QString HistoryFile() const;
+    static QByteArray Csv(const std::function<int(int)>& list2, const std::function<int(int)>& list3);
+    std::unique_ptr<StateFolder> state_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<SyntheticRom> rom_;
+    QString romPath_;
+    QString swappedCsv_;
+    QString shiftedCsv_;
+};
+
+void WriteHistoryTest::init()
+{
+    state_.reset();  // the last test's goes first, putting back what it found
+    state_ = std::make_unique<StateFolder>();
+    folder_ = std::make_unique<QTemporaryDir>();
+    rom_ = std::make_unique<SyntheticRom>(*LookUpGame("BPRE"));
+    romPath_ = Path(QStringLiteral("fire red.gba"));
+    QVERIFY(rom_->WriteTo(romPath_));
+    // The new user's mistake: list2 and list3 swapped in the spreadsheet.
+    swappedCsv_ = Path(QStringLiteral("swapped.csv"));
+    QVERIFY(WriteWholeFile(swappedCsv_, Csv([](int i) { return SyntheticRom::DefaultList3(i); },
+                                             [](int i) { return SyntheticRom::DefaultList2(i); })));
+    shiftedCsv_ = Path(QStringLiteral("shifted.csv"));
+    QVERIFY(WriteWholeFile(shiftedCsv_, Csv([](int i) { return i + 2; }, [](int i) { return SyntheticRom::DefaultList3(i); })));
+}
+
+QByteArray WriteHistoryTest::Csv(const std::function<int(int)>& list2, const std::function<int(int)>& list3)
+{
+    QByteArray csv = "number,name,list2,list3\n";
+    for (int i = 0; i < kCreatureCount; ++i)
+        csv += QStringLiteral("#%1,%2,%3,%4\n")
+                   .arg(QString::number(i + 1, 16).rightJustified(3, QLatin1Char('0')).toUpper(), SyntheticRom::DefaultName(i))
+                   .arg(list2(i))
+                   .arg(list3(i))
+                   .toUtf8();
+    return csv;
+}
+
+QStringList WriteHistoryTest::Arguments(const QStringList& pattern) const
+{
+    QStringList arguments;
+    for (const QString& argument : pattern)
+        arguments << (argument == QLatin1String("ROM")       ? romPath_
+                      : argument == QLatin1String("SWAPPED") ? swappedCsv_
+                      : argument == QLatin1String("COPY")    ? Path(QStringLiteral("copy.gba"))
+                                                             : argument);
+    return arguments;
+}
+
+QString WriteHistoryTest::HistoryFile() const
+{
+    const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files);
+    return files.size() == 1 ? QDir(state_->HistoryPath()).filePath(files.front()) : QString();
+}
+
+void WriteHistoryTest::undoGivesBackTheBytes_data()
+{
+    QTest::addColumn<QList<Step>>("steps");
+    QTest::addColumn<bool>("orderTable");  // the image's order table is made in step with its ????? numbers
+    const Step import{{"import", "ROM", "SWAPPED"}};
+    const Step setA{{"set", "ROM", "0A0", "--list2", "500"}};
+    const Step setB{{"set", "ROM", "0A1", "--list3", "7", "--list2", "-"}};
+    const auto undo = [](int same, const QStringList& more = {}) { return Step{QStringList{"undo", "ROM"} + more, 0, same}; };
+    QTest::newRow("the swapped import, taken back") << QList<Step>{import, undo(0)} << false;
+    QTest::newRow("two writes, newest first") << QList<Step>{setA, setB, undo(1), undo(0)} << false;
+    QTest::newRow("undo N takes the later ones too") << QList<Step>{setA, import, setB, undo(1, {"2"})} << false;
+    QTest::newRow("an undo undone") << QList<Step>{import, undo(0), undo(1, {"2"})} << false;
+    QTest::newRow("undos in turn skip what was undone")
+        << QList<Step>{setA, import, undo(1), undo(0), Step{{"undo", "ROM"}, 1, 0}} << false;
+    QTest::newRow("a set that changes nothing is no write") << QList<Step>{setA, setA, setB, undo(2), undo(0)} << false;
+    QTest::newRow("dry run writes nothing") << QList<Step>{import, undo(1, {"--dry-run"})} << false;
+    QTest::newRow("no write recorded") << QList<Step>{Step{{"undo", "ROM"}, 1, 0}} << false;
+    QTest::newRow("no such write") << QList<Step>{setA, Step{{"undo", "ROM", "2"}, 1, 1}} << false;
+    QTest::newRow("the order command") << QList<Step>{Step{{"set", "ROM", "001", "--list3", "2"}}, Step{{"set", "ROM", "002", "--list3", "1"}},
+                                                      Step{{"order", "ROM"}}, undo(2), undo(1), undo(0)}
+                                       << true;
+}
+
+// Each step's command through the companion, the image compared whole after each.
+void WriteHistoryTest::undoGivesBackTheBytes()
+{
+    QFETCH(QList<Step>, steps);
+    QFETCH(bool, orderTable);
+    if (orderTable) {
+        for (int i = 0; i < kCreatureCount; ++i) {
+            rom_->SetList3(i, static_cast<quint16>(i + 1));
+            SetEntry(rom_->Bytes(), OrderEntryOffset(rom_->Game(), i + 1), static_cast<quint16>(i + 1));
+        }
+        QVERIFY(rom_->WriteTo(romPath_));
+    }
+    QList<QByteArray> after{ReadWholeFile(romPath_)};
+    for (const Step& step : steps) {
+        const CompanionRun run = RunCompanionHere(Arguments(step.arguments));
+        QVERIFY2(run.status == step.status, qPrintable(step.arguments.join(' ') + ": " + run.err));
+        const QByteArray now = ReadWholeFile(romPath_);
+        if (step.same >= 0)
+            VERIFY_SAME_BYTES(after.at(step.same), now);
+        after << now;
+    }
+    // The history's records never lie beside the image.
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+             QStringList({"fire red.gba", "shifted.csv", "swapped.csv"}));
+}
+
+void WriteHistoryTest::undoRefusesWhatAnotherProgramChanged()
+{
+    QCOMPARE(RunCompanionHere(Arguments({"import", "ROM", "SWAPPED"})).status, 0);
+    // A hex editor changes one entry the import wrote.
+    const QByteArray changed = WithEntry(ReadWholeFile(romPath_), List2EntryOffset(rom_->Game(), 0xA0 - 1), 7);
+    QVERIFY(WriteWholeFile(romPath_, changed));
+
+    const CompanionRun refused = RunCompanionHere(Arguments({"undo", "ROM"}));
+    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.err.contains(QStringLiteral("write 1 (")) && refused.err.contains(QStringLiteral("cannot be taken back"))
+                 && refused.err.contains(QStringLiteral("0A0 MonGd list2 (it wrote 741, the image holds 7)"))
+                 && refused.err.contains(QStringLiteral("nothing written")),
+             qPrintable(refused.err));
+    VERIFY_SAME_BYTES(changed, ReadWholeFile(romPath_));
+    const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
+    QVERIFY2(history.out.contains(QStringLiteral("changed since by another program: 0A0 MonGd list2")), qPrintable(history.out));
+
+    // Put back as the import left it, the undo goes through.
+    QVERIFY(WriteWholeFile(romPath_, WithEntry(changed, List2EntryOffset(rom_->Game(), 0xA0 - 1), 741)));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+void WriteHistoryTest::historyTellsEveryWrite()
+{
+    const CompanionRun none = RunCompanionHere(Arguments({"history", "ROM"}));
+    QCOMPARE(none.status, 0);
+    QVERIFY2(none.out.startsWith(QStringLiteral("no write of %1 is recorded").arg(romPath_)), qPrintable(none.out));
+
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    QCOMPARE(RunCompanionHere(Arguments({"import", "ROM", "SWAPPED"})).status, 0);
+    const CompanionRun undo = RunCompanionHere(Arguments({"undo", "ROM", "--dry-run"}));
+    QVERIFY2(undo.out.contains(QStringLiteral("taking back write 2 (")) && undo.out.contains(QStringLiteral("import "))
+                 && undo.out.contains(QStringLiteral("822 entries would change; nothing written (dry run)")),
+             qPrintable(undo.out));
+    const CompanionRun taken = RunCompanionHere(Arguments({"undo", "ROM"}));
+    QVERIFY2(taken.out.endsWith(QStringLiteral("822 entries changed in %1; recorded as write 3, which undo 3 takes back\n").arg(romPath_)),
+             qPrintable(taken.out));
+
+    const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
+    QCOMPARE(history.status, 0);
+    const QStringList lines = history.out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[0], QStringLiteral("writes of %1, newest first:").arg(romPath_));
+    const QString time = QStringLiteral("\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d");
+    const QStringList expected = {
+        QStringLiteral("  3  %1  zindle-zodad undo 2, 822 entries: can be undone"),
+        QStringLiteral("  2  %1  zindle-zodad import .*swapped\\.csv, 822 entries: undone by write 3"),
+        QStringLiteral("  1  %1  zindle-zodad set 0A0 --list2 500, 1 entry: can be undone"),
+    };
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected[i].arg(time))).match(lines[i + 1]).hasMatch(),
+                 qPrintable(lines[i + 1]));
+}
+
+void WriteHistoryTest::historyFollowsTheFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("keeps");  // the image at its new place can be taken back
+    QTest::newRow("renamed") << "rename" << true;
+    QTest::newRow("another name of the file") << "link" << true;
+    QTest::newRow("copied by another program") << "copy" << false;
+    QTest::newRow("a fresh image put at its place") << "replace" << false;
+}
+
+// Found by place and by file, used by content: a copy made by another program starts a history
+// of its own, and a fresh image put where the written one was is never changed by its records.
+void WriteHistoryTest::historyFollowsTheFile()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, keeps);
+    QCOMPARE(RunCompanionHere(Arguments({"import", "ROM", "SWAPPED"})).status, 0);
+    const QByteArray imported = ReadWholeFile(romPath_);
+    const QString other = Path(QStringLiteral("other.gba"));
+    QString image = other;
+    if (how == QLatin1String("rename")) {
+        QVERIFY(QFile::rename(romPath_, other));
+    } else if (how == QLatin1String("link")) {
+        std::error_code error;
+        std::filesystem::create_hard_link(romPath_.toStdWString(), other.toStdWString(), error);
+        QVERIFY(!error);
+    } else if (how == QLatin1String("copy")) {
+        QVERIFY(QFile::copy(romPath_, other));
+    } else {
+        QVERIFY(rom_->WriteTo(other) && QFile::remove(romPath_) && QFile::rename(other, romPath_));
+        image = romPath_;
+    }
+    const QByteArray before = ReadWholeFile(image);
+
+    const CompanionRun undo = RunCompanionHere({"undo", image});
+    QCOMPARE(undo.status, keeps ? 0 : 1);
+    VERIFY_SAME_BYTES(keeps ? rom_->Bytes() : before, ReadWholeFile(image));
+    if (how == QLatin1String("copy")) {
+        QVERIFY2(undo.err.contains(QStringLiteral("no write of this image is recorded")), qPrintable(undo.err));
+        QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);  // the original keeps its own
+        VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    }
+    if (how == QLatin1String("replace"))
+        QVERIFY2(undo.err.contains(QStringLiteral("every recorded write of this image is undone already")), qPrintable(undo.err));
+
+    // A copy made with -o starts its history with the write that made it.
+    const QString copy = Path(QStringLiteral("copy.gba"));
+    const QByteArray source = ReadWholeFile(image);
+    QCOMPARE(RunCompanionHere({"import", image, shiftedCsv_, "-o", copy}).status, 0);
+    QCOMPARE(RunCompanionHere({"undo", copy}).status, 0);
+    VERIFY_SAME_BYTES(source, ReadWholeFile(copy));
+}
+
+void WriteHistoryTest::damagedRecordsAreNeverUsed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("a byte changed") << "flip" << "1 damaged record(s)";
+    QTest::newRow("cut short") << "cut" << "1 damaged record(s)";
+    QTest::newRow("a record of places that are no number entries") << "names" << "1 damaged record(s)";
+}
+
+// The first of two records damaged: only the second is used, and the image never gets the
+// damaged record's bytes.
+void WriteHistoryTest::damagedRecordsAreNeverUsed()
+{
+    QFETCH(QString, damage);
+    QFETCH(QString, told);
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    const QString file = HistoryFile();
+    QVERIFY(!file.isEmpty());
+    QByteArray bytes = ReadWholeFile(file);
+    const int firstRecord = bytes.size();
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A1", "--list2", "501"})).status, 0);
+    bytes = ReadWholeFile(file);
+    if (damage == QLatin1String("flip")) {
+        bytes[firstRecord - 12] = static_cast<char>(bytes[firstRecord - 12] ^ 0x01);  // an old byte of its entry
+    } else if (damage == QLatin1String("cut")) {
+        bytes.chop(5);  // the second, cut while written: the first stays of use
+    } else {
+        // A whole record with a good checksum, whose entry lies in the name table.
+        HistoryRecord forged;
+        forged.number = 1;
+        forged.place = "x";
+        forged.write.gameCode = "BPRE";
+        forged.write.entries.push_back({NameEntryOffset(rom_->Game(), 0), {0, 0}, {1, 1}});
+        const std::string encoded = EncodeHistoryRecord(forged);
+        bytes = QByteArray(encoded.data(), static_cast<qsizetype>(encoded.size())) + bytes.mid(firstRecord);
+    }
+    QVERIFY(WritePrivateFile(file, bytes));
+    const QByteArray image = ReadWholeFile(romPath_);
+
+    const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
+    QVERIFY2(history.err.contains(told), qPrintable(history.err));
+    const bool secondKept = damage != QLatin1String("cut");
+    QCOMPARE(history.out.contains(QStringLiteral("set 0A1")), secondKept);
+    QCOMPARE(history.out.contains(QStringLiteral("set 0A0")), damage == QLatin1String("cut"));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 1);
+    const std::int32_t taken = List2EntryOffset(rom_->Game(), secondKept ? 0xA1 - 1 : 0xA0 - 1);
+    VERIFY_SAME_BYTES(WithEntry(image, taken, SyntheticRom::DefaultList2(secondKept ? 0xA0 : 0x9F)), ReadWholeFile(romPath_));
+
+    // The next write is kept all the same.
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A2", "--list2", "502"})).status, 0);
+    QVERIFY(RunCompanionHere(Arguments({"history", "ROM"})).out.contains(QStringLiteral("set 0A2 --list2 502, 1 entry: can be undone")));
+}
+
+void WriteHistoryTest::historyKeepsWithinItsBounds()
+{
+    // One image: its newest writes are kept, and history says that older ones went.
+    const int writes = kWritesBeforeTrimming + 5;
+    for (int i = 1; i <= writes; ++i)  // write i leaves i + 1
+        QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "001", "--list2", QString::number(i + 1)})).status, 0);
+    const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
+    const QStringList lines = history.out.split('\n', Qt::SkipEmptyParts);
+    const int kept = static_cast<int>(lines.size()) - 2;
+    QVERIFY2(kept >= kKeptWritesPerImage && kept <= kWritesBeforeTrimming, qPrintable(history.out));
+    QVERIFY2(lines.last() == QStringLiteral("writes 1 to %1 are no longer kept (each image keeps its last %2)")
+                                 .arg(writes - kept)
+                                 .arg(kKeptWritesPerImage),
+             qPrintable(lines.last()));
+    // The oldest kept is taken back with every later one: the image is as the last dropped write left it.
+    const int oldest = writes - kept + 1;
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM", QString::number(oldest)})).status, 0);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), static_cast<quint16>(oldest)),
+                      ReadWholeFile(romPath_));
+
+    // Many images: the folder keeps the histories written most lately.
+    for (int i = 0; i < kMostImageHistories + 4; ++i) {
+        HistoryRecord record;
+        record.time = i;
+        record.place = "/images/" + std::to_string(i) + ".gba";
+        record.write.gameCode = "BPRE";
+        record.write.image = {1, static_cast<std::uint64_t>(1000 + i)};
+        record.write.entries.push_back({List2EntryOffset(rom_->Game(), 0), {1, 0}, {2, 0}});
+        QCOMPARE(AppendToHistory(record, 1), FileProblem{});
+    }
+    const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files);
+    QCOMPARE(files.size(), kMostImageHistories);
+    QVERIFY(ReadImageHistory("/images/0.gba", {1, 1000}, 0).records.empty());
+    QCOMPARE(ReadImageHistory("/images/" + std::to_string(kMostImageHistories + 3) + ".gba", {1, 0}, 0).records.size(), 1u);
+}
+
+void WriteHistoryTest::historyFolderIsPrivate()
+{
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    const QFileInfo folder(state_->HistoryPath());
+    const QFileInfo file(HistoryFile());
+#ifndef _WIN32
+    QCOMPARE(folder.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadUser
+                                      | QFile::WriteUser | QFile::ExeUser),
+             QFile::Permissions());
+    QCOMPARE(file.permissions() & ~(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser),
+             QFile::Permissions());
+
+    // A history file open to others is never read, and a write says its record could not be kept.
+    QVERIFY(QFile::setPermissions(file.filePath(), file.permissions() | QFile::ReadOther));
+    const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
+    QVERIFY2(history.err.contains(QStringLiteral("or open to others, are not read")), qPrintable(history.err));
+    QVERIFY(history.out.startsWith(QStringLiteral("no write of")));
+    const CompanionRun set = RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "501"}));
+    QCOMPARE(set.status, 0);
+    QVERIFY2(set.err.contains(QStringLiteral("written, but the write is not in the history")), qPrintable(set.err));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 1);
+#else
+    QVERIFY(folder.isDir() && file.isFile());
+#endif
+}
+
+QTEST_GUILESS_MAIN(WriteHistoryTest)
+#include "test_write_history.moc"
