@@ -160,6 +160,8 @@ private slots:
     void journalsOfAnotherUserNeverChangeTheImage();
     void copiesGrantNothing_data();
     void copiesGrantNothing();
+    void historiesOfOthersAreNeverUsed_data();
+    void historiesOfOthersAreNeverUsed();
 
 private:
     // Runs the companion as the editor (a member of the modders), optionally with bindSource
@@ -422,6 +424,62 @@ void FileIdentityTest::journalsOfAnotherUserNeverChangeTheImage()
     QVERIFY(ImageFile(image.toStdString(), ImageFile::Use::Read).IsOpen());
     QVERIFY(ReadWholeFile(image) != rom.Bytes());
     QVERIFY(!QFile::exists(journal));
+}
+
+void FileIdentityTest::historiesOfOthersAreNeverUsed_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("root, given the editor's state folder") << "root";
+    QTest::newRow("another user's file in the editor's folder") << "owned";
+    QTest::newRow("a link in the editor's folder") << "link";
+}
+
+// The editor's record of a write matches the image byte for byte; still, a history that is
+// not the caller's own is never read, nor written into.
+void FileIdentityTest::historiesOfOthersAreNeverUsed()
+{
+    QFETCH(QString, how);
+    const QString folder = Path(QStringLiteral("images"));
+    QVERIFY(QDir().mkpath(folder) && Chown(folder, kEditor, kEditorGroup) && Chmod(folder, 0755));
+    const QString image = folder + QStringLiteral("/game.gba");
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    QVERIFY(rom.WriteTo(image) && Chown(image, kEditor, kEditorGroup) && Chmod(image, 0644));
+    QCOMPARE(RunAsEditor({"set", image, "001", "--list2", "7"}).status, 0);
+    const QString history = state_ + QStringLiteral("/zindle-zodad");
+    const QStringList files = QDir(history).entryList({QStringLiteral("*.history")}, QDir::Files);
+    QCOMPARE(files.size(), 1);
+    QString record = history + QLatin1Char('/') + files.front();
+    const QByteArray recorded = ReadWholeFile(record);
+    const QByteArray written = ReadWholeFile(image);
+
+    if (how == QLatin1String("root")) {
+        // sudo that keeps the caller's environment: root's writes never use the editor's history.
+        const Run undo = RunAs(0, {"undo", image});
+        QCOMPARE(undo.status, 1);
+        QVERIFY2(undo.err.contains(QStringLiteral("belongs to another user, or others may open it")), qPrintable(undo.err));
+        const Run set = RunAs(0, {"set", image, "002", "--list2", "8"});
+        QCOMPARE(set.status, 0);
+        QVERIFY2(set.err.contains(QStringLiteral("written, but the write is not in the history")), qPrintable(set.err));
+        VERIFY_SAME_BYTES(WithEntry(written, List2EntryOffset(rom.Game(), 1), 8), ReadWholeFile(image));
+        QCOMPARE(QDir(history).entryList(QDir::Files), QStringList({files.front(), "history.lock"}));
+    } else {
+        if (how == QLatin1String("owned")) {
+            QVERIFY(Chown(record, kOtherUser, kOtherUser));
+        } else {
+            const QString elsewhere = Path(QStringLiteral("elsewhere.history"));
+            QVERIFY(QFile::rename(record, elsewhere) && Chown(elsewhere, kEditor, kEditorGroup));
+            QVERIFY(QFile::link(elsewhere, record));
+            record = elsewhere;
+        }
+        const Run shown = RunAsEditor({"history", image});
+        QCOMPARE(shown.status, 0);
+        QVERIFY2(shown.err.contains(QStringLiteral("or open to others, are not read")), qPrintable(shown.err));
+        const Run undo = RunAsEditor({"undo", image});
+        QCOMPARE(undo.status, 1);
+        QVERIFY2(undo.err.contains(QStringLiteral("no write of this image is recorded")), qPrintable(undo.err));
+        VERIFY_SAME_BYTES(written, ReadWholeFile(image));
+    }
+    VERIFY_SAME_BYTES(recorded, ReadWholeFile(record));
 }
 
 void FileIdentityTest::copiesGrantNothing_data()

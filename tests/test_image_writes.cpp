@@ -24,6 +24,7 @@
 #include "ImageFile.h"
 #include "InjectedFaults.h"
 #include "WriteJournal.h"
+#include "StateFolder.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
@@ -114,6 +115,7 @@ private:
     QStringList Arguments(const QStringList& pattern) const;
     QStringList Entries() const { return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
+    std::unique_ptr<StateFolder> state_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<SyntheticRom> rom_;
     QString romPath_;
@@ -122,6 +124,8 @@ private:
 
 void ImageWritesTest::init()
 {
+    state_.reset();
+    state_ = std::make_unique<StateFolder>();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());
     QVERIFY(QDir::setCurrent(folder_->path()));
@@ -228,7 +232,8 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen_data()
 }
 
 // A kill -9 at each step of the journal's protocol: whoever opens the image next finds it
-// whole, old or new, byte for byte, and no journal is left.
+// whole, old or new, byte for byte, and no journal is left. The history keeps only writes that
+// were recorded whole: never the interrupted one.
 void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 {
     QFETCH(FileStep, step);
@@ -250,9 +255,18 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 
     // Said once: the open after that finds nothing to undo.
     QCOMPARE(RunCompanionHere({"info", romPath_}).err, QString());
+    QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(QStringLiteral("no write of")));
     const CompanionRun again = RunCompanionHere(Arguments({"import", "ROM", "CSV"}));
     QCOMPARE(again.status, 0);
     VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
+    const QStringList history = RunCompanionHere({"history", romPath_}).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(history.size(), written ? 1 : 2);  // a write done again changes nothing, and is no write
+    if (!written) {
+        QVERIFY2(history[1].contains(QStringLiteral("import")) && history[1].endsWith(QStringLiteral("can be undone")),
+                 qPrintable(history[1]));
+        QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
+        VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    }
 }
 
 void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)

@@ -10,6 +10,7 @@
 #include "EditorHarness.h"
 #include "ImageFile.h"
 #include "ListBox.h"
+#include "StateFolder.h"
 #include "SyntheticRom.h"
 #include "WriteJournal.h"
 #include "TestFiles.h"
@@ -46,6 +47,7 @@ private slots:
     void savesExactlyFourBytes_data();
     void savesExactlyFourBytes();
     void savedNumbersShowAgain();
+    void saveIsTakenBackByTheCompanion();
     void pickingNumbersWritesNothing();
     void saveWithoutACreatureWritesNothing();
     void numberTheListsCannotShow_data();
@@ -187,6 +189,34 @@ void ShowAndSaveTest::savedNumbersShowAgain()
     QCOMPARE(ListIndex(editor.List("List2")), -1);
     QCOMPARE(ListIndex(editor.List("List3")), 123);
     VERIFY_SAME_BYTES(WithEntries(fixture.rom, 7, 0xFFFF, 123), fixture.File());
+}
+
+// The window's Save is kept in the history like the companion's writes: undo takes it back,
+// and the window shows the numbers as they were.
+void ShowAndSaveTest::saveIsTakenBackByTheCompanion()
+{
+    const StateFolder state;
+    Fixture fixture("BPGE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 7);
+    PickNumber(editor, editor.List("List2"), 300);
+    PickNumber(editor, editor.List("List3"), -1);
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 7, 300, 0xFFFF), fixture.File());
+    editor.ClickItem(editor.List("List1"), 9);
+
+    std::ostringstream out;
+    std::ostringstream err;
+    QCOMPARE(RunCompanion({"history", fixture.path.toStdString()}, out, err), 0);
+    QVERIFY2(out.str().find("zindle-zodad-editor Save 008, 2 entries: can be undone") != std::string::npos, out.str().c_str());
+    QCOMPARE(RunCompanion({"undo", fixture.path.toStdString()}, out, err), 0);
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+
+    editor.ClickItem(editor.List("List1"), 7);
+    QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(7)));
+    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(7)));
+    QVERIFY(editor.ui.messages.isEmpty());
 }
 
 void ShowAndSaveTest::pickingNumbersWritesNothing()
