@@ -50,7 +50,7 @@ bool TakeText(RecordReader& in, std::string& text)
 {
     std::uint64_t length = 0;
     std::string_view taken;
-    if (!in.Take(2, length) || !in.Take(static_cast<std::size_t>(length), taken))
+    if (!in.Take(2, length) || length > kLongestText || !in.Take(static_cast<std::size_t>(length), taken))
         return false;
     text = std::string(taken);
     return true;
