@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 #include "FileSystem.h"
 #include "ImageLock.h"
@@ -29,9 +28,10 @@ std::string HistoryFileName(const std::string& place)
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
     for (const char byte : place)
         hash = (hash ^ static_cast<std::uint8_t>(byte)) * 1099511628211ull;
-    char name[32];
-    std::snprintf(name, sizeof name, "%016llx", static_cast<unsigned long long>(hash));
-    return std::string(name) + std::string(kSuffix);
+    std::string name(16, '0');
+    for (int digit = 15; digit >= 0; --digit, hash >>= 4)
+        name[static_cast<std::size_t>(digit)] = "0123456789abcdef"[hash & 0xF];
+    return name + std::string(kSuffix);
 }
 
 bool IsHistoryName(const std::string& name)
@@ -142,11 +142,11 @@ FileProblem ReadWhole(const RawFile& file, std::string& bytes)
     return problem;
 }
 
-// The newest record of a file, read from its end; where that is damaged, the whole file is read.
+// The first and the newest record of a file, the newest read from its end; where that is
+// damaged, the whole file is read.
 struct FileEnds {
     int first = 0;
-    int last = 0;
-    std::int64_t newestTime = 0;
+    HistoryRecord newest;  // number 0: none
     std::int64_t size = 0;
 };
 FileEnds EndsOf(const RawFile& file)
@@ -168,22 +168,38 @@ FileEnds EndsOf(const RawFile& file)
         if (whole >= kFraming && whole <= static_cast<std::uint64_t>(ends.size) && whole <= kFraming + kLargestRecord) {
             std::string frame(static_cast<std::size_t>(whole), '\0');
             if (!file.ReadAt(ends.size - static_cast<std::int64_t>(whole), frame.data(), frame.size(), &got)
-                && got == frame.size() && TakeFrame(frame, record)) {
-                ends.last = record.number;
-                ends.newestTime = record.time;
+                && got == frame.size() && TakeFrame(frame, ends.newest))
                 return ends;
-            }
         }
     }
     std::string bytes;
     if (ReadWhole(file, bytes))
         return ends;
-    for (const HistoryRecord& each : DecodeHistory(bytes).records) {
-        ends.last = std::max(ends.last, each.number);
-        ends.newestTime = std::max(ends.newestTime, each.time);
+    for (HistoryRecord& each : DecodeHistory(bytes).records) {
         ends.first = ends.first ? std::min(ends.first, each.number) : each.number;
+        if (each.number > ends.newest.number)
+            ends.newest = std::move(each);
     }
     return ends;
+}
+
+// The number after the newest record of the same file written under another name (moved, or a
+// link), told by the newest record of each history file.
+int NextNumberElsewhere(const std::string& folder, const HistoryRecord& record)
+{
+    std::vector<std::string> names;
+    int next = 1;
+    if (ListFolder(folder, names))
+        return next;
+    for (const std::string& name : names) {
+        RawFile file;
+        if (!IsHistoryName(name) || OpenHistoryFile(JoinPath(folder, name), RawFile::Access::ReadOnly, file))
+            continue;
+        const HistoryRecord newest = EndsOf(file).newest;
+        if (newest.number > 0 && newest.write.image == record.write.image && newest.born == record.born)
+            next = std::max(next, newest.number + 1);
+    }
+    return next;
 }
 
 // The history folder, made where missing, and trusted only when it is this user's alone.
@@ -292,7 +308,8 @@ void Prune(const std::string& folder, const std::string& keep)
         if (IsHistoryName(name) && path != keep && !OpenHistoryFile(path, RawFile::Access::ReadOnly, file))
             files.push_back({path, EndsOf(file)});
     }
-    std::sort(files.begin(), files.end(), [](const Kept& a, const Kept& b) { return a.ends.newestTime > b.ends.newestTime; });
+    std::sort(files.begin(), files.end(),
+              [](const Kept& a, const Kept& b) { return a.ends.newest.time > b.ends.newest.time; });
     RawFile kept;
     std::int64_t bytes = 0;
     if (!OpenHistoryFile(keep, RawFile::Access::ReadOnly, kept))
@@ -389,14 +406,9 @@ FileProblem AppendToHistory(HistoryRecord& record, std::uint64_t imageLinks)
     if (problem)
         return problem;
     const FileEnds ends = EndsOf(file);
-    record.number = ends.last + 1;
-    if (started || imageLinks > 1) {
-        // The same file written under another name (moved, or a link) goes on with its numbers.
-        ImageHistory earlier;
-        Collect(folder, record.place, record.write.image, record.born, earlier);
-        for (const HistoryRecord& each : earlier.records)
-            record.number = std::max(record.number, each.number + 1);
-    }
+    record.number = ends.newest.number + 1;
+    if (started || imageLinks > 1)
+        record.number = std::max(record.number, NextNumberElsewhere(folder, record));
     const std::string bytes = EncodeHistoryRecord(record);
     if ((problem = file.WriteAt(ends.size, bytes.data(), bytes.size()))) {
         file.Resize(ends.size);

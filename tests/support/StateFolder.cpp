@@ -3,19 +3,41 @@
 #include <QDir>
 
 #ifdef _WIN32
-constexpr const char* kStateVariable = "LOCALAPPDATA";
+#include <cstdlib>
+
+// The program reads the wide environment: it is set as the program reads it.
+namespace {
+QByteArray Variable()
+{
+    const wchar_t* value = _wgetenv(L"LOCALAPPDATA");
+    return value ? QString::fromWCharArray(value).toUtf8() : QByteArray();
+}
+void SetVariable(const QByteArray& value)
+{
+    _wputenv_s(L"LOCALAPPDATA", QString::fromUtf8(value).toStdWString().c_str());
+}
+} // namespace
 #else
-constexpr const char* kStateVariable = "XDG_STATE_HOME";
+namespace {
+QByteArray Variable()
+{
+    return qgetenv("XDG_STATE_HOME");
+}
+void SetVariable(const QByteArray& value)
+{
+    qputenv("XDG_STATE_HOME", value);
+}
+} // namespace
 #endif
 
-StateFolder::StateFolder() : before_(qgetenv(kStateVariable))
+StateFolder::StateFolder() : before_(Variable())
 {
-    qputenv(kStateVariable, QDir::toNativeSeparators(folder_.path()).toUtf8());
+    SetVariable(QDir::toNativeSeparators(folder_.path()).toUtf8());
 }
 
 StateFolder::~StateFolder()
 {
-    qputenv(kStateVariable, before_);
+    SetVariable(before_);
 }
 
 QString StateFolder::HistoryPath() const
