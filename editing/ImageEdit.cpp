@@ -50,6 +50,8 @@ WriteResult WritePlannedChanges(ImageFile& image, const SupportedGame& game, con
 
 WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches, const WriteCause& cause)
 {
+    // A signal during the write waits for its record too: a write that finished is never left out.
+    const SignalDeferral deferral;
     WriteResult result;
     JournalRecord written;
     if ((result.problem = image.Write(patches, &written)))

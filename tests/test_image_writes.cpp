@@ -490,6 +490,9 @@ void ImageWritesTest::signalsLetTheWriteFinishOrUndoIt()
     KillPartWay(Arguments(command), step, nth, signal);
     VERIFY_SAME_BYTES(written ? ImageWith(*rom_, Shifted(5), Shifted(7)) : rom_->Bytes(), ReadWholeFile(romPath_));
     QCOMPARE(Entries(), before);
+    // A write that finished is in the history, to be taken back like any other.
+    QCOMPARE(RunCompanionHere({"undo", romPath_}).status, written ? 0 : 1);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 }
 
 void ImageWritesTest::changesOfProgramsWithoutLocksFailTheWrite_data()
