@@ -100,7 +100,8 @@ QStringList WriteHistoryTest::Arguments(const QStringList& pattern) const
 
 QString WriteHistoryTest::HistoryFile() const
 {
-    const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files);
+    // Hidden on Windows, as every private file of the program's is.
+    const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files | QDir::Hidden);
     return files.size() == 1 ? QDir(state_->HistoryPath()).filePath(files.front()) : QString();
 }
 
@@ -345,7 +346,7 @@ void WriteHistoryTest::historyKeepsWithinItsBounds()
         record.write.entries.push_back({List2EntryOffset(rom_->Game(), 0), {1, 0}, {2, 0}});
         QCOMPARE(AppendToHistory(record, 1), FileProblem{});
     }
-    const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files);
+    const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files | QDir::Hidden);
     QCOMPARE(files.size(), kMostImageHistories);
     QVERIFY(ReadImageHistory("/images/0.gba", {1, 1000}, 0).records.empty());
     QCOMPARE(ReadImageHistory("/images/" + std::to_string(kMostImageHistories + 3) + ".gba", {1, 0}, 0).records.size(), 1u);
