@@ -10,9 +10,9 @@ namespace {
 // At most this many places are named in one message; the rest are counted.
 constexpr std::size_t kPlacesNamed = 5;
 
-std::string LocalTime(std::int64_t seconds)
+std::string LocalTime(std::int64_t microseconds)
 {
-    const std::time_t time = static_cast<std::time_t>(seconds);
+    const std::time_t time = static_cast<std::time_t>(microseconds / 1000000);
     std::tm local{};
 #ifdef _WIN32
     localtime_s(&local, &time);

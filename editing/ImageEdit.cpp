@@ -1,7 +1,7 @@
 #include "ImageEdit.h"
 
 #include <algorithm>
-#include <ctime>
+#include <chrono>
 
 #include "FileSystem.h"
 #include "ReplacementFile.h"
@@ -22,12 +22,12 @@ std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<Pl
 namespace {
 
 // A completed write, kept in the history for undo.
-FileProblem Record(const WriteCause& cause, const std::string& place, JournalRecord write, const FileFacts& facts, int& number)
+FileProblem Record(const WriteCause& cause, const std::string& place, JournalRecord write, const FileFacts& facts)
 {
     if (write.entries.empty())
         return {};  // a copy that changed nothing: nothing to take back
     HistoryRecord record;
-    record.time = static_cast<std::int64_t>(std::time(nullptr));
+    record.time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     record.kind = cause.undoes.empty() ? HistoryRecord::Kind::Write : HistoryRecord::Kind::Undo;
     record.undoes = cause.undoes;
     record.program = cause.program;
@@ -35,9 +35,7 @@ FileProblem Record(const WriteCause& cause, const std::string& place, JournalRec
     record.place = place;
     record.born = facts.born;
     record.write = std::move(write);
-    const FileProblem problem = AppendToHistory(record, facts.links);
-    number = problem ? 0 : record.number;
-    return problem;
+    return AppendToHistory(std::move(record));
 }
 
 } // namespace
@@ -58,7 +56,8 @@ WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches
         return result;
     FileFacts facts;
     image.File().Facts(facts);
-    result.notRecorded = Record(cause, ResolvedPath(image.Path()), std::move(written), facts, result.number);
+    result.id = written.writeId;
+    result.notRecorded = Record(cause, ResolvedPath(image.Path()), std::move(written), facts);
     return result;
 }
 
@@ -101,7 +100,9 @@ WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& output
         FileFacts facts;
         made.Facts(facts);
         written.image = made.Identity();
-        result.notRecorded = Record(cause, ResolvedPath(copy.Target()), std::move(written), facts, result.number);
+        written.writeId = NewWriteId();
+        result.id = written.writeId;
+        result.notRecorded = Record(cause, ResolvedPath(copy.Target()), std::move(written), facts);
     }
     return result;
 }

@@ -8,6 +8,7 @@
 #include "ImageFile.h"
 #include "NumberEntries.h"
 #include "SupportedGames.h"
+#include "WriteHistory.h"
 
 struct PlannedChange {
     int creatureIndex = 0;
@@ -22,13 +23,13 @@ std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<Pl
 struct WriteCause {
     std::string program;  // the program's name
     std::string command;  // what it did: "import numbers.csv", "Save 0A0", "undo 3"
-    std::vector<int> undoes;  // an undo: the numbers of the writes it takes back
+    std::vector<HistoryRecord::WriteId> undoes;  // an undo: the writes it takes back
 };
 
 struct WriteResult {
     FileProblem problem;      // the write failed: nothing was changed
     FileProblem notRecorded;  // written, but the history could not take its record (why)
-    int number = 0;           // written and recorded: its number in the image's history
+    HistoryRecord::WriteId id{};  // written: the write's id, as its journal and its record hold it
 };
 
 // Writes every change into the image in place, all or nothing, through its journal: a failure

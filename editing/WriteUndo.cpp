@@ -96,26 +96,27 @@ UndoPlan PlanUndo(const SupportedGame& game, const std::vector<HistoryRecord>& r
     return plan;
 }
 
-// Which records an undo took back, each by the number of the undo, for the undos that no later
+// Which writes an undo took back, each with the number of the undo, for the undos that no later
 // undo took back in turn.
-std::map<int, int> TakenBack(const std::vector<HistoryRecord>& records)
+std::map<HistoryRecord::WriteId, int> TakenBack(const std::vector<HistoryRecord>& records)
 {
-    std::map<int, int> takenBy;
+    std::map<HistoryRecord::WriteId, int> takenBy;
     for (std::size_t i = records.size(); i-- > 0;)
-        if (takenBy.find(records[i].number) == takenBy.end())
-            for (const int undone : records[i].undoes)
+        if (takenBy.find(records[i].write.writeId) == takenBy.end())
+            for (const HistoryRecord::WriteId& undone : records[i].undoes)
                 takenBy.emplace(undone, records[i].number);
     return takenBy;
 }
 
 // The image's records of its own release, oldest first, and what the folder held besides.
-std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandImage& image, HistoryUse& use)
+std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandImage& image, HistoryUse& use, int& oldestKept)
 {
     const RawFile& file = image.image->File();
     FileFacts facts;
     file.Facts(facts);
     const ImageHistory history = ReadImageHistory(ResolvedPath(romPath), file.Identity(), facts.born);
     use = {history.folder, history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner, 0};
+    oldestKept = history.dropped + 1;
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;
     for (const HistoryRecord& record : history.records) {
@@ -138,19 +139,18 @@ HistoryOutcome ShowWriteHistory(const std::string& romPath)
         outcome.status = HistoryOutcome::Status::ImageRefused;
         return outcome;
     }
-    const std::vector<HistoryRecord> records = RecordsOf(romPath, outcome.image, outcome.use);
+    const std::vector<HistoryRecord> records = RecordsOf(romPath, outcome.image, outcome.use, outcome.oldestKept);
     const SupportedGame& game = *outcome.image.catalog.table.game;
     TableBytes tables;
     if (outcome.use.problem || (outcome.use.problem = tables.Read(outcome.image.image->File(), game))) {
         outcome.status = HistoryOutcome::Status::HistoryUnreadable;
         return outcome;
     }
-    outcome.oldestKept = records.empty() ? 0 : records.front().number;
-    const std::map<int, int> takenBy = TakenBack(records);
+    const auto takenBy = TakenBack(records);
     for (std::size_t i = records.size(); i-- > 0;) {
         RecordedWrite shown;
         shown.record = records[i];
-        if (const auto by = takenBy.find(records[i].number); by != takenBy.end())
+        if (const auto by = takenBy.find(records[i].write.writeId); by != takenBy.end())
             shown.undoneBy = by->second;
         shown.state = StateOf(game, records[i], tables, &shown.changed);
         if (shown.state == RecordedWrite::State::ChangedSince) {
@@ -177,7 +177,7 @@ UndoOutcome UndoWrites(const UndoRequest& request)
         outcome.status = Status::ImageRefused;
         return outcome;
     }
-    const std::vector<HistoryRecord> records = RecordsOf(request.romPath, outcome.image, outcome.use);
+    const std::vector<HistoryRecord> records = RecordsOf(request.romPath, outcome.image, outcome.use, outcome.oldestKept);
     const SupportedGame& game = *outcome.image.catalog.table.game;
     const RawFile& file = outcome.image.image->File();
     TableBytes tables;
@@ -189,16 +189,15 @@ UndoOutcome UndoWrites(const UndoRequest& request)
         outcome.status = Status::NothingRecorded;
         return outcome;
     }
-    outcome.oldestKept = records.front().number;
     outcome.newest = records.back().number;
 
     // Without a number: the newest write that no undo took back and that the image does not hold undone.
-    const std::map<int, int> takenBy = TakenBack(records);
+    const auto takenBy = TakenBack(records);
     std::size_t from = records.size();
     for (std::size_t i = records.size(); i-- > 0;) {
         const bool wanted = request.number ? records[i].number == request.number
                                            : records[i].kind == HistoryRecord::Kind::Write
-                                                 && takenBy.find(records[i].number) == takenBy.end()
+                                                 && takenBy.find(records[i].write.writeId) == takenBy.end()
                                                  && StateOf(game, records[i], tables, nullptr) != RecordedWrite::State::Undone;
         if (wanted) {
             from = i;
@@ -246,13 +245,22 @@ UndoOutcome UndoWrites(const UndoRequest& request)
     }
     WriteCause cause = request.cause;
     cause.command += " " + std::to_string(outcome.number);
-    for (auto record = outcome.undone.rbegin(); record != outcome.undone.rend(); ++record)
-        cause.undoes.push_back(record->number);
+    for (const HistoryRecord& record : outcome.undone)
+        cause.undoes.push_back(record.write.writeId);
     const WriteResult written = toCopy ? WritePatchesToCopy(*outcome.image.image, request.outputPath, patches, cause)
                                        : WritePatches(*outcome.image.image, patches, cause);
     if ((outcome.problem = written.problem))
         outcome.status = Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
-    outcome.recordedAs = written.number;
+    if (!written.problem && !written.notRecorded) {
+        // Its number, as history shows it.
+        const std::string target = toCopy ? request.outputPath : request.romPath;
+        const RawFile now(target, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+        FileFacts facts;
+        now.Facts(facts);
+        for (const HistoryRecord& record : ReadImageHistory(ResolvedPath(target), now.Identity(), facts.born).records)
+            if (record.write.writeId == written.id)
+                outcome.recordedAs = record.number;
+    }
     return outcome;
 }

@@ -51,7 +51,7 @@ struct HistoryOutcome {
     CommandImage image;
     HistoryUse use;
     std::vector<RecordedWrite> writes;  // newest first
-    int oldestKept = 0;                 // the lowest number kept (> 1: older writes were dropped)
+    int oldestKept = 1;                 // the lowest number kept (> 1: older writes were dropped)
 };
 HistoryOutcome ShowWriteHistory(const std::string& romPath);
 
@@ -81,7 +81,7 @@ struct UndoOutcome {
     CommandImage image;
     HistoryUse use;
     int number = 0;                      // the write taken back, with every later one
-    int oldestKept = 0;
+    int oldestKept = 1;
     int newest = 0;
     std::vector<HistoryRecord> undone;   // the writes taken back, newest first
     HistoryRecord blocking;              // ChangedSince

@@ -47,13 +47,13 @@ void CheckEntries(const JournalRecord& record)
 void CheckHistory(const std::uint8_t* data, std::size_t size)
 {
     HistoryRecord first;
-    first.number = 1;
+    first.sequence = 1;
     first.command = std::string(reinterpret_cast<const char*>(data), std::min<std::size_t>(size, 40));
     first.write = RecordOf(data, size);
     HistoryRecord second = first;
-    second.number = 2;
+    second.sequence = 2;
     second.kind = HistoryRecord::Kind::Undo;
-    second.undoes = {1};
+    second.undoes = {first.write.writeId};
     const std::string one = EncodeHistoryRecord(first);
     const std::string both = one + EncodeHistoryRecord(second);
     const DecodedHistory whole = DecodeHistory(both);

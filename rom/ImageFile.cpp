@@ -88,15 +88,6 @@ JournalFinding Finding(JournalFinding::Kind kind, const std::string& journal = {
     return finding;
 }
 
-std::array<std::uint8_t, 16> NewWriteId()
-{
-    static std::mt19937_64 random{std::random_device{}()};
-    std::array<std::uint8_t, 16> id{};
-    for (std::uint8_t& byte : id)
-        byte = static_cast<std::uint8_t>(random());
-    return id;
-}
-
 } // namespace
 
 struct ImageFile::Judged {

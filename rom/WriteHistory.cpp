@@ -22,6 +22,7 @@ constexpr const char* kLockName = "history.lock";
 constexpr std::size_t kFraming = 8 + 4 + 4 + 4;
 constexpr std::size_t kLargestRecord = 128 * 1024;
 constexpr std::size_t kLongestText = 1024;
+constexpr std::uint64_t kMostUndone = 1000;
 
 std::string HistoryFileName(const std::string& place)
 {
@@ -75,26 +76,23 @@ std::size_t TakeFrame(std::string_view bytes, HistoryRecord& record)
         || checksum != Crc32(bytes.substr(0, size - 8)))
         return 0;
     RecordReader in(payload);
-    std::uint64_t number = 0;
+    std::uint64_t sequence = 0;
     std::uint64_t time = 0;
     std::uint64_t kind = 0;
     std::uint64_t undoes = 0;
     std::uint64_t born = 0;
-    if (!in.Take(4, number) || !in.Take(8, time) || !in.Take(1, kind) || kind > 1 || number == 0
-        || number > 0x7FFFFFFF || !in.Take(2, undoes))
+    if (!in.Take(4, sequence) || !in.Take(8, time) || !in.Take(1, kind) || kind > 1 || sequence == 0
+        || sequence > 0x7FFFFFFF || !in.Take(2, undoes) || undoes > kMostUndone)
         return 0;
-    record.undoes.clear();
-    for (std::uint64_t i = 0; i < undoes; ++i) {
-        std::uint64_t undone = 0;
-        if (!in.Take(4, undone) || undone == 0 || undone >= number)
+    record.undoes.assign(static_cast<std::size_t>(undoes), {});
+    for (HistoryRecord::WriteId& undone : record.undoes)
+        if (!in.Take(undone))
             return 0;
-        record.undoes.push_back(static_cast<int>(undone));
-    }
     if (!TakeText(in, record.program) || !TakeText(in, record.command)
         || !TakeText(in, record.place) || !in.Take(8, born) || !TakeJournalRecord(in, record.write) || !in.AtEnd())
         return 0;
     record.born = static_cast<std::int64_t>(born);
-    record.number = static_cast<int>(number);
+    record.sequence = static_cast<int>(sequence);
     record.time = static_cast<std::int64_t>(time);
     record.kind = kind ? HistoryRecord::Kind::Undo : HistoryRecord::Kind::Write;
     return size;
@@ -142,11 +140,11 @@ FileProblem ReadWhole(const RawFile& file, std::string& bytes)
     return problem;
 }
 
-// The first and the newest record of a file, the newest read from its end; where that is
-// damaged, the whole file is read.
+// The first record's sequence and the newest record of a file, the newest read from its end;
+// where that is damaged, the whole file is read.
 struct FileEnds {
     int first = 0;
-    HistoryRecord newest;  // number 0: none
+    HistoryRecord newest;  // sequence 0: none
     std::int64_t size = 0;
 };
 FileEnds EndsOf(const RawFile& file)
@@ -160,7 +158,7 @@ FileEnds EndsOf(const RawFile& file)
     std::string head(std::min<std::size_t>(static_cast<std::size_t>(ends.size), kFraming + kLargestRecord), '\0');
     std::size_t got = 0;
     if (!file.ReadAt(0, head.data(), head.size(), &got) && TakeFrame(std::string_view(head).substr(0, got), record))
-        ends.first = record.number;
+        ends.first = record.sequence;
     unsigned char tail[4] = {};
     std::uint64_t whole = 0;
     if (ends.size >= 4 && !file.ReadAt(ends.size - 4, tail, 4, &got) && got == 4) {
@@ -176,30 +174,11 @@ FileEnds EndsOf(const RawFile& file)
     if (ReadWhole(file, bytes))
         return ends;
     for (HistoryRecord& each : DecodeHistory(bytes).records) {
-        ends.first = ends.first ? std::min(ends.first, each.number) : each.number;
-        if (each.number > ends.newest.number)
+        ends.first = ends.first ? std::min(ends.first, each.sequence) : each.sequence;
+        if (each.sequence > ends.newest.sequence)
             ends.newest = std::move(each);
     }
     return ends;
-}
-
-// The number after the newest record of the same file written under another name (moved, or a
-// link), told by the newest record of each history file.
-int NextNumberElsewhere(const std::string& folder, const HistoryRecord& record)
-{
-    std::vector<std::string> names;
-    int next = 1;
-    if (ListFolder(folder, names))
-        return next;
-    for (const std::string& name : names) {
-        RawFile file;
-        if (!IsHistoryName(name) || OpenHistoryFile(JoinPath(folder, name), RawFile::Access::ReadOnly, file))
-            continue;
-        const HistoryRecord newest = EndsOf(file).newest;
-        if (newest.number > 0 && newest.write.image == record.write.image && newest.born == record.born)
-            next = std::max(next, newest.number + 1);
-    }
-    return next;
 }
 
 // The history folder, made where missing, and trusted only when it is this user's alone.
@@ -265,13 +244,25 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
                 history.records.push_back(record);
                 ours = true;
             }
-        // Damage in another image's file is that image's business.
+        // Damage in another image's file is that image's business; so are the records it dropped.
         if (ours || name == HistoryFileName(place))
             history.damaged += decoded.damaged;
+        if (ours && !decoded.records.empty())
+            history.dropped += decoded.records.front().sequence - 1;
     }
     std::stable_sort(history.records.begin(), history.records.end(), [](const HistoryRecord& a, const HistoryRecord& b) {
-        return a.number != b.number ? a.number < b.number : a.time < b.time;
+        return a.time != b.time ? a.time < b.time : a.sequence < b.sequence;
     });
+    int number = history.dropped;
+    for (HistoryRecord& record : history.records)
+        record.number = ++number;
+}
+
+int HistoryFileCount(const std::string& folder)
+{
+    std::vector<std::string> names;
+    ListFolder(folder, names);
+    return static_cast<int>(std::count_if(names.begin(), names.end(), IsHistoryName));
 }
 
 // Keeps the newest writes of a file that has gathered too many, in a new version of it.
@@ -327,12 +318,12 @@ void Prune(const std::string& folder, const std::string& keep)
 std::string EncodeHistoryRecord(const HistoryRecord& record)
 {
     std::string payload;
-    Put(payload, static_cast<std::uint64_t>(record.number), 4);
+    Put(payload, static_cast<std::uint64_t>(record.sequence), 4);
     Put(payload, static_cast<std::uint64_t>(record.time), 8);
     Put(payload, record.kind == HistoryRecord::Kind::Undo ? 1 : 0, 1);
     Put(payload, record.undoes.size(), 2);
-    for (const int undone : record.undoes)
-        Put(payload, static_cast<std::uint64_t>(undone), 4);
+    for (const HistoryRecord::WriteId& undone : record.undoes)
+        Put(payload, undone);
     PutText(payload, record.program);
     PutText(payload, record.command);
     PutText(payload, record.place);
@@ -389,7 +380,7 @@ ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& imag
     return history;
 }
 
-FileProblem AppendToHistory(HistoryRecord& record, std::uint64_t imageLinks)
+FileProblem AppendToHistory(HistoryRecord record)
 {
     const std::string folder = HistoryFolder();
     if (const FileProblem problem = UsableFolder(folder, true, nullptr))
@@ -406,18 +397,16 @@ FileProblem AppendToHistory(HistoryRecord& record, std::uint64_t imageLinks)
     if (problem)
         return problem;
     const FileEnds ends = EndsOf(file);
-    record.number = ends.newest.number + 1;
-    if (started || imageLinks > 1)
-        record.number = std::max(record.number, NextNumberElsewhere(folder, record));
+    record.sequence = ends.newest.sequence + 1;
     const std::string bytes = EncodeHistoryRecord(record);
     if ((problem = file.WriteAt(ends.size, bytes.data(), bytes.size()))) {
         file.Resize(ends.size);
         return problem;
     }
-    const bool trim = ends.first > 0 && record.number - ends.first + 1 > kWritesBeforeTrimming;
+    const bool trim = ends.first > 0 && record.sequence - ends.first + 1 > kWritesBeforeTrimming;
     if (trim && (problem = Trim(path, file)))
         return problem;
-    if (started || trim)
+    if (trim || (started && HistoryFileCount(folder) > kMostImageHistories))
         Prune(folder, path);
     return {};
 }

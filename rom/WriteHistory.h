@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,15 +16,17 @@
 // of use only where the image holds the bytes it recorded.
 struct HistoryRecord {
     enum class Kind { Write, Undo };
-    int number = 0;         // in its image's history, from 1
-    std::int64_t time = 0;  // seconds since 1970, UTC
+    using WriteId = std::array<std::uint8_t, 16>;
+    int sequence = 0;       // in its history file, from 1: tells how many went before
+    std::int64_t time = 0;  // microseconds since 1970, UTC
     Kind kind = Kind::Write;
     std::string program;    // the program's name
     std::string command;    // what it did: "import numbers.csv", "Save 0A0", "undo 3"
-    std::vector<int> undoes;  // Undo: the writes it took back, undos among them
+    std::vector<WriteId> undoes;  // Undo: the writes it took back (their journals' ids), undos among them
     std::string place;      // the image's real path when it was written
     std::int64_t born = 0;  // when the image's file was made (0: not told): an identity is reused once a file is gone
-    JournalRecord write;    // the file, its release and the entries
+    JournalRecord write;    // its id, the file, its release and the entries
+    int number = 0;         // not kept: its place in the image's history as read, from 1
 };
 
 std::string EncodeHistoryRecord(const HistoryRecord& record);
@@ -46,7 +49,8 @@ inline constexpr std::int64_t kMostHistoryBytes = std::int64_t{32} << 20;
 std::string HistoryFolder();
 
 struct ImageHistory {
-    std::vector<HistoryRecord> records;  // the image's, oldest first
+    std::vector<HistoryRecord> records;  // the image's, oldest first, numbered after the dropped ones
+    int dropped = 0;                     // older records of the image no longer kept
     int damaged = 0;                     // records that failed their checks: never used
     int untrusted = 0;                   // history files of another user, or open to others: never read
     std::string untrustedOwner;
@@ -55,10 +59,9 @@ struct ImageHistory {
     std::string owner;
 };
 // The records of the image at place (its real path) with identity image, made at born: those
-// written at that place and those of the same file under another name (moved, renamed, linked).
+// written at that place and those of the same file under another name (moved, renamed, linked),
+// in the order they were written.
 ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& image, std::int64_t born);
 
-// Adds record to the history, numbered after the newest of its image (imageLinks: the file's
-// link count; a file with other names may have records under them too), and keeps the
-// folder within its bounds. The record's number is set.
-FileProblem AppendToHistory(HistoryRecord& record, std::uint64_t imageLinks);
+// Adds record to the history of its place, and keeps the folder within its bounds.
+FileProblem AppendToHistory(HistoryRecord record);

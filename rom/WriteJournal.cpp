@@ -1,6 +1,7 @@
 #include "WriteJournal.h"
 
 #include <array>
+#include <random>
 
 #include "HiddenName.h"
 #include "RecordBytes.h"
@@ -68,6 +69,15 @@ bool TakeJournalRecord(RecordReader& in, JournalRecord& record)
         record.entries.push_back(entry);
     }
     return true;
+}
+
+std::array<std::uint8_t, 16> NewWriteId()
+{
+    static std::mt19937_64 random{std::random_device{}()};
+    std::array<std::uint8_t, 16> id{};
+    for (std::uint8_t& byte : id)
+        byte = static_cast<std::uint8_t>(random());
+    return id;
 }
 
 std::string EncodeJournal(const JournalRecord& record)

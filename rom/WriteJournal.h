@@ -36,6 +36,9 @@ class RecordReader;
 void PutJournalRecord(std::string& out, const JournalRecord& record);
 bool TakeJournalRecord(RecordReader& in, JournalRecord& record);
 
+// A random id for a new write.
+std::array<std::uint8_t, 16> NewWriteId();
+
 // The journal's bytes: a mark, the record, and a checksum of everything before it.
 std::string EncodeJournal(const JournalRecord& record);
 

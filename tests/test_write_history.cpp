@@ -291,7 +291,7 @@ void WriteHistoryTest::damagedRecordsAreNeverUsed()
     } else {
         // A whole record with a good checksum, whose entry lies in the name table.
         HistoryRecord forged;
-        forged.number = 1;
+        forged.sequence = 1;
         forged.place = "x";
         forged.write.gameCode = "BPRE";
         forged.write.entries.push_back({NameEntryOffset(rom_->Game(), 0), {0, 0}, {1, 1}});
@@ -344,7 +344,7 @@ void WriteHistoryTest::historyKeepsWithinItsBounds()
         record.write.gameCode = "BPRE";
         record.write.image = {1, static_cast<std::uint64_t>(1000 + i)};
         record.write.entries.push_back({List2EntryOffset(rom_->Game(), 0), {1, 0}, {2, 0}});
-        QCOMPARE(AppendToHistory(record, 1), FileProblem{});
+        QCOMPARE(AppendToHistory(record), FileProblem{});
     }
     const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files | QDir::Hidden);
     QCOMPARE(files.size(), kMostImageHistories);
