@@ -57,8 +57,9 @@ bool TakeText(RecordReader& in, std::string& text)
     return true;
 }
 
-// The record whose frame starts at bytes' front, and the frame's length; 0 when there is none.
-std::size_t TakeFrame(std::string_view bytes, HistoryRecord& record)
+// The payload of the frame that starts at bytes' front, checked, and the frame's length; 0
+// when there is none.
+std::size_t TakePayload(std::string_view bytes, std::string_view& payload)
 {
     RecordReader frame(bytes);
     std::string_view mark;
@@ -68,12 +69,20 @@ std::size_t TakeFrame(std::string_view bytes, HistoryRecord& record)
     const std::size_t size = kFraming + static_cast<std::size_t>(length);
     if (bytes.size() < size)
         return 0;
-    std::string_view payload;
     std::uint64_t checksum = 0;
     std::uint64_t whole = 0;
     frame.Take(static_cast<std::size_t>(length), payload);
-    if (!frame.Take(4, checksum) || !frame.Take(4, whole) || whole != size
-        || checksum != Crc32(bytes.substr(0, size - 8)))
+    if (!frame.Take(4, checksum) || !frame.Take(4, whole) || whole != size || checksum != Crc32(bytes.substr(0, size - 8)))
+        return 0;
+    return size;
+}
+
+// The record whose frame starts at bytes' front, and the frame's length; 0 when there is none.
+std::size_t TakeFrame(std::string_view bytes, HistoryRecord& record)
+{
+    std::string_view payload;
+    const std::size_t size = TakePayload(bytes, payload);
+    if (!size)
         return 0;
     RecordReader in(payload);
     std::uint64_t sequence = 0;
@@ -88,13 +97,13 @@ std::size_t TakeFrame(std::string_view bytes, HistoryRecord& record)
     for (HistoryRecord::WriteId& undone : record.undoes)
         if (!in.Take(undone))
             return 0;
-    if (!TakeText(in, record.program) || !TakeText(in, record.command)
-        || !TakeText(in, record.place) || !in.Take(8, born) || !TakeJournalRecord(in, record.write) || !in.AtEnd())
+    if (!TakeText(in, record.program) || !TakeText(in, record.command) || !TakeText(in, record.place)
+        || !in.Take(8, born) || !TakeJournalRecord(in, record.write) || !in.AtEnd())
         return 0;
-    record.born = static_cast<std::int64_t>(born);
     record.sequence = static_cast<int>(sequence);
     record.time = static_cast<std::int64_t>(time);
     record.kind = kind ? HistoryRecord::Kind::Undo : HistoryRecord::Kind::Write;
+    record.born = static_cast<std::int64_t>(born);
     return size;
 }
 
@@ -144,7 +153,8 @@ FileProblem ReadWhole(const RawFile& file, std::string& bytes)
 // where that is damaged, the whole file is read.
 struct FileEnds {
     int first = 0;
-    HistoryRecord newest;  // sequence 0: none
+    int newest = 0;  // 0: none
+    std::int64_t newestTime = 0;
     std::int64_t size = 0;
 };
 FileEnds EndsOf(const RawFile& file)
@@ -154,30 +164,40 @@ FileEnds EndsOf(const RawFile& file)
     ends.size = file.Size(problem);
     if (problem || ends.size <= 0)
         return ends;
-    HistoryRecord record;
-    std::string head(std::min<std::size_t>(static_cast<std::size_t>(ends.size), kFraming + kLargestRecord), '\0');
+    // Only to tell when to trim: the first record's sequence, unchecked (trimming reads all).
+    char head[kMark.size() + 8] = {};
     std::size_t got = 0;
-    if (!file.ReadAt(0, head.data(), head.size(), &got) && TakeFrame(std::string_view(head).substr(0, got), record))
-        ends.first = record.sequence;
+    std::uint64_t first = 0;
+    if (!file.ReadAt(0, head, sizeof head, &got) && got == sizeof head && std::string_view(head, kMark.size()) == kMark)
+        RecordReader(std::string_view(head + kMark.size() + 4, 4)).Take(4, first);
+    ends.first = static_cast<int>(std::min<std::uint64_t>(first, 0x7FFFFFFF));
     unsigned char tail[4] = {};
     std::uint64_t whole = 0;
     if (ends.size >= 4 && !file.ReadAt(ends.size - 4, tail, 4, &got) && got == 4) {
         RecordReader(std::string_view(reinterpret_cast<const char*>(tail), 4)).Take(4, whole);
         if (whole >= kFraming && whole <= static_cast<std::uint64_t>(ends.size) && whole <= kFraming + kLargestRecord) {
             std::string frame(static_cast<std::size_t>(whole), '\0');
+            std::string_view payload;
+            std::uint64_t newest = 0;
+            std::uint64_t time = 0;
+            RecordReader in(payload);
             if (!file.ReadAt(ends.size - static_cast<std::int64_t>(whole), frame.data(), frame.size(), &got)
-                && got == frame.size() && TakeFrame(frame, ends.newest))
+                && got == frame.size() && TakePayload(frame, payload) && (in = RecordReader(payload)).Take(4, newest)
+                && in.Take(8, time) && newest > 0 && newest <= 0x7FFFFFFF) {
+                ends.newest = static_cast<int>(newest);
+                ends.newestTime = static_cast<std::int64_t>(time);
                 return ends;
+            }
         }
     }
     std::string bytes;
     if (ReadWhole(file, bytes))
         return ends;
-    for (HistoryRecord& each : DecodeHistory(bytes).records) {
-        ends.first = ends.first ? std::min(ends.first, each.sequence) : each.sequence;
-        if (each.sequence > ends.newest.sequence)
-            ends.newest = std::move(each);
-    }
+    for (const HistoryRecord& each : DecodeHistory(bytes).records)
+        if (each.sequence > ends.newest) {
+            ends.newest = each.sequence;
+            ends.newestTime = each.time;
+        }
     return ends;
 }
 
@@ -300,7 +320,7 @@ void Prune(const std::string& folder, const std::string& keep)
             files.push_back({path, EndsOf(file)});
     }
     std::sort(files.begin(), files.end(),
-              [](const Kept& a, const Kept& b) { return a.ends.newest.time > b.ends.newest.time; });
+              [](const Kept& a, const Kept& b) { return a.ends.newestTime > b.ends.newestTime; });
     RawFile kept;
     std::int64_t bytes = 0;
     if (!OpenHistoryFile(keep, RawFile::Access::ReadOnly, kept))
@@ -397,13 +417,15 @@ FileProblem AppendToHistory(HistoryRecord record)
     if (problem)
         return problem;
     const FileEnds ends = EndsOf(file);
-    record.sequence = ends.newest.sequence + 1;
+    record.sequence = ends.newest + 1;
     const std::string bytes = EncodeHistoryRecord(record);
     if ((problem = file.WriteAt(ends.size, bytes.data(), bytes.size()))) {
         file.Resize(ends.size);
         return problem;
     }
-    const bool trim = ends.first > 0 && record.sequence - ends.first + 1 > kWritesBeforeTrimming;
+    // A first record damaged where its sequence lies still lets the file be trimmed.
+    const int first = ends.first > 0 && ends.first < record.sequence ? ends.first : 1;
+    const bool trim = record.sequence - first + 1 > kWritesBeforeTrimming;
     if (trim && (problem = Trim(path, file)))
         return problem;
     if (trim || (started && HistoryFileCount(folder) > kMostImageHistories))

@@ -40,7 +40,7 @@ DecodedHistory DecodeHistory(std::string_view bytes);
 // What the folder keeps: each image's newest writes (more gather before the oldest go), the
 // histories of the images written most lately, and about so many bytes in all.
 inline constexpr int kKeptWritesPerImage = 100;
-inline constexpr int kWritesBeforeTrimming = 120;
+inline constexpr int kWritesBeforeTrimming = 200;
 inline constexpr int kMostImageHistories = 256;
 inline constexpr std::int64_t kMostHistoryBytes = std::int64_t{32} << 20;
 

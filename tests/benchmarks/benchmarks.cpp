@@ -27,6 +27,7 @@
 #include "RawFile.h"
 #include "SaveCreature.h"
 #include "SyntheticRom.h"
+#include "WriteHistory.h"
 #include "frmMain.h"
 
 namespace {
@@ -122,6 +123,24 @@ void ImportAllCreatures(benchmark::State& state)
 }
 BENCHMARK(ImportAllCreatures<true>)->Name("ImportAllCreatures")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportAllCreatures<false>)->Name("ImportAllCreaturesUnrecorded")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The history's record of a full import alone: 822 entries appended to the image's history,
+// which is trimmed to its newest writes as they gather.
+void RecordAnImport(benchmark::State& state)
+{
+    HistoryRecord record;
+    record.program = "benchmarks";
+    record.command = "import numbers.csv";
+    record.place = ImagePath(kSixteenMiB);
+    record.write.gameCode = std::string(Emerald().code);
+    for (const NumberTable table : {NumberTable::List2, NumberTable::List3})
+        for (int creature = 0; creature < kCreatureCount; ++creature)
+            record.write.entries.push_back({EntryOffset(Emerald(), table, creature), {1, 0}, {2, 0}});
+    for (auto _ : state)
+        if (AppendToHistory(record))
+            state.SkipWithError("the record was not kept");
+}
+BENCHMARK(RecordAnImport)->Unit(benchmark::kMillisecond);
 
 bool FlushToDisk(const std::string& path)
 {
