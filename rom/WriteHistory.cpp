@@ -206,9 +206,20 @@ FileProblem UsableFolder(const std::string& folder, bool make, std::string* owne
 {
     if (folder.empty())
         return FileProblem::System(ENOENT);
-    if (make)
+    if (make) {
+        // Nothing is made in another user's folder (root given another user's environment).
+        std::string existing = folder;
+        FileFacts above;
+        while (FactsAtPath(existing, above) == FileProblem::System(ENOENT) && FolderOf(existing) != existing)
+            existing = FolderOf(existing);
+        if (existing != folder && above.owner != CurrentUser() && above.owner != 0) {
+            if (owner)
+                *owner = UserName(above.owner);
+            return FileProblem::Of(FileProblem::Kind::NotPrivate);
+        }
         if (const FileProblem problem = MakePrivateFolders(folder))
             return problem;
+    }
     FileFacts facts;
     if (const FileProblem problem = FactsAtPath(folder, facts))
         return problem;

@@ -462,6 +462,12 @@ void FileIdentityTest::historiesOfOthersAreNeverUsed()
         QVERIFY2(set.err.contains(QStringLiteral("written, but the write is not in the history")), qPrintable(set.err));
         VERIFY_SAME_BYTES(WithEntry(written, List2EntryOffset(rom.Game(), 1), 8), ReadWholeFile(image));
         QCOMPARE(QDir(history).entryList(QDir::Files), QStringList({files.front(), "history.lock"}));
+        // Where the editor has no history yet, root makes none in the editor's folder.
+        const QString aside = Path(QStringLiteral("aside"));
+        QVERIFY(QFile::rename(history, aside));
+        QCOMPARE(RunAs(0, {"set", image, "003", "--list2", "9"}).status, 0);
+        QCOMPARE(QDir(state_).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QVERIFY(QFile::rename(aside, history));
     } else {
         if (how == QLatin1String("owned")) {
             QVERIFY(Chown(record, kOtherUser, kOtherUser));
