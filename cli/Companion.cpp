@@ -275,7 +275,8 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as the editor's list shows them.\n"
                "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the\n"
                "command line is wrong; 3 when every file was written but standard output failed, so the\n"
-               "report of the changes was lost. Images are edited in place through a rollback journal.");
+               "report of the changes was lost. Images are edited in place through a rollback journal;\n"
+               "every write is kept in your history of writes, and undo takes it back.");
 
     std::string romPath;
     std::string outputPath;
