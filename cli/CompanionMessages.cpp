@@ -7,7 +7,7 @@
 
 #include "CreatureName.h"
 #include "FileSystem.h"
-#include "HistoryMessages.h"
+#include "WriteHistory.h"
 #include "Printable.h"
 #include "SupportedGames.h"
 
@@ -299,6 +299,22 @@ std::string PlaceText(const std::vector<std::string>& names, NumberTable table, 
     if (table == NumberTable::Order)
         return "????? " + std::to_string(index + 1);
     return ItemNumberText(index) + " " + Printable(names[static_cast<std::size_t>(index)]);
+}
+
+std::string HistoryProblemText(const FileProblem& problem, const std::string& folder)
+{
+    if (folder.empty())
+        return "the system tells no folder for it (set XDG_STATE_HOME or HOME)";
+    if (problem.kind == FileProblem::Kind::NotPrivate)
+        return "the history in " + Printable(folder) + " belongs to another user, or others may open it, so it is never used";
+    return Printable(folder) + ": " + DescribeFileProblem(problem);
+}
+
+void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded)
+{
+    if (notRecorded)
+        output.Warning(target, "written, but the write is not in the history, so undo cannot take it back: "
+                                   + HistoryProblemText(notRecorded, HistoryFolder()));
 }
 
 void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check)

@@ -45,6 +45,11 @@ void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const 
 void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written);
 void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome);
 
+// Why the history cannot be used: its folder, and what is wrong with it.
+std::string HistoryProblemText(const FileProblem& problem, const std::string& folder);
+// After a write that succeeded: a warning when its record could not be kept.
+void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded);
+
 // Who a creature key names when it is not one.
 void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named);
 

@@ -76,22 +76,6 @@ std::string StateText(const std::vector<std::string>& names, const RecordedWrite
 
 } // namespace
 
-std::string HistoryProblemText(const FileProblem& problem, const std::string& folder)
-{
-    if (folder.empty())
-        return "the system tells no folder for it (set XDG_STATE_HOME or HOME)";
-    if (problem.kind == FileProblem::Kind::NotPrivate)
-        return "the history in " + Printable(folder) + " belongs to another user, or others may open it, so it is never used";
-    return Printable(folder) + ": " + DescribeFileProblem(problem);
-}
-
-void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded)
-{
-    if (notRecorded)
-        output.Warning(target, "written, but the write is not in the history, so undo cannot take it back: "
-                                   + HistoryProblemText(notRecorded, HistoryFolder()));
-}
-
 void TellHistory(CompanionOutput& output, const std::string& romPath, const HistoryOutcome& outcome,
                  const std::string& rightOrder)
 {
