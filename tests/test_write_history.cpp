@@ -350,6 +350,31 @@ void WriteHistoryTest::historyKeepsWithinItsBounds()
     QCOMPARE(files.size(), kMostImageHistories);
     QVERIFY(ReadImageHistory("/images/0.gba", {1, 1000}, 0).records.empty());
     QCOMPARE(ReadImageHistory("/images/" + std::to_string(kMostImageHistories + 3) + ".gba", {1, 0}, 0).records.size(), 1u);
+
+    // Whole imports, image after image, none trimmed until the last: once it is, about so many
+    // bytes are left in all, the newest image's writes kept, the oldest image's gone.
+    HistoryRecord import;
+    import.write.gameCode = "BPRE";
+    for (const std::int32_t list : {rom_->Game().list2Table, rom_->Game().list3Table})
+        for (int i = 0; i < kCreatureCount; ++i)
+            import.write.entries.push_back({list + i * kNumberEntryWidth, {1, 0}, {2, 0}});
+    const std::int64_t largest = static_cast<std::int64_t>(EncodeHistoryRecord(import).size()) + 64;
+    const int images = static_cast<int>(kMostHistoryBytes / (largest * kWritesBeforeTrimming)) + 3;
+    for (int image = 0; image < images; ++image)
+        for (int write = 0; write < kWritesBeforeTrimming + (image == images - 1 ? 1 : -1); ++write) {
+            import.time = 1000000 + image * 1000 + write;
+            import.place = "/imports/" + std::to_string(image) + ".gba";
+            import.write.image = {2, static_cast<std::uint64_t>(image)};
+            QCOMPARE(AppendToHistory(import), FileProblem{});
+        }
+    qint64 bytes = 0;
+    for (const QFileInfo& file : QDir(state_->HistoryPath()).entryInfoList({QStringLiteral("*.history")}, QDir::Files | QDir::Hidden))
+        bytes += file.size();
+    QVERIFY2(bytes <= kMostHistoryBytes, qPrintable(QString::number(bytes)));
+    const std::string newest = "/imports/" + std::to_string(images - 1) + ".gba";
+    QVERIFY(ReadImageHistory(newest, {2, static_cast<std::uint64_t>(images - 1)}, 0).records.size()
+            >= static_cast<std::size_t>(kKeptWritesPerImage));
+    QVERIFY(ReadImageHistory("/imports/0.gba", {2, 0}, 0).records.empty());
 }
 
 void WriteHistoryTest::historyFolderIsPrivate()
