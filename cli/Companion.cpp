@@ -208,8 +208,20 @@ int History(CompanionOutput& output, const std::string& romPath)
     return outcome.status == HistoryOutcome::Status::Shown ? kSucceeded : kFailed;
 }
 
-int Undo(CompanionOutput& output, const UndoRequest& request)
+int Undo(CompanionOutput& output, UndoRequest request, const std::string& number)
 {
+    if (!number.empty()) {
+        if (GivenSwapped(request.romPath, number)) {
+            output.Error(request.romPath, Swapped("undo " + number + " " + request.romPath));
+            return kUsage;
+        }
+        const bool digits = number.size() <= 9 && number.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || (request.number = std::stoi(number)) < 1) {
+            output.Error(number, "give the number of a write, as " + std::string(kProgram) + " history "
+                                     + Printable(request.romPath) + " shows it");
+            return kUsage;
+        }
+    }
     const UndoOutcome outcome = UndoWrites(request);
     TellUndo(output, request, outcome, ImageFirst("undo"));
     using Status = UndoOutcome::Status;
@@ -313,10 +325,10 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
 
     commands["history"]->add_option("ROM", romPath, "The .gba image")->required();
     UndoRequest undo;
+    std::string undoNumber;
     CLI::App* undoCommand = commands["undo"];
     undoCommand->add_option("ROM", undo.romPath, "The .gba image")->required();
-    undoCommand->add_option("N", undo.number, "The write to take back, with every later one (history numbers them)")
-        ->check(CLI::PositiveNumber);
+    undoCommand->add_option("N", undoNumber, "The write to take back, with every later one (history numbers them)");
     undoCommand->add_flag("--dry-run", undo.dryRun, "Print the entries that would change and write nothing");
     undoCommand->add_option("-o,--output", undo.outputPath, "Write into a copy of the image; the original stays");
 
@@ -376,7 +388,7 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     else if (*commands["history"])
         status = History(output, romPath);
     else if (*commands["undo"])
-        status = Undo(output, undo);
+        status = Undo(output, undo, undoNumber);
     else
         status = Check(output, romPath);
     return WithStreamsChecked(status, out, err, output.written);

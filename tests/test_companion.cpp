@@ -463,6 +463,12 @@ void CompanionTest::commonMistakesNameTheFix_data()
     QTest::newRow("get with the image second") << QStringList{"get", "0A0", "ROM"} << good << 2
                                                << "0A0: error: the arguments seem swapped; the image comes first: "
                                                   "zindle-zodad get ROM 0A0\n";
+    QTest::newRow("undo with the image second") << QStringList{"undo", "2", "ROM"} << good << 2
+                                                << "2: error: the arguments seem swapped; the image comes first: "
+                                                   "zindle-zodad undo ROM 2\n";
+    QTest::newRow("undo with a word for the number") << QStringList{"undo", "ROM", "last"} << good << 2
+                                                     << "last: error: give the number of a write, as zindle-zodad "
+                                                        "history ROM shows it\n";
     QTest::newRow("no arguments at all") << QStringList{} << good << 2
                                          << "usage: zindle-zodad COMMAND ROM ...\n\ncommands:\n  info ROM";
 }
