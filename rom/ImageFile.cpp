@@ -6,6 +6,7 @@
 #include <random>
 
 #include "FileSystem.h"
+#include "FileWithLimit.h"
 #include "HiddenName.h"
 #include "SignalDeferral.h"
 #include "SupportedGames.h"
@@ -212,18 +213,15 @@ std::vector<ImageFile::Judged> ImageFile::JudgeJournals() const
             judged.verdict = judged.problem ? Verdict::Unreadable : Verdict::Untrusted;
             return judged;
         }
-        FileProblem problem;
-        const std::int64_t size = journal.Size(problem);
-        std::string bytes(static_cast<std::size_t>(std::min(std::max<std::int64_t>(size, 0), kLargestJournal + 1)), '\0');
-        std::size_t got = 0;
-        if (problem || (problem = journal.ReadAt(0, bytes.data(), bytes.size(), &got))) {
+        std::string bytes;
+        const FileProblem read = ReadWithLimit(journal, kLargestJournal, bytes);
+        if (read && read.kind != FileProblem::Kind::TooLarge) {
             judged.verdict = Verdict::Unreadable;
-            judged.problem = problem;
+            judged.problem = read;
             return judged;
         }
-        bytes.resize(got);
-        const DecodedJournal decoded =
-            got > static_cast<std::size_t>(kLargestJournal) ? DecodedJournal{} : DecodeJournal(bytes);
+        // Larger than any journal this program writes: not ours.
+        const DecodedJournal decoded = read ? DecodedJournal{} : DecodeJournal(bytes);
         judged.record = decoded.record;
         switch (decoded.kind) {
         case DecodedJournal::Kind::Torn:

@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "FileSystem.h"
+#include "FileWithLimit.h"
 #include "ImageLock.h"
 #include "RecordBytes.h"
 #include "ReplacementFile.h"
@@ -23,6 +24,8 @@ constexpr std::size_t kFraming = 8 + 4 + 4 + 4;
 constexpr std::size_t kLargestRecord = 128 * 1024;
 constexpr std::size_t kLongestText = 1024;
 constexpr std::uint64_t kMostUndone = 1000;
+// No history file of this program's grows larger: anything more is read as no history.
+constexpr std::int64_t kLargestHistoryFile = 2 * kMostHistoryBytes;
 
 std::string HistoryFileName(const std::string& place)
 {
@@ -134,21 +137,6 @@ FileProblem OpenHistoryFile(const std::string& path, RawFile::Access access, Raw
     return CheckPrivate(facts, false, owner);
 }
 
-FileProblem ReadWhole(const RawFile& file, std::string& bytes)
-{
-    FileProblem problem;
-    const std::int64_t size = file.Size(problem);
-    if (problem)
-        return problem;
-    if (size > 2 * kMostHistoryBytes)
-        return FileProblem::Of(FileProblem::Kind::TooLarge);
-    bytes.assign(static_cast<std::size_t>(size), '\0');
-    std::size_t got = 0;
-    problem = file.ReadAt(0, bytes.data(), bytes.size(), &got);
-    bytes.resize(got);
-    return problem;
-}
-
 // The first record's sequence and the newest record of a file, the newest read from its end;
 // where that is damaged, the whole file is read.
 struct FileEnds {
@@ -191,7 +179,7 @@ FileEnds EndsOf(const RawFile& file)
         }
     }
     std::string bytes;
-    if (ReadWhole(file, bytes))
+    if (ReadWithLimit(file, kLargestHistoryFile, bytes))
         return ends;
     for (const HistoryRecord& each : DecodeHistory(bytes).records)
         if (each.sequence > ends.newest) {
@@ -264,7 +252,7 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
             continue;
         }
         std::string bytes;
-        if (opened || ReadWhole(file, bytes)) {
+        if (opened || ReadWithLimit(file, kLargestHistoryFile, bytes)) {
             ++history.damaged;
             continue;
         }
@@ -300,7 +288,7 @@ int HistoryFileCount(const std::string& folder)
 FileProblem Trim(const std::string& path, const RawFile& file)
 {
     std::string bytes;
-    if (const FileProblem problem = ReadWhole(file, bytes))
+    if (const FileProblem problem = ReadWithLimit(file, kLargestHistoryFile, bytes))
         return problem;
     std::vector<HistoryRecord> records = DecodeHistory(bytes).records;
     const std::size_t dropped = records.size() > kKeptWritesPerImage ? records.size() - kKeptWritesPerImage : 0;
