@@ -15,7 +15,7 @@
 
 #include "BannerWidget.h"
 #include "EtchedLine.h"
-#include "TypeToFind.h"
+#include "widgets/TypeToFind.h"
 
 namespace {
 

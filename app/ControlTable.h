@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "InterfaceLanguage.h"
+#include "document/InterfaceLanguage.h"
 #include "LayoutScale.h"
 
 class QObject;

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "MessageBox.h"
+#include "widgets/MessageBox.h"
 
 void MessageBoxReporter::Report(const Failure& failure)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FailureReporter.h"
+#include "files/FailureReporter.h"
 
 // Tells the user about failed reads and writes of the settings file in a message box
 // titled "Error: " and the failure's number, for as long as it lives.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "InterfaceLanguage.h"
+#include "document/InterfaceLanguage.h"
 
 // Qt's own texts (the buttons of the questions, the open dialog's labels) in the interface
 // language: French from Qt's translation, which Linux has from the system and the Windows

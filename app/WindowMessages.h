@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-#include "InterfaceLanguage.h"
-#include "FileProblem.h"
+#include "document/InterfaceLanguage.h"
+#include "files/FileProblem.h"
 
 // The window's own messages, beyond the fixed texts of the caption tables, in both interface
 // languages. Placeholders are filled with QString::arg in the order of their numbers.

@@ -7,7 +7,7 @@
 #include <QPushButton>
 
 #include "Artwork.h"
-#include "DesktopLauncher.h"
+#include "widgets/DesktopLauncher.h"
 #include "LayoutScale.h"
 #include "ControlTable.h"
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "ControlTable.h"
-#include "EditorDocument.h"
-#include "NumberEntries.h"
+#include "document/EditorDocument.h"
+#include "editing/NumberEntries.h"
 #include "WindowMessages.h"
 
 struct JournalFinding;

@@ -4,7 +4,7 @@
 
 #include "CommandLine.h"
 #include "MessageBoxReporter.h"
-#include "ProgramFolder.h"
+#include "widgets/ProgramFolder.h"
 #include "frmMain.h"
 
 #ifdef _WIN32
@@ -13,8 +13,8 @@
 
 #include <ostream>
 
-#include "ConsoleText.h"
-#include "WindowsDesktop.h"
+#include "files/ConsoleText.h"
+#include "widgets/windows/WindowsDesktop.h"
 #else
 #include <unistd.h>
 #endif

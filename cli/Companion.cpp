@@ -8,12 +8,12 @@
 #include <system_error>
 
 #include "Commands.h"
-#include "CreatureName.h"
+#include "text/CreatureName.h"
 #include "CompanionMessages.h"
 #include "HistoryMessages.h"
-#include "CreatureImport.h"
-#include "CreatureSet.h"
-#include "OrderTable.h"
+#include "editing/CreatureImport.h"
+#include "editing/CreatureSet.h"
+#include "editing/OrderTable.h"
 #include "Printable.h"
 
 // Parsing and wording only: every command calls one operation of editing/ and words its outcome.

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <system_error>
 
-#include "CreatureName.h"
-#include "FileSystem.h"
-#include "WriteHistory.h"
+#include "text/CreatureName.h"
+#include "files/FileSystem.h"
+#include "writes/WriteHistory.h"
 #include "Printable.h"
-#include "SupportedGames.h"
+#include "rom/SupportedGames.h"
 
 void CompanionOutput::Error(const std::string& where, const std::string& message)
 {

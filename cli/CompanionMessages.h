@@ -3,13 +3,13 @@
 #include <string>
 #include <vector>
 
-#include "CommandImage.h"
+#include "editing/CommandImage.h"
 #include "CompanionOutput.h"
-#include "CreatureImport.h"
-#include "CreatureRows.h"
-#include "CreatureSet.h"
-#include "NumberCheck.h"
-#include "OrderTable.h"
+#include "editing/CreatureImport.h"
+#include "editing/CreatureRows.h"
+#include "editing/CreatureSet.h"
+#include "editing/NumberCheck.h"
+#include "editing/OrderTable.h"
 
 // The companion's wording of the verdicts that editing/ returns, in one place, as the window's
 // messages are in WindowMessages.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CompanionOutput.h"
-#include "WriteUndo.h"
+#include "editing/WriteUndo.h"
 
 // The companion's wording of the history of writes and of undo.
 

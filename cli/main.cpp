@@ -10,8 +10,8 @@
 
 #include <memory>
 
-#include "ConsoleText.h"
-#include "WindowsFiles.h"
+#include "files/ConsoleText.h"
+#include "files/WindowsFiles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "CreatureName.h"
+#include "text/CreatureName.h"
 
 EditorDocument::Opened EditorDocument::Open(const std::string& romPath, const std::string& shownName)
 {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "CreatureRows.h"
-#include "ImageFile.h"
+#include "editing/CreatureRows.h"
+#include "writes/ImageFile.h"
 #include "InterfaceLanguage.h"
 #include "LanguageSetting.h"
-#include "NumberEntries.h"
-#include "SaveCreature.h"
-#include "SupportedGames.h"
+#include "editing/NumberEntries.h"
+#include "editing/SaveCreature.h"
+#include "rom/SupportedGames.h"
 
 // The main window's document, without a widget: the open image, its game, the creature shown,
 // its numbers as read when it was selected and the numbers the user chose since. Its commands

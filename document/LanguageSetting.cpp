@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "HexFunctions.h"
+#include "rom/HexFunctions.h"
 
 SavedLanguage ReadSavedLanguage(const std::string& settingsFile)
 {

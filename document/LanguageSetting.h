@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "FileProblem.h"
+#include "files/FileProblem.h"
 #include "InterfaceLanguage.h"
 
 // The interface language as the one-byte settings file keeps it: 0 English, 1 French.

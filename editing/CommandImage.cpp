@@ -1,7 +1,7 @@
 #include "CommandImage.h"
 
 #include "CsvText.h"
-#include "SupportedGames.h"
+#include "rom/SupportedGames.h"
 
 OpenRefusal RefusalOf(const FileProblem& openProblem, bool edit)
 {

@@ -6,8 +6,8 @@
 
 #include "CreatureCatalog.h"
 #include "CreatureRows.h"
-#include "FileProblem.h"
-#include "ImageFile.h"
+#include "files/FileProblem.h"
+#include "writes/ImageFile.h"
 
 // Why an image could not be opened as asked, classified once for every front end.
 enum class OpenRefusal {

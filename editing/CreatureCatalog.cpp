@@ -1,8 +1,8 @@
 #include "CreatureCatalog.h"
 
-#include "CreatureName.h"
-#include "SearchKey.h"
-#include "modTextSapp.h"
+#include "text/CreatureName.h"
+#include "text/SearchKey.h"
+#include "text/modTextSapp.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "RomNameTable.h"
+#include "rom/RomNameTable.h"
 
 // How much the name table looks like names: an entry does when it holds a 0xFF and the
 // bytes in front of it are all characters (no byte without an entry, no control byte).

@@ -6,9 +6,9 @@
 #include <cctype>
 #include <map>
 
-#include "CreatureName.h"
+#include "text/CreatureName.h"
 #include "CsvText.h"
-#include "SupportedGames.h"
+#include "rom/SupportedGames.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "CreatureImport.h"
 
-#include "FileWithLimit.h"
+#include "files/FileWithLimit.h"
 #include "OrderTable.h"
-#include "SupportedGames.h"
+#include "rom/SupportedGames.h"
 
 namespace {
 

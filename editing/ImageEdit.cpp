@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <chrono>
 
-#include "FileSystem.h"
-#include "ReplacementFile.h"
-#include "SignalDeferral.h"
-#include "WriteHistory.h"
+#include "files/FileSystem.h"
+#include "files/ReplacementFile.h"
+#include "files/SignalDeferral.h"
+#include "writes/WriteHistory.h"
 
 std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<PlannedChange>& changes)
 {

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "FileProblem.h"
-#include "ImageFile.h"
+#include "files/FileProblem.h"
+#include "writes/ImageFile.h"
 #include "NumberEntries.h"
-#include "SupportedGames.h"
-#include "WriteHistory.h"
+#include "rom/SupportedGames.h"
+#include "writes/WriteHistory.h"
 
 struct PlannedChange {
     int creatureIndex = 0;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "FileProblem.h"
-#include "SupportedGames.h"
+#include "files/FileProblem.h"
+#include "rom/SupportedGames.h"
 
 // The rule for the two numbers of a creature, and their 16-bit little-endian entries.
 

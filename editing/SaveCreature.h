@@ -7,10 +7,10 @@
 
 #include "CreatureRows.h"
 #include "ImageEdit.h"
-#include "FileProblem.h"
-#include "ImageFile.h"
-#include "RomNameTable.h"
-#include "SupportedGames.h"
+#include "files/FileProblem.h"
+#include "writes/ImageFile.h"
+#include "rom/RomNameTable.h"
+#include "rom/SupportedGames.h"
 
 // What the window's Save asks for one creature.
 struct CreatureSave {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "CreatureName.h"
-#include "SearchKey.h"
+#include "text/CreatureName.h"
+#include "text/SearchKey.h"
 
 int CreatureTyped(const std::vector<std::string>& names, const std::string& typed, int current)
 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 
-#include "FileSystem.h"
+#include "files/FileSystem.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "CommandImage.h"
 #include "ImageEdit.h"
 #include "NumberEntries.h"
-#include "WriteHistory.h"
+#include "writes/WriteHistory.h"
 
 // The history of an image's writes as the companion shows it, and undo: both judged by the
 // bytes the image holds now, never by the records alone.

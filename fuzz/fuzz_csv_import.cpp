@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "CreatureCsv.h"
-#include "NumberEntries.h"
-#include "SupportedGames.h"
+#include "editing/CreatureCsv.h"
+#include "editing/NumberEntries.h"
+#include "rom/SupportedGames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -2,8 +2,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "CreatureName.h"
-#include "modTextSapp.h"
+#include "text/CreatureName.h"
+#include "text/modTextSapp.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

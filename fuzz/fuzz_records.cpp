@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "WriteHistory.h"
-#include "WriteJournal.h"
+#include "writes/WriteHistory.h"
+#include "writes/WriteJournal.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "CreatureCatalog.h"
-#include "FailureReporter.h"
+#include "editing/CreatureCatalog.h"
+#include "files/FailureReporter.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <limits>
 #include <vector>
 
-#include "FailureReporter.h"
-#include "RawFile.h"
+#include "files/FailureReporter.h"
+#include "files/RawFile.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "FileProblem.h"
+#include "files/FileProblem.h"
 
 // Bytes of a file as hex byte strings: two upper-case hex digits per byte, in file order.
 // Each call opens the file, transfers the bytes and closes it again.

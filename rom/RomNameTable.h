@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "FileProblem.h"
-#include "RawFile.h"
+#include "files/FileProblem.h"
+#include "files/RawFile.h"
 #include "SupportedGames.h"
 
 // What opening an image reads of it, through its one open file: the game code and,

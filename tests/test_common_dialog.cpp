@@ -6,10 +6,10 @@
 #include <QTest>
 
 #include "GuiDoubles.h"
-#include "MessageBox.h"
+#include "widgets/MessageBox.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
-#include "clsCommonDialog.h"
+#include "widgets/clsCommonDialog.h"
 
 #ifdef _WIN32
 #include <QDir>

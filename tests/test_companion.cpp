@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Commands.h"
+#include "cli/Commands.h"
 #include "CompanionRun.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"

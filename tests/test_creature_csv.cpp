@@ -1,8 +1,8 @@
 #include <QTest>
 
-#include "CreatureCatalog.h"
-#include "CreatureCsv.h"
-#include "NumberEntries.h"
+#include "editing/CreatureCatalog.h"
+#include "editing/CreatureCsv.h"
+#include "editing/NumberEntries.h"
 #include "SyntheticRom.h"
 
 namespace {

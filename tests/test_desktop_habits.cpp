@@ -22,12 +22,12 @@
 #include <map>
 #include <sstream>
 
-#include "Companion.h"
+#include "cli/Companion.h"
 #include "ModalDriver.h"
-#include "CommandLine.h"
+#include "app/CommandLine.h"
 #include "EditorHarness.h"
-#include "ImageFile.h"
-#include "ListBox.h"
+#include "writes/ImageFile.h"
+#include "widgets/ListBox.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 

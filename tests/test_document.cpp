@@ -8,8 +8,8 @@
 #include <unistd.h>
 #endif
 
-#include "EditorDocument.h"
-#include "LanguageSetting.h"
+#include "document/EditorDocument.h"
+#include "document/LanguageSetting.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 

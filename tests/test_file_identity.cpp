@@ -23,9 +23,9 @@
 #include <unistd.h>
 #include <vector>
 
-#include "ImageFile.h"
+#include "writes/ImageFile.h"
 #include "SyntheticRom.h"
-#include "WriteJournal.h"
+#include "writes/WriteJournal.h"
 #include "TestFiles.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <QSet>
 #include <QTest>
 
-#include "CreatureName.h"
-#include "modTextSapp.h"
+#include "text/CreatureName.h"
+#include "text/modTextSapp.h"
 
 namespace {
 

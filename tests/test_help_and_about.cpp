@@ -9,7 +9,7 @@
 #include "ModalDriver.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
-#include "frmAbout.h"
+#include "app/frmAbout.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "HexFunctions.h"
+#include "rom/HexFunctions.h"
 #include "RecordingReporter.h"
 #include "TestFiles.h"
 

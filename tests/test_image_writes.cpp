@@ -19,11 +19,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Companion.h"
+#include "cli/Companion.h"
 #include "CompanionRun.h"
-#include "ImageFile.h"
+#include "writes/ImageFile.h"
 #include "InjectedFaults.h"
-#include "WriteJournal.h"
+#include "writes/WriteJournal.h"
 #include "StateFolder.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"

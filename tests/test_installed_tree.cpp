@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ProgramFolder.h"
+#include "widgets/ProgramFolder.h"
 
 class InstalledTreeTest : public QObject {
     Q_OBJECT

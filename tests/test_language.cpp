@@ -9,10 +9,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
-#include "ControlTable.h"
-#include "FailureReporter.h"
+#include "app/ControlTable.h"
+#include "files/FailureReporter.h"
 #include "EditorHarness.h"
-#include "MessageBoxReporter.h"
+#include "app/MessageBoxReporter.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 

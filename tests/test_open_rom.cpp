@@ -13,7 +13,7 @@
 #endif
 
 #include "EditorHarness.h"
-#include "ListBox.h"
+#include "widgets/ListBox.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 

@@ -4,7 +4,7 @@
 #include <cerrno>
 #include <memory>
 
-#include "RomNameTable.h"
+#include "rom/RomNameTable.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 

@@ -6,13 +6,13 @@
 
 #include <sstream>
 
-#include "Companion.h"
+#include "cli/Companion.h"
 #include "EditorHarness.h"
-#include "ImageFile.h"
-#include "ListBox.h"
+#include "writes/ImageFile.h"
+#include "widgets/ListBox.h"
 #include "StateFolder.h"
 #include "SyntheticRom.h"
-#include "WriteJournal.h"
+#include "writes/WriteJournal.h"
 #include "TestFiles.h"
 
 namespace {

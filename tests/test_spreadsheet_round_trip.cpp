@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "CompanionRun.h"
-#include "NumberEntries.h"
+#include "editing/NumberEntries.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 

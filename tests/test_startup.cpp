@@ -9,11 +9,11 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ControlTable.h"
+#include "app/ControlTable.h"
 #include "EditorHarness.h"
-#include "ListBox.h"
+#include "widgets/ListBox.h"
 #include "TestFiles.h"
-#include "frmAbout.h"
+#include "app/frmAbout.h"
 
 namespace {
 

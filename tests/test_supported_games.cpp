@@ -1,6 +1,6 @@
 #include <QTest>
 
-#include "SupportedGames.h"
+#include "rom/SupportedGames.h"
 
 class SupportedGamesTest : public QObject {
     Q_OBJECT

@@ -16,14 +16,14 @@
 
 #include "EditorHarness.h"
 #include "GuiDoubles.h"
-#include "MessageBoxReporter.h"
+#include "app/MessageBoxReporter.h"
 #include "ModalDriver.h"
 #include "NativeWindows.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
-#include "WindowsDesktop.h"
-#include "frmAbout.h"
-#include "frmMain.h"
+#include "widgets/windows/WindowsDesktop.h"
+#include "app/frmAbout.h"
+#include "app/frmMain.h"
 
 namespace {
 

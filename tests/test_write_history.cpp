@@ -12,7 +12,7 @@
 #include "StateFolder.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
-#include "WriteHistory.h"
+#include "writes/WriteHistory.h"
 
 // Every write is kept in the user's history with its old and new bytes; undo takes any of
 // them back, judged by the bytes the image holds now.

@@ -18,17 +18,17 @@
 #include <sys/wait.h>
 #endif
 
-#include "CreatureCatalog.h"
-#include "CreatureCsv.h"
-#include "CreatureRows.h"
-#include "ImageEdit.h"
-#include "ImageFile.h"
-#include "NumberEntries.h"
-#include "RawFile.h"
-#include "SaveCreature.h"
+#include "editing/CreatureCatalog.h"
+#include "editing/CreatureCsv.h"
+#include "editing/CreatureRows.h"
+#include "editing/ImageEdit.h"
+#include "writes/ImageFile.h"
+#include "editing/NumberEntries.h"
+#include "files/RawFile.h"
+#include "editing/SaveCreature.h"
 #include "SyntheticRom.h"
-#include "WriteHistory.h"
-#include "frmMain.h"
+#include "writes/WriteHistory.h"
+#include "app/frmMain.h"
 
 namespace {
 

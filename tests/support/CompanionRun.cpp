@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "Companion.h"
+#include "cli/Companion.h"
 
 CompanionRun RunCompanionHere(const QStringList& arguments, std::ostream& out)
 {

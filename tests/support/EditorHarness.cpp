@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ListBox.h"
+#include "widgets/ListBox.h"
 
 EditorHarness::EditorHarness()
 {

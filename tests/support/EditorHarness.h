@@ -4,10 +4,10 @@
 
 #include <memory>
 
-#include "ControlTable.h"
+#include "app/ControlTable.h"
 #include "GuiDoubles.h"
-#include "MessageBoxReporter.h"
-#include "frmMain.h"
+#include "app/MessageBoxReporter.h"
+#include "app/frmMain.h"
 
 class QListWidget;
 class QPushButton;

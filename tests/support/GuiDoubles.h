@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "DesktopLauncher.h"
-#include "ModalUi.h"
+#include "widgets/DesktopLauncher.h"
+#include "widgets/ModalUi.h"
 
 struct ShownMessage {
     QString text;

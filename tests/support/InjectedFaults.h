@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "FileFaults.h"
+#include "files/FileFaults.h"
 
 // Makes the nth step of one kind fail with an errno value, or sends the process a signal
 // there (Signal(SIGTERM); kKill for SIGKILL), for as long as it lives.

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "FailureReporter.h"
+#include "files/FailureReporter.h"
 
 // Records the byte helpers' reported failures for as long as it lives.
 class RecordingReporter final : public FailureReporter, private ScopedInstall<FailureReporter> {

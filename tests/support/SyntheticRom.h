@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "SupportedGames.h"
+#include "rom/SupportedGames.h"
 
 inline constexpr qsizetype kSixteenMiB = 16 * 1024 * 1024;
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "FileSystem.h"
-#include "FileWithLimit.h"
-#include "ImageLock.h"
+#include "files/FileSystem.h"
+#include "files/FileWithLimit.h"
+#include "files/ImageLock.h"
 #include "RecordBytes.h"
-#include "ReplacementFile.h"
+#include "files/ReplacementFile.h"
 
 // One file per place an image was written at (named by a hash of its real path), each a run
 // of records: mark, payload length, payload, CRC-32 of what came before, and the record's whole

@@ -6,7 +6,7 @@
 #include <QUrl>
 
 #ifdef _WIN32
-#include "WindowsDesktop.h"
+#include "widgets/windows/WindowsDesktop.h"
 #endif
 
 namespace {

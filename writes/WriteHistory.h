@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "FileProblem.h"
-#include "RawFile.h"
+#include "files/FileProblem.h"
+#include "files/RawFile.h"
 #include "WriteJournal.h"
 
 // The history of completed writes, kept in the user's own state folder, never beside the

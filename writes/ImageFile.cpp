@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <random>
 
-#include "FileSystem.h"
-#include "FileWithLimit.h"
-#include "HiddenName.h"
-#include "SignalDeferral.h"
-#include "SupportedGames.h"
+#include "files/FileSystem.h"
+#include "files/FileWithLimit.h"
+#include "files/HiddenName.h"
+#include "files/SignalDeferral.h"
+#include "rom/SupportedGames.h"
 #include "WriteJournal.h"
 
 // The protocol of a write in place, and of finding one that did not finish:

@@ -3,7 +3,7 @@
 #include <array>
 #include <random>
 
-#include "HiddenName.h"
+#include "files/HiddenName.h"
 #include "RecordBytes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "RawFile.h"
-#include "SupportedGames.h"
+#include "files/RawFile.h"
+#include "rom/SupportedGames.h"
 
 // The rollback journal of a write in place: for every number entry the write changes, its
 // place, the bytes it held and the bytes it is given. It is made durable before the first byte

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "Installed.h"
+#include "files/Installed.h"
 
 // Starts other programs for the user without waiting for them: the plain-text viewer
 // for the Read Me and the browser for a web address. Behind one interface so that

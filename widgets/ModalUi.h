@@ -3,7 +3,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "Installed.h"
+#include "files/Installed.h"
 
 class QWidget;
 

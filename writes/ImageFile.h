@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "FileProblem.h"
-#include "ImageLock.h"
-#include "RawFile.h"
+#include "files/FileProblem.h"
+#include "files/ImageLock.h"
+#include "files/RawFile.h"
 
 struct JournalEntry;
 struct JournalRecord;
