@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "CommandRuns.h"
+
 namespace {
 
 // Edit distance.
@@ -26,17 +28,39 @@ std::size_t Distance(const std::string& a, const std::string& b)
 
 const std::vector<CompanionCommand>& CompanionCommands()
 {
+    using Kind = CommandOption::Kind;
+    const CommandPositional image{"ROM", &CommandArguments::romPath, "The .gba image", "the .gba image"};
+    const CommandPositional creature{"CREATURE", &CommandArguments::second,
+                                     "The creature: its number in hexadecimal, 001 to 19B, or its name", "the creature"};
+    const CommandOption copy{Kind::Output, "Write into a copy of the image; the original stays"};
+    const CommandOption dryRun{Kind::DryRun, "Print the entries that would change and write nothing"};
+    const CommandOption force{Kind::Force, "Write even if the name table does not look like names"};
     static const std::vector<CompanionCommand> commands = {
-        {"info", "ROM", "Game code, title, size, and whether the tables look as expected"},
-        {"list", "ROM", "Every creature with its two numbers (- for none)"},
-        {"export", "ROM [-o CSV]", "All creatures as CSV: number,name,list2,list3"},
-        {"import", "ROM CSV [--dry-run] [-o COPY]", "Check a CSV completely, then write only the numbers that differ"},
-        {"get", "ROM CREATURE", "One creature's two numbers"},
-        {"set", "ROM CREATURE [--list2 N] [--list3 N]", "Change one creature's numbers"},
-        {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table"},
-        {"order", "ROM [--dry-run] [-o COPY]", "Bring the game's regional order table in step with the ????? numbers"},
-        {"history", "ROM", "The image's recorded writes, newest first, and whether each can be undone"},
-        {"undo", "ROM [N] [--dry-run] [-o COPY]", "Take back the newest write not yet undone, or write N and every later one"},
+        {"info", "ROM", "Game code, title, size, and whether the tables look as expected", {image}, {}, RunInfo},
+        {"list", "ROM", "Every creature with its two numbers (- for none)", {image}, {}, RunList},
+        {"export", "ROM [-o CSV]", "All creatures as CSV: number,name,list2,list3", {image},
+         {{Kind::Output, "Write the CSV to FILE instead of standard output"}, {Kind::Extras, nullptr}}, RunExport},
+        {"import", "ROM CSV [--dry-run] [-o COPY]", "Check a CSV completely, then write only the numbers that differ",
+         {image, {"CSV", &CommandArguments::second, "The CSV file to apply", "the CSV file"}},
+         {{Kind::DryRun, "Print the changes and write nothing"}, copy, force,
+          {Kind::Quiet, "Leave out warnings that are no problems (names that differ)"}},
+         RunImport},
+        {"get", "ROM CREATURE", "One creature's two numbers", {image, creature}, {}, RunGet},
+        {"set", "ROM CREATURE [--list2 N] [--list3 N] [-o COPY]", "Change one creature's numbers", {image, creature},
+         {{Kind::List2, "New National/Regional number, 0 to 900, or - for none"},
+          {Kind::List3, "New ????? number, 0 to 900, or - for none"}, copy, force},
+         RunSet},
+        {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table", {image}, {},
+         RunCheck},
+        {"order", "ROM [--dry-run] [-o COPY]", "Bring the game's regional order table in step with the ????? numbers",
+         {image}, {dryRun, copy, force}, RunOrder},
+        {"history", "ROM", "The image's recorded writes, newest first, and whether each can be undone", {image}, {},
+         RunHistory},
+        {"undo", "ROM [N] [--dry-run] [-o COPY]", "Take back the newest write not yet undone, or write N and every later one",
+         {image,
+          {"N", &CommandArguments::second, "The write to take back, with every later one (history numbers them)",
+           "the write's number", false}},
+         {dryRun, copy}, RunUndo},
     };
     return commands;
 }

@@ -1,14 +1,49 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
-// The companion's commands, once: the parser, the help, the suggestions for a misspelt command
-// and the short usage all take them from here; the manual page lists them in this order.
+#include "CompanionOutput.h"
+
+// What a command line gives a command, by what each value is.
+struct CommandArguments {
+    std::string romPath;
+    std::string second;      // the CSV, the creature or undo's number, as typed
+    std::string outputPath;  // -o
+    std::optional<std::string> list2;
+    std::optional<std::string> list3;
+    bool dryRun = false;
+    bool force = false;
+    bool quiet = false;
+    std::vector<std::string> extras;  // words past the arguments, where a command lets them through
+};
+
+// A word of the command line in its place: the image, or the command's second argument.
+struct CommandPositional {
+    const char* name;  // as the usage shows it
+    std::string CommandArguments::*value;
+    const char* help;
+    const char* missing;  // what a command line without it is told to give: "the .gba image"
+    bool required = true;
+};
+
+struct CommandOption {
+    enum class Kind { Output, DryRun, Force, Quiet, List2, List3, Extras };
+    Kind kind;
+    const char* help;  // Extras: none
+};
+
+// The companion's commands, once, a row each: the parser, the help, the suggestions for a
+// misspelt command, the short usage and the dispatch all take them from here; the manual page
+// lists them in this order.
 struct CompanionCommand {
     const char* name;
     const char* arguments;  // as the usage shows them
     const char* summary;
+    std::vector<CommandPositional> positionals;
+    std::vector<CommandOption> options;
+    int (*run)(CompanionOutput& output, const CommandArguments& arguments);  // the exit status
 };
 const std::vector<CompanionCommand>& CompanionCommands();
 

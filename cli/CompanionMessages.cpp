@@ -261,7 +261,8 @@ bool TellOpened(CompanionOutput& output, const std::string& romPath, const Comma
         return false;
     case OpenRefusal::WriteProtected:
         output.Error(romPath, "cannot write: " + DescribeFileProblem(image.problem)
-                                  + " (the file or its disk is write-protected); nothing written");
+                                  + " (the file or its disk is write-protected); nothing written (write into a copy "
+                                    "instead: -o COPY)");
         return false;
     case OpenRefusal::Unreadable:
         output.Error(romPath, "cannot read: " + DescribeFileProblem(image.problem));
@@ -351,29 +352,64 @@ void TellLookup(CompanionOutput& output, const std::string& key, const CreatureC
                               + "); give the number of the one you mean");
 }
 
+bool TellWriteStart(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
+                    const std::string& rightOrder)
+{
+    if (outcome.status == WriteOutcome::Status::OutputIsInput) {
+        // A write command's one input besides the image is a CSV.
+        const std::string input = outcome.input == request.romPath ? "image" : "CSV";
+        output.Error(request.outputPath, "is the " + input + " itself; the copy must go to another file (nothing written)");
+        return false;
+    }
+    if (!TellOpened(output, request.romPath, outcome.image, request.InPlace(), rightOrder))
+        return false;
+    if (!TellWriteDoubt(output, request.romPath, outcome.image.catalog, outcome.status == WriteOutcome::Status::Doubtful,
+                        outcome.forced))
+        return false;
+    if (request.dryRun && outcome.namesDoubted)
+        WarnIfDoubtful(output, request.romPath, outcome.image);
+    return true;
+}
+
+bool TellWriteFailed(CompanionOutput& output, const WriteOutcome& outcome)
+{
+    if (outcome.status != WriteOutcome::Status::WriteFailed)
+        return false;
+    output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
+    return true;
+}
+
+void TellChanges(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
+                 const std::vector<PlannedChange>& changes, bool countLine, const std::string& recorded)
+{
+    PrintChanges(output, outcome.image.catalog.names, changes);
+    if (outcome.status == WriteOutcome::Status::DryRun) {
+        output.out << changes.size() << " entries would change; nothing written (dry run)\n";
+        return;
+    }
+    if (!changes.empty() || request.ToCopy())
+        output.written.push_back(outcome.target);
+    if (countLine)
+        output.out << changes.size() << " entries changed in " << Printable(outcome.target) << recorded << '\n';
+    TellNotRecorded(output, outcome.target, outcome.notRecorded);
+}
+
 void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,
                 const std::string& rightOrder)
 {
-    using Status = ImportOutcome::Status;
-    if (outcome.status == Status::OutputIsInput) {
-        output.Error(request.outputPath, "is the input " + outcome.input + "; the copy must go to another file (nothing written)");
+    using Refusal = ImportOutcome::Refusal;
+    if (!TellWriteStart(output, request, outcome, rightOrder))
         return;
-    }
-    const bool inPlace = request.outputPath.empty() && !request.dryRun;
-    if (!TellOpened(output, request.romPath, outcome.image, inPlace, rightOrder))
-        return;
-    if (!TellWriteDoubt(output, request.romPath, outcome.image.catalog, outcome.status == Status::Doubtful, outcome.forced))
-        return;
-    if (request.dryRun)
-        WarnIfDoubtful(output, request.romPath, outcome.image);
-    if (outcome.status == Status::TablesUnreadable) {
+    switch (outcome.refusal) {
+    case Refusal::TablesUnreadable:
         output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
         return;
-    }
-    if (outcome.status == Status::CsvRefused) {
+    case Refusal::CsvRefused:
         if (outcome.csvIsImageOf)
             output.Error(request.csvPath, "this looks like a ROM image of " + std::string(outcome.csvIsImageOf->title)
-                                              + ", not a CSV file; " + rightOrder);
+                                              + ", not a CSV file; the CSV goes second (" + kProgram + " export "
+                                              + Printable(request.romPath) + " -o numbers.csv writes one): " + kProgram
+                                              + " import " + Printable(request.romPath) + " numbers.csv");
         else
             output.Error(request.csvPath, "cannot read: "
                                               + (outcome.csvProblem.kind == FileProblem::Kind::TooLarge
@@ -382,6 +418,9 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
                                                      : DescribeFileProblem(outcome.csvProblem))
                                               + "; nothing written");
         return;
+    case Refusal::None:
+    case Refusal::CsvProblems:
+        break;
     }
 
     const ImportPlan& plan = outcome.plan;
@@ -401,79 +440,60 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
         output.Error(request.csvPath + ":" + std::to_string(error.line), error.text);
     if (plan.unlistedErrors > 0)
         output.err << kProgram << ": " << plan.unlistedErrors << " more problem(s) in " << csv << " not listed\n";
-    if (outcome.status == Status::CsvProblems) {
+    if (outcome.refusal == Refusal::CsvProblems) {
         output.err << kProgram << ": " << plan.errors.size() + static_cast<std::size_t>(plan.unlistedErrors)
                    << " problem(s) in " << csv << "; nothing written\n";
         return;
     }
-    const std::vector<std::string>& names = outcome.image.catalog.names;
-    if (outcome.status == Status::WriteFailed) {
-        output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
+    if (TellWriteFailed(output, outcome))
         return;
-    }
-    const bool written = outcome.status == Status::Written;
+    const bool written = outcome.status == WriteOutcome::Status::Written;
     WarnIfUnusual(output, outcome.target, "list2", outcome.list2After, written);
     WarnIfUnusual(output, outcome.target, "list3", outcome.list3After, written);
-    if (!written) {
-        PrintChanges(output, names, plan.changes);
-        output.out << plan.changes.size() << " entries would change; nothing written (dry run)\n";
-        TellOrderAfter(output, request.romPath, outcome.orderDisagreements, false);
-        return;
-    }
-    if (!plan.changes.empty() || !request.outputPath.empty()) {
-        output.written.push_back(outcome.target);
-        PrintChanges(output, names, plan.changes);
-    }
-    output.out << plan.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
-    TellNotRecorded(output, outcome.target, outcome.notRecorded);
-    TellOrderAfter(output, outcome.target, outcome.orderDisagreements, true);
+    TellChanges(output, request, outcome, plan.changes, true);
+    TellOrderAfter(output, written ? outcome.target : request.romPath, outcome.orderDisagreements, written);
 }
 
 void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcome& outcome, const std::string& rightOrder)
 {
-    using Status = SetOutcome::Status;
-    switch (outcome.status) {
-    case Status::NothingAsked:
+    using Refusal = SetOutcome::Refusal;
+    switch (outcome.refusal) {
+    case Refusal::NothingAsked:
         output.Error(kProgram, "set needs --list2, --list3 or both");
         return;
-    case Status::EmptyValue:
+    case Refusal::EmptyValue:
         // An empty value is most often an unset shell variable, not a wish for "none".
         output.Error(kProgram, "--" + TableName(outcome.table) + " is empty: give a number from 0 to 900, or - for none");
         return;
     default:
         break;
     }
-    if (!TellOpened(output, request.romPath, outcome.image, true, rightOrder))
+    if (!TellWriteStart(output, request, outcome, rightOrder))
         return;
     const CreatureCatalog& catalog = outcome.image.catalog;
-    if (!TellWriteDoubt(output, request.romPath, catalog, outcome.status == Status::Doubtful, outcome.forced))
-        return;
-    switch (outcome.status) {
-    case Status::NoSuchCreature:
-    case Status::SeveralCreatures:
+    switch (outcome.refusal) {
+    case Refusal::NoSuchCreature:
+    case Refusal::SeveralCreatures:
         TellLookup(output, request.creature, catalog, outcome.named);
         return;
-    case Status::CannotReadCreature:
+    case Refusal::CannotReadCreature:
         output.Error(request.romPath, "cannot read creature " + ItemNumberText(outcome.creature) + ": "
                                           + DescribeFileProblem(outcome.problem));
         return;
-    case Status::BadValue:
+    case Refusal::BadValue:
         output.Error(outcome.value, TableName(outcome.table) + " must be a number from 0 to 900, or - for none");
-        return;
-    case Status::Unchanged:
-        output.out << ItemNumberText(outcome.creature) << " "
-                   << Printable(catalog.names[static_cast<std::size_t>(outcome.creature)]) << ": unchanged\n";
-        return;
-    case Status::WriteFailed:
-        output.Error(request.romPath, CannotWrite(outcome.problem, request.romPath));
         return;
     default:
         break;
     }
-    output.written.push_back(request.romPath);
-    PrintChanges(output, catalog.names, outcome.changes);
-    TellNotRecorded(output, request.romPath, outcome.notRecorded);
-    TellOrderAfter(output, request.romPath, outcome.orderDisagreements, true);
+    if (TellWriteFailed(output, outcome))
+        return;
+    if (outcome.changes.empty())
+        output.out << ItemNumberText(outcome.creature) << " "
+                   << Printable(catalog.names[static_cast<std::size_t>(outcome.creature)]) << ": unchanged\n";
+    // In place, the changes say it all; a copy is named.
+    TellChanges(output, request, outcome, outcome.changes, request.ToCopy());
+    TellOrderAfter(output, outcome.target, outcome.orderDisagreements, true);
 }
 
 void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
@@ -509,28 +529,21 @@ void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int dis
                << (one ? "it" : "them") << " in step\n";
 }
 
-void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome)
+void TellOrder(CompanionOutput& output, const WriteRequest& request, const OrderOutcome& outcome, const std::string& rightOrder)
 {
-    using Status = OrderOutcome::Status;
-    if (outcome.status == Status::OutputIsInput) {
-        output.Error(request.outputPath, "is the image itself; the copy must go to another file (nothing written)");
-        return;
-    }
-    const bool inPlace = request.outputPath.empty() && !request.dryRun;
-    if (!TellOpened(output, request.romPath, outcome.image, inPlace, std::string("give the .gba image: ") + kProgram + " order ROM"))
+    using Refusal = OrderOutcome::Refusal;
+    if (!TellWriteStart(output, request, outcome, rightOrder))
         return;
     const CreatureCatalog& catalog = outcome.image.catalog;
-    if (!TellWriteDoubt(output, request.romPath, catalog, outcome.status == Status::Doubtful, outcome.forced))
-        return;
-    switch (outcome.status) {
-    case Status::TablesUnreadable:
+    switch (outcome.refusal) {
+    case Refusal::TablesUnreadable:
         output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
         return;
-    case Status::NotFound:
+    case Refusal::NotFound:
         output.Error(request.romPath, "the regional order table could not be found (its entries are not national "
                                       "numbers, each once); nothing written");
         return;
-    case Status::Refused: {
+    case Refusal::Refused: {
         std::string why;
         if (!outcome.check.repeated.empty())
             why += "creatures share a ????? number (" + CreaturesText(catalog, outcome.check.repeated) + ")";
@@ -541,19 +554,9 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
                                             "creature of the regional list its own ????? number from 1 to 411)");
         return;
     }
-    case Status::WriteFailed:
-        output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
-        return;
-    default:
+    case Refusal::None:
         break;
     }
-    PrintChanges(output, catalog.names, outcome.changes);
-    if (outcome.status == Status::DryRun) {
-        output.out << outcome.changes.size() << " entries would change; nothing written (dry run)\n";
-        return;
-    }
-    if (!outcome.changes.empty() || !request.outputPath.empty())
-        output.written.push_back(outcome.target);
-    output.out << outcome.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
-    TellNotRecorded(output, outcome.target, outcome.notRecorded);
+    if (!TellWriteFailed(output, outcome))
+        TellChanges(output, request, outcome, outcome.changes, true);
 }

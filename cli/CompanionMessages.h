@@ -10,6 +10,7 @@
 #include "editing/CreatureSet.h"
 #include "editing/NumberCheck.h"
 #include "editing/OrderTable.h"
+#include "editing/WriteCommand.h"
 
 // The companion's wording of the verdicts that editing/ returns, in one place, as the window's
 // messages are in WindowMessages.
@@ -43,7 +44,7 @@ void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const 
                      const OrderCheck& check);
 // After an edit of ????? numbers: how many places of the order table disagree now, if any.
 void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written);
-void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome);
+void TellOrder(CompanionOutput& output, const WriteRequest& request, const OrderOutcome& outcome, const std::string& rightOrder);
 
 // Why the history cannot be used: its folder, and what is wrong with it.
 std::string HistoryProblemText(const FileProblem& problem, const std::string& folder);
@@ -52,6 +53,17 @@ void TellNotRecorded(CompanionOutput& output, const std::string& target, const F
 
 // Who a creature key names when it is not one.
 void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named);
+
+// The stages every command that writes shares, worded once. First -o onto an input, what opening
+// found and the names' doubt: false when the command ends there.
+bool TellWriteStart(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
+                    const std::string& rightOrder);
+// A write that failed: told, true.
+bool TellWriteFailed(CompanionOutput& output, const WriteOutcome& outcome);
+// The changes, then what came of them: what a dry run would change, or (countLine) how many
+// entries changed in the target, with recorded after; a record that could not be kept.
+void TellChanges(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
+                 const std::vector<PlannedChange>& changes, bool countLine, const std::string& recorded = {});
 
 // The import's and set's outcomes, worded; the exit status is the caller's.
 void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,

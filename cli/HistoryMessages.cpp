@@ -104,15 +104,10 @@ void TellHistory(CompanionOutput& output, const std::string& romPath, const Hist
 
 void TellUndo(CompanionOutput& output, const UndoRequest& request, const UndoOutcome& outcome, const std::string& rightOrder)
 {
-    using Status = UndoOutcome::Status;
-    if (outcome.status == Status::OutputIsInput) {
-        output.Error(request.outputPath, "is the image itself; the copy must go to another file (nothing written)");
+    using Refusal = UndoOutcome::Refusal;
+    if (!TellWriteStart(output, request, outcome, rightOrder))
         return;
-    }
-    const bool inPlace = request.outputPath.empty() && !request.dryRun;
-    if (!TellOpened(output, request.romPath, outcome.image, inPlace, rightOrder))
-        return;
-    if (outcome.status == Status::HistoryUnreadable) {
+    if (outcome.refusal == Refusal::HistoryUnreadable) {
         output.Error(request.romPath,
                      "cannot read its history: " + HistoryProblemText(outcome.use.problem, outcome.use.folder) + "; nothing written");
         return;
@@ -120,51 +115,44 @@ void TellUndo(CompanionOutput& output, const UndoRequest& request, const UndoOut
     WarnAboutUse(output, outcome.use);
     const std::vector<std::string>& names = outcome.image.catalog.names;
     const std::string number = std::to_string(request.number);
-    switch (outcome.status) {
-    case Status::NothingRecorded:
+    switch (outcome.refusal) {
+    case Refusal::NothingRecorded:
         output.Error(request.romPath, "no write of this image is recorded (the history is kept in "
                                           + Printable(outcome.use.folder) + "); nothing to undo");
         return;
-    case Status::NothingToUndo:
+    case Refusal::NothingToUndo:
         output.Error(request.romPath, std::string("every recorded write of this image is undone already; ") + kProgram
                                           + " history " + Printable(request.romPath) + " lists them, and " + kProgram
                                           + " undo " + Printable(request.romPath) + " N takes back write N, an undo too");
         return;
-    case Status::NoSuchWrite:
+    case Refusal::NoSuchWrite:
         output.Error(number, "there is no write " + number + " in the history of " + Printable(request.romPath)
                                  + " (it keeps writes " + std::to_string(outcome.oldestKept) + " to "
                                  + std::to_string(outcome.newest) + "); nothing written");
         return;
-    case Status::ChangedSince:
+    case Refusal::ChangedSince:
         output.Error(request.romPath, "write " + std::to_string(outcome.blocking.number) + " ("
                                           + LocalTime(outcome.blocking.time) + ", " + WhatDidIt(outcome.blocking)
                                           + ") cannot be taken back: its entries were changed since by another program, or by a write "
                                             "the history does not keep: "
                                           + PlacesText(names, outcome.changed) + "; nothing written");
         return;
-    case Status::WriteFailed:
-        output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
-        return;
     default:
         break;
     }
+    if (TellWriteFailed(output, outcome))
+        return;
     std::ostream& out = output.out;
     for (const HistoryRecord& record : outcome.undone)
         out << "taking back write " << record.number << " (" << LocalTime(record.time) << ", " << WhatDidIt(record) << ")\n";
-    if (outcome.status == Status::AlreadyBefore) {
+    if (outcome.refusal == Refusal::AlreadyBefore) {
         out << Printable(request.romPath) << " already holds what it held before write " << outcome.number
             << "; nothing to change\n";
         return;
     }
-    PrintChanges(output, names, outcome.changes);
-    if (outcome.status == Status::DryRun) {
-        out << outcome.changes.size() << " entries would change; nothing written (dry run)\n";
-        return;
-    }
-    output.written.push_back(outcome.target);
-    out << outcome.changes.size() << " entries changed in " << Printable(outcome.target);
-    if (outcome.recordedAs > 0)
-        out << "; recorded as write " << outcome.recordedAs << ", which undo " << outcome.recordedAs << " takes back";
-    out << '\n';
-    TellNotRecorded(output, outcome.target, outcome.notRecorded);
+    const std::string recorded = outcome.recordedAs > 0 ? "; recorded as write " + std::to_string(outcome.recordedAs)
+                                                               + ", which undo " + std::to_string(outcome.recordedAs)
+                                                               + " takes back"
+                                                         : std::string();
+    TellChanges(output, request, outcome, outcome.changes, true, recorded);
 }

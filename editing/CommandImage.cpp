@@ -77,17 +77,3 @@ const SupportedGame* ImageGameAt(const std::string& path)
     const RawFile file(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
     return file.IsOpen() ? GameOfHead(HeadOf(file)) : nullptr;
 }
-
-WriteOpening OpenImageToWrite(const std::string& romPath, bool toCopy, bool dryRun, bool force, CommandImage& image,
-                              bool& forced)
-{
-    const bool inPlace = !toCopy && !dryRun;
-    image = OpenImageForCommand(romPath, inPlace ? ImageFile::Use::Edit : ImageFile::Use::Read);
-    if (!image.Loaded())
-        return WriteOpening::ImageRefused;
-    const bool doubtful = image.verdict == CommandImage::Verdict::Doubtful;
-    if (doubtful && !dryRun && !force)
-        return WriteOpening::Doubtful;
-    forced = doubtful && !dryRun;
-    return WriteOpening::Ready;
-}

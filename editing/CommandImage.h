@@ -43,13 +43,6 @@ struct CommandImage {
 };
 CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use);
 
-// Opening for a command that writes: in place to edit (the lock held from reading the numbers
-// to the end of the write), into a copy or for a dry run only to read. Where the names do not
-// look like names, a write goes on only when forced (then forced is set).
-enum class WriteOpening { Ready, ImageRefused, Doubtful };
-WriteOpening OpenImageToWrite(const std::string& romPath, bool toCopy, bool dryRun, bool force, CommandImage& image,
-                              bool& forced);
-
 // The first bytes of a file, to tell what it is when it is not what was asked for.
 std::string HeadOf(const RawFile& file);
 

@@ -18,10 +18,7 @@ bool ReadCsv(const std::string& csvPath, ImportOutcome& outcome, std::string& te
     if (!problem || problem.kind == FileProblem::Kind::TooLarge)
         outcome.csvIsImageOf = GameOfHead(text);
     outcome.csvProblem = problem;
-    if (!outcome.csvIsImageOf && !problem)
-        return true;
-    outcome.status = ImportOutcome::Status::CsvRefused;
-    return false;
+    return !outcome.csvIsImageOf && !problem;
 }
 
 } // namespace
@@ -29,64 +26,35 @@ bool ReadCsv(const std::string& csvPath, ImportOutcome& outcome, std::string& te
 ImportOutcome ImportCreatures(const ImportRequest& request)
 {
     ImportOutcome outcome;
-    const bool toCopy = !request.outputPath.empty();
-    for (const std::string* input : {&request.romPath, &request.csvPath})
-        if (toCopy && NameTheSameFile(*input, request.outputPath)) {
-            outcome.status = ImportOutcome::Status::OutputIsInput;
-            outcome.input = *input;
-            return outcome;
-        }
-    switch (OpenImageToWrite(request.romPath, toCopy, request.dryRun, request.force, outcome.image, outcome.forced)) {
-    case WriteOpening::Ready:
-        break;
-    case WriteOpening::ImageRefused:
-        outcome.status = ImportOutcome::Status::ImageRefused;
-        return outcome;
-    case WriteOpening::Doubtful:
-        outcome.status = ImportOutcome::Status::Doubtful;
-        return outcome;
-    }
-    ImageFile& image = *outcome.image.image;
-    const CreatureCatalog& catalog = outcome.image.catalog;
-    CreatureRows rows = ReadCreatureRows(image.File(), catalog);
-    if (rows.problem) {
-        outcome.status = ImportOutcome::Status::TablesUnreadable;
-        outcome.problem = rows.problem;
-        return outcome;
-    }
+    const auto refuse = [&](ImportOutcome::Refusal refusal) {
+        outcome.refusal = refusal;
+        return WritePlan{true, {}};
+    };
+    const auto plan = [&](const CommandImage& opened, WriteCause&) {
+        const RawFile& image = opened.image->File();
+        const CreatureCatalog& catalog = opened.catalog;
+        CreatureRows rows = ReadCreatureRows(image, catalog);
+        if ((outcome.problem = rows.problem))
+            return refuse(ImportOutcome::Refusal::TablesUnreadable);
+        std::string text;
+        if (!ReadCsv(request.csvPath, outcome, text))
+            return refuse(ImportOutcome::Refusal::CsvRefused);
+        outcome.plan = PlanCreatureImport(ParseCreatureCsv(text), rows.rows);
+        outcome.namesDiffering = static_cast<int>(outcome.plan.warnings.size()) + outcome.plan.unlistedWarnings;
+        if (!outcome.plan.errors.empty())
+            return refuse(ImportOutcome::Refusal::CsvProblems);
 
-    std::string text;
-    if (!ReadCsv(request.csvPath, outcome, text))
-        return outcome;
-    const ParsedCsv csv = ParseCreatureCsv(text);
-    outcome.plan = PlanCreatureImport(csv, rows.rows);
-    outcome.namesDiffering = static_cast<int>(outcome.plan.warnings.size()) + outcome.plan.unlistedWarnings;
-    if (!outcome.plan.errors.empty()) {
-        outcome.status = ImportOutcome::Status::CsvProblems;
-        return outcome;
-    }
-
-    const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.plan.changes);
-    outcome.list2After = CheckNumberTable(after, NumberTable::List2);
-    outcome.list3After = CheckNumberTable(after, NumberTable::List3);
-    for (const PlannedChange& change : outcome.plan.changes)
-        if (change.table == NumberTable::List3) {
-            outcome.orderDisagreements = OrderDisagreementsWith(image.File(), *catalog.table.game, after);
-            break;
-        }
-    outcome.target = toCopy ? request.outputPath : request.romPath;
-    if (request.dryRun) {
-        outcome.status = ImportOutcome::Status::DryRun;
-        return outcome;
-    }
-    if (outcome.plan.changes.empty() && !toCopy)
-        return outcome;
-    const SupportedGame& game = *catalog.table.game;
-    const WriteResult written = toCopy
-                                    ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.plan.changes, request.cause)
-                                    : WritePlannedChanges(image, game, outcome.plan.changes, request.cause);
-    if ((outcome.problem = written.problem))
-        outcome.status = ImportOutcome::Status::WriteFailed;
-    outcome.notRecorded = written.notRecorded;
+        const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.plan.changes);
+        outcome.list2After = CheckNumberTable(after, NumberTable::List2);
+        outcome.list3After = CheckNumberTable(after, NumberTable::List3);
+        const SupportedGame& game = *catalog.table.game;
+        for (const PlannedChange& change : outcome.plan.changes)
+            if (change.table == NumberTable::List3) {
+                outcome.orderDisagreements = OrderDisagreementsWith(image, game, after);
+                break;
+            }
+        return WritePlan{false, PatchesOf(game, outcome.plan.changes)};
+    };
+    RunWriteCommand(request, {plan, {request.csvPath}}, outcome);
     return outcome;
 }

@@ -2,7 +2,7 @@
 
 #include "CreatureCsv.h"
 #include "OrderTable.h"
-#include "SaveCreature.h"
+#include "NumberCheck.h"
 
 CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& key)
 {
@@ -17,79 +17,59 @@ CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& k
 
 SetOutcome SetCreatureNumbers(const SetRequest& request)
 {
+    using Refusal = SetOutcome::Refusal;
     SetOutcome outcome;
+    const auto refuse = [&](Refusal refusal) {
+        outcome.refusal = refusal;
+        return WritePlan{true, {}};
+    };
     const auto given = [&](NumberTable table) -> const std::optional<std::string>& {
         return table == NumberTable::List2 ? request.list2 : request.list3;
     };
     if (!request.list2 && !request.list3) {
-        outcome.status = SetOutcome::Status::NothingAsked;
+        refuse(Refusal::NothingAsked);
+        outcome.status = SetOutcome::Status::PlanRefused;
         return outcome;
     }
     for (const NumberTable table : {NumberTable::List2, NumberTable::List3})
         if (given(table) && given(table)->find_first_not_of(" \t") == std::string::npos) {
-            outcome.status = SetOutcome::Status::EmptyValue;
+            refuse(Refusal::EmptyValue);
+            outcome.status = SetOutcome::Status::PlanRefused;
             outcome.table = table;
             return outcome;
         }
 
-    outcome.image = OpenImageForCommand(request.romPath, ImageFile::Use::Edit);
-    if (!outcome.image.Loaded()) {
-        outcome.status = SetOutcome::Status::ImageRefused;
-        return outcome;
-    }
-    if (outcome.image.verdict == CommandImage::Verdict::Doubtful && !request.force) {
-        outcome.status = SetOutcome::Status::Doubtful;
-        return outcome;
-    }
-    outcome.forced = outcome.image.verdict == CommandImage::Verdict::Doubtful;
-    const CreatureCatalog& catalog = outcome.image.catalog;
-    const CreatureLookup found = FindCreature(catalog, request.creature);
-    if ((outcome.creature = found.index) < 0) {
-        outcome.status = found.named.empty() ? SetOutcome::Status::NoSuchCreature : SetOutcome::Status::SeveralCreatures;
-        outcome.named = found.named;
-        return outcome;
-    }
-    const SupportedGame& game = *catalog.table.game;
-    const CreatureNumbers stored = ReadCreatureNumbers(outcome.image.image->File(), game, outcome.creature);
-    for (const FileProblem* problem : {&stored.list2.problem, &stored.list3.problem})
-        if (*problem) {
-            outcome.status = SetOutcome::Status::CannotReadCreature;
-            outcome.problem = *problem;
-            return outcome;
+    const auto plan = [&](const CommandImage& opened, WriteCause&) {
+        const CreatureCatalog& catalog = opened.catalog;
+        const CreatureLookup found = FindCreature(catalog, request.creature);
+        if ((outcome.creature = found.index) < 0) {
+            outcome.named = found.named;
+            return refuse(found.named.empty() ? Refusal::NoSuchCreature : Refusal::SeveralCreatures);
         }
-
-    CreatureSave save{outcome.creature, {}, {}, stored.list2.value, stored.list3.value};
-    for (const NumberTable table : {NumberTable::List2, NumberTable::List3}) {
-        if (!given(table))
-            continue;
-        const std::uint16_t storedValue = table == NumberTable::List2 ? stored.list2.value : stored.list3.value;
-        const auto value = *given(table) == "-" ? std::optional<std::uint16_t>(kNoNumber) : ParseNumberCell(*given(table), storedValue);
-        if (!value) {
-            outcome.status = SetOutcome::Status::BadValue;
-            outcome.table = table;
-            outcome.value = *given(table);
-            return outcome;
+        const RawFile& image = opened.image->File();
+        const SupportedGame& game = *catalog.table.game;
+        const CreatureNumbers stored = ReadCreatureNumbers(image, game, outcome.creature);
+        for (const FileProblem* problem : {&stored.list2.problem, &stored.list3.problem})
+            if ((outcome.problem = *problem))
+                return refuse(Refusal::CannotReadCreature);
+        for (const NumberTable table : {NumberTable::List2, NumberTable::List3}) {
+            if (!given(table))
+                continue;
+            const std::uint16_t storedValue = table == NumberTable::List2 ? stored.list2.value : stored.list3.value;
+            const auto value = *given(table) == "-" ? std::optional<std::uint16_t>(kNoNumber) : ParseNumberCell(*given(table), storedValue);
+            if (!value) {
+                outcome.table = table;
+                outcome.value = *given(table);
+                return refuse(Refusal::BadValue);
+            }
+            if (*value != storedValue)
+                outcome.changes.push_back({outcome.creature, table, storedValue, *value});
         }
-        if (*value != storedValue)
-            (table == NumberTable::List2 ? save.list2 : save.list3) = *value;
-    }
-    if (!save.list2 && !save.list3) {
-        outcome.status = SetOutcome::Status::Unchanged;
-        return outcome;
-    }
-    // As the window's Save writes, under the lock taken for this command.
-    const SaveOutcome saved = SaveCreatureNumbersInto(*outcome.image.image, game, save, request.cause);
-    outcome.changes = saved.changes;
-    outcome.notRecorded = saved.notRecorded;
-    if (saved.status != SaveOutcome::Status::Saved) {
-        outcome.status = SetOutcome::Status::WriteFailed;
-        outcome.problem = saved.problem;
-        return outcome;
-    }
-    if (save.list3) {
-        const CreatureRows now = ReadCreatureRows(outcome.image.image->File(), catalog);
-        if (!now.problem)
-            outcome.orderDisagreements = OrderDisagreementsWith(outcome.image.image->File(), game, now.rows);
-    }
+        if (!outcome.changes.empty() && outcome.changes.back().table == NumberTable::List3)
+            if (const CreatureRows rows = ReadCreatureRows(image, catalog); !rows.problem)
+                outcome.orderDisagreements = OrderDisagreementsWith(image, game, WithChanges(rows.rows, outcome.changes));
+        return WritePlan{false, PatchesOf(game, outcome.changes)};
+    };
+    RunWriteCommand(request, {plan, {}}, outcome);
     return outcome;
 }

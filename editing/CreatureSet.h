@@ -6,43 +6,32 @@
 
 #include "CommandImage.h"
 #include "ImageEdit.h"
+#include "WriteCommand.h"
 
-// The companion's set: one creature's numbers, given as typed, written in place as the window's
-// Save writes them.
-struct SetRequest {
-    std::string romPath;
+// The companion's set: one creature's numbers, given as typed, written in place or into a copy.
+struct SetRequest : WriteRequest {
     std::string creature;  // its hexadecimal number or a name only it has
     std::optional<std::string> list2;  // a number from 0 to 900, or - for none
     std::optional<std::string> list3;
-    bool force = false;  // write even where the names do not look like names
-    WriteCause cause;
 };
 
-struct SetOutcome {
-    enum class Status {
-        Written,
-        Unchanged,         // the creature already holds those numbers
-        NothingAsked,      // neither list given
-        EmptyValue,        // a value that is empty or blank (table): most often an unset variable
-        ImageRefused,      // see image: refused, a text file, unsupported, cut, unreadable
-        Doubtful,          // the names do not look like names, and no force
-        NoSuchCreature,    // no creature has that number or name
-        SeveralCreatures,  // several have that name: see named
-        BadValue,          // not a number from 0 to 900 nor - (table, value)
+struct SetOutcome : WriteOutcome {
+    enum class Refusal {
+        None,
+        NothingAsked,        // neither list given: nothing opened
+        EmptyValue,          // a value that is empty or blank (table): most often an unset variable
+        NoSuchCreature,      // no creature has that number or name
+        SeveralCreatures,    // several have that name: see named
+        BadValue,            // not a number from 0 to 900 nor - (table, value)
         CannotReadCreature,  // its entries could not be read: see problem
-        WriteFailed,       // see problem; nothing written
     };
-    Status status = Status::Written;
-    CommandImage image;
+    Refusal refusal = Refusal::None;  // PlanRefused: why
     NumberTable table = NumberTable::List2;
     std::string value;
     std::vector<int> named;
     int creature = -1;
-    std::vector<PlannedChange> changes;
-    FileProblem problem;
-    FileProblem notRecorded;  // Written, but not in the history (why)
-    bool forced = false;  // written although the names look wrong
-    // Where the ????? number changed: places of the regional order table that disagree now
+    std::vector<PlannedChange> changes;  // Written: none when the creature already held those numbers
+    // Where the ????? number changes: places of the regional order table that disagree afterwards
     // (-1: not changed, or the table does not look like one).
     int orderDisagreements = -1;
 };

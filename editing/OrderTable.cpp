@@ -61,54 +61,29 @@ std::vector<PlannedChange> OrderChanges(const OrderCheck& check)
     return changes;
 }
 
-OrderOutcome BringOrderInStep(const OrderRequest& request)
+OrderOutcome BringOrderInStep(const WriteRequest& request)
 {
     OrderOutcome outcome;
-    const bool toCopy = !request.outputPath.empty();
-    if (toCopy && NameTheSameFile(request.romPath, request.outputPath)) {
-        outcome.status = OrderOutcome::Status::OutputIsInput;
-        return outcome;
-    }
-    switch (OpenImageToWrite(request.romPath, toCopy, request.dryRun, request.force, outcome.image, outcome.forced)) {
-    case WriteOpening::Ready:
-        break;
-    case WriteOpening::ImageRefused:
-        outcome.status = OrderOutcome::Status::ImageRefused;
-        return outcome;
-    case WriteOpening::Doubtful:
-        outcome.status = OrderOutcome::Status::Doubtful;
-        return outcome;
-    }
-    ImageFile& image = *outcome.image.image;
-    const SupportedGame& game = *outcome.image.catalog.table.game;
-    const CreatureRows rows = ReadCreatureRows(image.File(), outcome.image.catalog);
-    const OrderTable table = ReadOrderTable(image.File(), game);
-    if ((outcome.problem = rows.problem ? rows.problem : table.problem)) {
-        outcome.status = OrderOutcome::Status::TablesUnreadable;
-        return outcome;
-    }
-    outcome.check = CheckOrderTable(rows.rows, table);
-    if (!outcome.check.found) {
-        outcome.status = OrderOutcome::Status::NotFound;
-        return outcome;
-    }
-    if (!outcome.check.repeated.empty() || !outcome.check.outside.empty()) {
-        outcome.status = OrderOutcome::Status::Refused;
-        return outcome;
-    }
-    outcome.changes = OrderChanges(outcome.check);
-    outcome.target = toCopy ? request.outputPath : request.romPath;
-    if (request.dryRun) {
-        outcome.status = OrderOutcome::Status::DryRun;
-        return outcome;
-    }
-    if (outcome.changes.empty() && !toCopy)
-        return outcome;
-    const WriteResult written = toCopy ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.changes, request.cause)
-                                       : WritePlannedChanges(image, game, outcome.changes, request.cause);
-    if ((outcome.problem = written.problem))
-        outcome.status = OrderOutcome::Status::WriteFailed;
-    outcome.notRecorded = written.notRecorded;
+    const auto refuse = [&](OrderOutcome::Refusal refusal) {
+        outcome.refusal = refusal;
+        return WritePlan{true, {}};
+    };
+    const auto plan = [&](const CommandImage& opened, WriteCause&) {
+        const RawFile& image = opened.image->File();
+        const SupportedGame& game = *opened.catalog.table.game;
+        const CreatureRows rows = ReadCreatureRows(image, opened.catalog);
+        const OrderTable table = ReadOrderTable(image, game);
+        if ((outcome.problem = rows.problem ? rows.problem : table.problem))
+            return refuse(OrderOutcome::Refusal::TablesUnreadable);
+        outcome.check = CheckOrderTable(rows.rows, table);
+        if (!outcome.check.found)
+            return refuse(OrderOutcome::Refusal::NotFound);
+        if (!outcome.check.repeated.empty() || !outcome.check.outside.empty())
+            return refuse(OrderOutcome::Refusal::Refused);
+        outcome.changes = OrderChanges(outcome.check);
+        return WritePlan{false, PatchesOf(game, outcome.changes)};
+    };
+    RunWriteCommand(request, {plan, {}}, outcome);
     return outcome;
 }
 

@@ -7,6 +7,7 @@
 #include "CommandImage.h"
 #include "CreatureRows.h"
 #include "ImageEdit.h"
+#include "WriteCommand.h"
 
 // The game's regional order table, 411 entries right after the National/Regional list: entry
 // h - 1 holds the national number of the creature whose ????? number is h. The game builds its
@@ -39,37 +40,20 @@ OrderCheck CheckOrderTable(const std::vector<CreatureRow>& rows, const OrderTabl
 // The entries that bring the table in step with the lists, as changes (table Order, index h - 1).
 std::vector<PlannedChange> OrderChanges(const OrderCheck& check);
 
-// The companion's order: the entries that disagree rewritten, only those, in place or into a copy.
-struct OrderRequest {
-    std::string romPath;
-    std::string outputPath;  // empty: in place
-    bool dryRun = false;
-    bool force = false;
-    WriteCause cause;
-};
-
-struct OrderOutcome {
-    enum class Status {
-        Written,           // see changes (none: already in step; a copy is made all the same)
-        DryRun,
-        OutputIsInput,
-        ImageRefused,      // see image
-        Doubtful,          // the names do not look like names, and no force
+// The companion's order: the entries that disagree rewritten, only those, in place or into a
+// copy (none: already in step; a copy is made all the same).
+struct OrderOutcome : WriteOutcome {
+    enum class Refusal {
+        None,
         TablesUnreadable,  // see problem
         NotFound,          // the order table does not look like one: nothing judged
         Refused,           // ????? numbers repeat or lie past 411: see check
-        WriteFailed,       // see problem; nothing written
     };
-    Status status = Status::Written;
-    CommandImage image;
+    Refusal refusal = Refusal::None;  // PlanRefused: why
     OrderCheck check;
     std::vector<PlannedChange> changes;
-    std::string target;
-    FileProblem problem;
-    FileProblem notRecorded;  // Written, but not in the history (why)
-    bool forced = false;
 };
-OrderOutcome BringOrderInStep(const OrderRequest& request);
+OrderOutcome BringOrderInStep(const WriteRequest& request);
 
 // How many places of the order table disagree with rows (the lists as they are, or will be after
 // an edit of ????? numbers), or -1 where the table does not look like one.

@@ -10,6 +10,29 @@ bool ChangedSinceShown(const EntryRead& stored, const std::optional<std::uint16_
     return shown && !stored.problem && stored.value != *shown;
 }
 
+// The creature's entries, written into the image opened to edit and checked.
+SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save,
+                                    const WriteCause& cause)
+{
+    SaveOutcome outcome;
+    outcome.stored = ReadCreatureNumbers(image.File(), game, save.creatureIndex);
+    if (ChangedSinceShown(outcome.stored.list2, save.shownList2) || ChangedSinceShown(outcome.stored.list3, save.shownList3)) {
+        outcome.status = SaveOutcome::Status::ChangedElsewhere;
+        return outcome;
+    }
+    std::vector<PlannedChange> changes;
+    if (save.list2)
+        changes.push_back({save.creatureIndex, NumberTable::List2, outcome.stored.list2.value, *save.list2});
+    if (save.list3)
+        changes.push_back({save.creatureIndex, NumberTable::List3, outcome.stored.list3.value, *save.list3});
+    outcome.changes = changes;
+    const WriteResult written = WritePlannedChanges(image, game, changes, cause);
+    if ((outcome.problem = written.problem))
+        outcome.status = SaveOutcome::Status::WriteFailed;
+    outcome.notRecorded = written.notRecorded;
+    return outcome;
+}
+
 } // namespace
 
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,
@@ -49,24 +72,3 @@ SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame&
     return written;
 }
 
-SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save,
-                                    const WriteCause& cause)
-{
-    SaveOutcome outcome;
-    outcome.stored = ReadCreatureNumbers(image.File(), game, save.creatureIndex);
-    if (ChangedSinceShown(outcome.stored.list2, save.shownList2) || ChangedSinceShown(outcome.stored.list3, save.shownList3)) {
-        outcome.status = SaveOutcome::Status::ChangedElsewhere;
-        return outcome;
-    }
-    std::vector<PlannedChange> changes;
-    if (save.list2)
-        changes.push_back({save.creatureIndex, NumberTable::List2, outcome.stored.list2.value, *save.list2});
-    if (save.list3)
-        changes.push_back({save.creatureIndex, NumberTable::List3, outcome.stored.list3.value, *save.list3});
-    outcome.changes = changes;
-    const WriteResult written = WritePlannedChanges(image, game, changes, cause);
-    if ((outcome.problem = written.problem))
-        outcome.status = SaveOutcome::Status::WriteFailed;
-    outcome.notRecorded = written.notRecorded;
-    return outcome;
-}

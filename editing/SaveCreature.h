@@ -47,6 +47,3 @@ struct SaveOutcome {
 
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,
                                 const WriteCause& cause);
-// The same into an image the caller has opened to edit and checked: the companion's set.
-SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save,
-                                    const WriteCause& cause);

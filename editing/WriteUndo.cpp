@@ -108,8 +108,10 @@ std::map<HistoryRecord::WriteId, int> TakenBack(const std::vector<HistoryRecord>
     return takenBy;
 }
 
-// The image's records of its own release, oldest first, and what the folder held besides.
-std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandImage& image, HistoryUse& use, int& oldestKept)
+// The image's records of its own release, oldest first, and what the folder held besides; last:
+// the number of its newest record of any release.
+std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandImage& image, HistoryUse& use, int& oldestKept,
+                                     int& last)
 {
     const RawFile& file = image.image->File();
     FileFacts facts;
@@ -117,6 +119,7 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     const ImageHistory history = ReadImageHistory(ResolvedPath(romPath), file.Identity(), facts.born);
     use = {history.folder, history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner, 0};
     oldestKept = history.dropped + 1;
+    last = history.dropped + static_cast<int>(history.records.size());
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;
     for (const HistoryRecord& record : history.records) {
@@ -129,6 +132,19 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     return records;
 }
 
+// The number a write's record will take: after the image's own, in place; a copy is a new file,
+// whose history holds only the records kept at its place, if a file was written there before.
+int NumberOfNextRecord(const WriteRequest& request, int lastOfImage)
+{
+    if (!request.ToCopy())
+        return lastOfImage + 1;
+    FileIdentity existing;
+    if (IdentityOfPath(request.outputPath, existing))
+        return 1;
+    const ImageHistory there = ReadImageHistory(ResolvedPath(request.outputPath), FileIdentity{}, -1);
+    return there.dropped + static_cast<int>(there.records.size()) + 1;
+}
+
 } // namespace
 
 HistoryOutcome ShowWriteHistory(const std::string& romPath)
@@ -139,7 +155,8 @@ HistoryOutcome ShowWriteHistory(const std::string& romPath)
         outcome.status = HistoryOutcome::Status::ImageRefused;
         return outcome;
     }
-    const std::vector<HistoryRecord> records = RecordsOf(romPath, outcome.image, outcome.use, outcome.oldestKept);
+    int last = 0;
+    const std::vector<HistoryRecord> records = RecordsOf(romPath, outcome.image, outcome.use, outcome.oldestKept, last);
     const SupportedGame& game = *outcome.image.catalog.table.game;
     TableBytes tables;
     if (outcome.use.problem || (outcome.use.problem = tables.Read(outcome.image.image->File(), game))) {
@@ -164,103 +181,75 @@ HistoryOutcome ShowWriteHistory(const std::string& romPath)
 
 UndoOutcome UndoWrites(const UndoRequest& request)
 {
-    using Status = UndoOutcome::Status;
+    using Refusal = UndoOutcome::Refusal;
     UndoOutcome outcome;
-    const bool toCopy = !request.outputPath.empty();
-    if (toCopy && NameTheSameFile(request.romPath, request.outputPath)) {
-        outcome.status = Status::OutputIsInput;
-        return outcome;
-    }
-    // Bound to the bytes it puts back, an undo needs no trust in the names: never forced.
-    bool forced = false;
-    if (OpenImageToWrite(request.romPath, toCopy, request.dryRun, true, outcome.image, forced) != WriteOpening::Ready) {
-        outcome.status = Status::ImageRefused;
-        return outcome;
-    }
-    const std::vector<HistoryRecord> records = RecordsOf(request.romPath, outcome.image, outcome.use, outcome.oldestKept);
-    const SupportedGame& game = *outcome.image.catalog.table.game;
-    const RawFile& file = outcome.image.image->File();
-    TableBytes tables;
-    if (outcome.use.problem || (outcome.use.problem = tables.Read(file, game))) {
-        outcome.status = Status::HistoryUnreadable;
-        return outcome;
-    }
-    if (records.empty()) {
-        outcome.status = Status::NothingRecorded;
-        return outcome;
-    }
-    outcome.newest = records.back().number;
+    const auto refuse = [&](Refusal refusal) {
+        outcome.refusal = refusal;
+        return WritePlan{true, {}};
+    };
+    int nextNumber = 0;
+    const auto plan = [&](const CommandImage& opened, WriteCause& cause) {
+        int last = 0;
+        const std::vector<HistoryRecord> records = RecordsOf(request.romPath, opened, outcome.use, outcome.oldestKept, last);
+        const SupportedGame& game = *opened.catalog.table.game;
+        TableBytes tables;
+        if (outcome.use.problem || (outcome.use.problem = tables.Read(opened.image->File(), game)))
+            return refuse(Refusal::HistoryUnreadable);
+        if (records.empty())
+            return refuse(Refusal::NothingRecorded);
+        outcome.newest = records.back().number;
 
-    // Without a number: the newest write that no undo took back and that the image does not hold undone.
-    const auto takenBy = TakenBack(records);
-    std::size_t from = records.size();
-    for (std::size_t i = records.size(); i-- > 0;) {
-        const bool wanted = request.number ? records[i].number == request.number
-                                           : records[i].kind == HistoryRecord::Kind::Write
-                                                 && takenBy.find(records[i].write.writeId) == takenBy.end()
-                                                 && StateOf(game, records[i], tables, nullptr) != RecordedWrite::State::Undone;
-        if (wanted) {
-            from = i;
-            break;
-        }
-    }
-    if (from == records.size()) {
-        outcome.status = request.number ? Status::NoSuchWrite : Status::NothingToUndo;
-        return outcome;
-    }
-    outcome.number = records[from].number;
-    TableBytes undone = tables;
-    UndoPlan plan = PlanUndo(game, records, from, undone);
-    if (plan.blocking >= 0) {
-        outcome.status = Status::ChangedSince;
-        outcome.blocking = records[static_cast<std::size_t>(plan.blocking)];
-        outcome.changed = std::move(plan.changed);
-        return outcome;
-    }
-    outcome.undone = std::move(plan.undone);
-
-    // Only the places whose bytes differ once every write is taken back.
-    std::map<std::pair<NumberTable, int>, std::int64_t> places;
-    for (std::size_t i = from; i < records.size(); ++i)
-        for (const JournalEntry& entry : records[i].write.entries)
-            if (tables.At(entry.offset) != undone.At(entry.offset)) {
-                const EntryPlace place = EntryAt(game, entry.offset).value_or(EntryPlace{});
-                places[{place.table, place.index}] = entry.offset;
+        // Without a number: the newest write that no undo took back and that the image does not hold undone.
+        const auto takenBy = TakenBack(records);
+        std::size_t from = records.size();
+        for (std::size_t i = records.size(); i-- > 0;) {
+            const bool wanted = request.number ? records[i].number == request.number
+                                               : records[i].kind == HistoryRecord::Kind::Write
+                                                     && takenBy.find(records[i].write.writeId) == takenBy.end()
+                                                     && StateOf(game, records[i], tables, nullptr) != RecordedWrite::State::Undone;
+            if (wanted) {
+                from = i;
+                break;
             }
-    std::vector<BytePatch> patches;
-    for (const auto& [place, offset] : places) {
-        const EntryBytes was = tables.At(offset);
-        const EntryBytes becomes = undone.At(offset);
-        outcome.changes.push_back({place.second, place.first, DecodeNumberEntry(was.data()), DecodeNumberEntry(becomes.data())});
-        patches.push_back({offset, {becomes.begin(), becomes.end()}});
-    }
-    outcome.target = toCopy ? request.outputPath : request.romPath;
-    if (patches.empty()) {
-        outcome.status = Status::AlreadyBefore;
-        return outcome;
-    }
-    if (request.dryRun) {
-        outcome.status = Status::DryRun;
-        return outcome;
-    }
-    WriteCause cause = request.cause;
-    cause.command += " " + std::to_string(outcome.number);
-    for (const HistoryRecord& record : outcome.undone)
-        cause.undoes.push_back(record.write.writeId);
-    const WriteResult written = toCopy ? WritePatchesToCopy(*outcome.image.image, request.outputPath, patches, cause)
-                                       : WritePatches(*outcome.image.image, patches, cause);
-    if ((outcome.problem = written.problem))
-        outcome.status = Status::WriteFailed;
-    outcome.notRecorded = written.notRecorded;
-    if (!written.problem && !written.notRecorded) {
-        // Its number, as history shows it.
-        const std::string target = toCopy ? request.outputPath : request.romPath;
-        const RawFile now(target, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
-        FileFacts facts;
-        now.Facts(facts);
-        for (const HistoryRecord& record : ReadImageHistory(ResolvedPath(target), now.Identity(), facts.born).records)
-            if (record.write.writeId == written.id)
-                outcome.recordedAs = record.number;
-    }
+        }
+        if (from == records.size())
+            return refuse(request.number ? Refusal::NoSuchWrite : Refusal::NothingToUndo);
+        outcome.number = records[from].number;
+        TableBytes undone = tables;
+        UndoPlan undo = PlanUndo(game, records, from, undone);
+        if (undo.blocking >= 0) {
+            outcome.blocking = records[static_cast<std::size_t>(undo.blocking)];
+            outcome.changed = std::move(undo.changed);
+            return refuse(Refusal::ChangedSince);
+        }
+        outcome.undone = std::move(undo.undone);
+
+        // Only the places whose bytes differ once every write is taken back.
+        std::map<std::pair<NumberTable, int>, std::int64_t> places;
+        for (std::size_t i = from; i < records.size(); ++i)
+            for (const JournalEntry& entry : records[i].write.entries)
+                if (tables.At(entry.offset) != undone.At(entry.offset)) {
+                    const EntryPlace place = EntryAt(game, entry.offset).value_or(EntryPlace{});
+                    places[{place.table, place.index}] = entry.offset;
+                }
+        WritePlan write;
+        for (const auto& [place, offset] : places) {
+            const EntryBytes was = tables.At(offset);
+            const EntryBytes becomes = undone.At(offset);
+            outcome.changes.push_back({place.second, place.first, DecodeNumberEntry(was.data()), DecodeNumberEntry(becomes.data())});
+            write.patches.push_back({offset, {becomes.begin(), becomes.end()}});
+        }
+        if (write.patches.empty())
+            return refuse(Refusal::AlreadyBefore);
+        cause.command += " " + std::to_string(outcome.number);
+        for (const HistoryRecord& record : outcome.undone)
+            cause.undoes.push_back(record.write.writeId);
+        if (!request.dryRun)
+            nextNumber = NumberOfNextRecord(request, last);
+        return write;
+    };
+    RunWriteCommand(request, {plan, {}, false}, outcome);
+    if (outcome.status == UndoOutcome::Status::Written && !outcome.notRecorded)
+        outcome.recordedAs = nextNumber;
     return outcome;
 }

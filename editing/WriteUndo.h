@@ -7,6 +7,7 @@
 #include "CommandImage.h"
 #include "ImageEdit.h"
 #include "NumberEntries.h"
+#include "WriteCommand.h"
 #include "writes/WriteHistory.h"
 
 // The history of an image's writes as the companion shows it, and undo: both judged by the
@@ -55,30 +56,22 @@ struct HistoryOutcome {
 };
 HistoryOutcome ShowWriteHistory(const std::string& romPath);
 
-struct UndoRequest {
-    std::string romPath;
-    int number = 0;          // the write to take back with every later one; 0: the newest not yet undone
-    std::string outputPath;  // empty: in place
-    bool dryRun = false;
-    WriteCause cause;        // its command gets the number taken back
+// Its cause gets the number taken back, and the writes it takes back.
+struct UndoRequest : WriteRequest {
+    int number = 0;  // the write to take back with every later one; 0: the newest not yet undone
 };
 
-struct UndoOutcome {
-    enum class Status {
-        Written,            // see changes; recorded as an undo
-        DryRun,
-        OutputIsInput,
-        ImageRefused,       // see image
+struct UndoOutcome : WriteOutcome {
+    enum class Refusal {
+        None,
         HistoryUnreadable,  // see use.problem
         NothingRecorded,    // no write of this image in the history
         NothingToUndo,      // every recorded write is undone
         NoSuchWrite,        // number is not in the history (see oldestKept, newest)
         ChangedSince,       // blocking's places were changed since: see changed; nothing written
         AlreadyBefore,      // the image already holds the bytes from before the write: nothing to do
-        WriteFailed,        // see problem; nothing written
     };
-    Status status = Status::Written;
-    CommandImage image;
+    Refusal refusal = Refusal::None;     // PlanRefused: why
     HistoryUse use;
     int number = 0;                      // the write taken back, with every later one
     int oldestKept = 1;
@@ -87,9 +80,6 @@ struct UndoOutcome {
     HistoryRecord blocking;              // ChangedSince
     std::vector<WrittenPlace> changed;   // ChangedSince: where blocking's bytes are gone
     std::vector<PlannedChange> changes;  // what the undo writes (creature, or ????? - 1 for the order table)
-    std::string target;
-    FileProblem problem;
-    FileProblem notRecorded;             // Written, but not in the history (why)
-    int recordedAs = 0;                  // Written: the undo's own number in the history
+    int recordedAs = 0;                  // Written and recorded: the undo's own number in the history
 };
 UndoOutcome UndoWrites(const UndoRequest& request);

@@ -188,14 +188,21 @@ void CompanionTest::setAndGetOneCreature()
     const std::pair<QStringList, QString> refusals[] = {
         {{"set", romPath_, "0A0", "--list2", "901"}, "901: error: list2 must be a number from 0 to 900, or - for none\n"},
         {{"set", romPath_, "19C", "--list2", "1"},
-         "19C: error: no creature has this number or name (numbers are hexadecimal, 001 to 19B)\n"},
-        {{"set", romPath_, "001"}, "zindle-zodad: error: set needs --list2, --list3 or both\n"}};
+         "19C: error: no creature has this number or name (numbers are hexadecimal, 001 to 19B)\n"}};
     for (const auto& [bad, message] : refusals) {
         const CompanionRun refused = RunCompanionHere(bad);
         QCOMPARE(refused.status, 1);
         QCOMPARE(refused.err, message);
     }
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+
+    // Into a copy, as the other commands that write: the image stays.
+    const QString copyPath = Path(QStringLiteral("copy.gba"));
+    const CompanionRun copy = RunCompanionHere({"set", romPath_, "0A0", "--list2", "7", "-o", copyPath});
+    QCOMPARE(copy.status, 0);
+    QCOMPARE(copy.out, QStringLiteral("0A0 MonGd: list2 12 -> 7\n1 entries changed in %1\n").arg(copyPath));
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+    VERIFY_SAME_BYTES(WithEntry(expected, List2EntryOffset(game, 159), 7), ReadWholeFile(copyPath));
 }
 
 void CompanionTest::listAndCheckReport()
@@ -432,11 +439,30 @@ void CompanionTest::commonMistakesNameTheFix_data()
     QTest::newRow("export to a file without -o") << QStringList{"export", "ROM", "numbers.csv"} << good << 2
                                                  << "to write it into \"numbers.csv\", give that with -o: zindle-zodad "
                                                     "export ROM -o numbers.csv";
-    QTest::newRow("import with the files swapped") << QStringList{"import", "CSV", "ROM"} << good << 1
+    QTest::newRow("import with the files swapped") << QStringList{"import", "CSV", "ROM"} << good << 2
                                                    << "CSV: error: this looks like a text or CSV file, not a ROM image; the "
                                                       "arguments seem swapped; the image comes first: zindle-zodad import ROM CSV";
     QTest::newRow("an image as the CSV") << QStringList{"import", "ROM", "ROM"} << good << 1
-                                         << "ROM: error: this looks like a ROM image of Tavrel Ruby (English), not a CSV file";
+                                         << "ROM: error: this looks like a ROM image of Tavrel Ruby (English), not a CSV "
+                                            "file; the CSV goes second (zindle-zodad export ROM -o numbers.csv writes "
+                                            "one): zindle-zodad import ROM numbers.csv\n";
+    QTest::newRow("a text in the image's place, no image after it")
+        << QStringList{"import", "CSV", "CSV"} << good << 1
+        << "CSV: error: this looks like a text or CSV file, not a ROM image; give the .gba image: zindle-zodad import ROM\n";
+    QTest::newRow("-o onto the image") << QStringList{"import", "ROM", "CSV", "-o", "ROM"} << good << 1
+                                       << "ROM: error: is the image itself; the copy must go to another file (nothing written)\n";
+    QTest::newRow("-o onto the CSV") << QStringList{"import", "ROM", "CSV", "-o", "CSV"} << good << 1
+                                     << "CSV: error: is the CSV itself; the copy must go to another file (nothing written)\n";
+    QTest::newRow("info without an image") << QStringList{"info"} << good << 2
+                                           << "zindle-zodad: error: give the .gba image: zindle-zodad info ROM\n";
+    QTest::newRow("import without a CSV") << QStringList{"import", "ROM"} << good << 2
+                                          << "zindle-zodad: error: give the CSV file: zindle-zodad import ROM CSV "
+                                             "[--dry-run] [-o COPY]\n";
+    QTest::newRow("an option the command does not have")
+        << QStringList{"list", "ROM", "--frob"} << good << 2
+        << "zindle-zodad: error: The following argument was not expected: --frob (zindle-zodad list --help tells more)\n";
+    QTest::newRow("set with neither number") << QStringList{"set", "ROM", "001"} << good << 2
+                                             << "zindle-zodad: error: set needs --list2, --list3 or both\n";
     QTest::newRow("a CSV to list") << QStringList{"list", "CSV"} << good << 1
                                    << "CSV: error: this looks like a text or CSV file, not a ROM image; give the .gba image: "
                                       "zindle-zodad list ROM";

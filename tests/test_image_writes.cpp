@@ -428,7 +428,7 @@ void ImageWritesTest::journalThatCannotBeUndoneBlocksEdits()
         const CompanionRun set = RunCompanionHere({"set", romPath_, "001", "--list2", "7"});
         QCOMPARE(set.status, 1);
         QVERIFY2(set.err.contains(QStringLiteral("%1: error: an interrupted write left its journal %2").arg(romPath_, journal))
-                     && set.err.endsWith(QStringLiteral("nothing written\n")),
+                     && set.err.endsWith(QStringLiteral("nothing written (write into a copy instead: -o COPY)\n")),
                  qPrintable(set.err));
         VERIFY_SAME_BYTES(halfWritten, ReadWholeFile(romPath_));
         VERIFY_SAME_BYTES(valid, ReadWholeFile(journal));
@@ -574,8 +574,14 @@ void ImageWritesTest::editsNeedLocksAndWritePermission()
     const CompanionRun protectedFile = RunCompanionHere({"set", romPath_, "001", "--list2", "7"});
     QCOMPARE(protectedFile.status, 1);
     QVERIFY2(protectedFile.err.contains(QStringLiteral("%1: error: cannot write: Permission denied (the file or its disk is "
-                                                       "write-protected); nothing written").arg(romPath_)),
+                                                       "write-protected); nothing written (write into a copy "
+                                                       "instead: -o COPY)").arg(romPath_)),
              qPrintable(protectedFile.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    // As offered.
+    const QString copyPath = Path(QStringLiteral("copy.gba"));
+    QCOMPARE(RunCompanionHere({"set", romPath_, "001", "--list2", "7", "-o", copyPath}).status, 0);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(copyPath));
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 }
 
@@ -763,9 +769,11 @@ void ImageWritesTest::outputNeverOverwritesAnInput_data()
     QTest::newRow("export over the image") << QStringList{"export", "ROM", "-o", "ROM"} << "is the image itself";
     QTest::newRow("export over a link to it") << QStringList{"export", "ROM", "-o", "DIR/link.gba"} << "is the image itself";
     QTest::newRow("export over a hard link") << QStringList{"export", "ROM", "-o", "DIR/hard.gba"} << "is the image itself";
-    QTest::newRow("import over the CSV") << QStringList{"import", "ROM", "CSV", "-o", "CSV"} << "is the input";
+    QTest::newRow("import over the CSV") << QStringList{"import", "ROM", "CSV", "-o", "CSV"} << "is the CSV itself";
     QTest::newRow("import over a link to the image")
-        << QStringList{"import", "ROM", "CSV", "-o", "DIR/link.gba"} << "is the input";
+        << QStringList{"import", "ROM", "CSV", "-o", "DIR/link.gba"} << "is the image itself";
+    QTest::newRow("set over a hard link to the image")
+        << QStringList{"set", "ROM", "001", "--list2", "7", "-o", "DIR/hard.gba"} << "is the image itself";
 }
 
 void ImageWritesTest::outputNeverOverwritesAnInput()

@@ -131,7 +131,7 @@ def main():
         refusals = [
             ("export over the image", ["export", "DIR/rubis ü.gba", "-o", "DIR/rubis ü.gba"], "is the image itself"),
             ("import over the CSV", ["import", "DIR/rubis ü.gba", "DIR/numéros Ω.csv", "-o", "DIR/numéros Ω.csv"],
-             "is the input"),
+             "is the CSV itself"),
             ("a folder as the CSV", ["import", "DIR/rubis ü.gba", "DIR/un dossier"], "not a regular file"),
             ("a device as the image", ["info", "NUL"], "not a regular file"),
             ("a CSV past the limit", ["import", "DIR/rubis ü.gba", "DIR/énorme.csv"], "larger than 4 MiB"),

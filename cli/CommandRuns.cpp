@@ -1,0 +1,278 @@
+#include "CommandRuns.h"
+
+#include "CompanionMessages.h"
+#include "HistoryMessages.h"
+#include "Printable.h"
+#include "editing/CreatureImport.h"
+#include "editing/CreatureSet.h"
+#include "editing/OrderTable.h"
+#include "editing/WriteUndo.h"
+#include "text/CreatureName.h"
+
+namespace {
+
+// How a command that takes an image is typed.
+std::string ImageFirst(const std::string& command)
+{
+    return std::string("give the .gba image: ") + kProgram + " " + command + " ROM";
+}
+
+std::string Swapped(const std::string& rightOrder)
+{
+    return std::string("the arguments seem swapped; the image comes first: ") + kProgram + " " + rightOrder;
+}
+
+// A file that is an image where the command wants something else, and no image in the image's
+// place: the two were given in the wrong order. For a command line refused before the image is opened.
+bool GivenSwapped(const std::string& romPath, const std::string& other)
+{
+    return !ImageGameAt(romPath) && ImageGameAt(other);
+}
+
+// The same, told by the image's one opening: its place holds no image, and the other file is one.
+// Told, true.
+bool TellIfSwapped(CompanionOutput& output, const std::string& romPath, const CommandImage& opened,
+                   const std::string& other, const std::string& rightOrder)
+{
+    using Verdict = CommandImage::Verdict;
+    const bool noImage = opened.verdict == Verdict::TextNotImage || opened.verdict == Verdict::Unsupported
+                      || opened.verdict == Verdict::CannotRead
+                      || (opened.verdict == Verdict::Refused && opened.refusal == OpenRefusal::Unreadable);
+    if (!noImage || !ImageGameAt(other))
+        return false;
+    if (opened.verdict == Verdict::TextNotImage)
+        TellOpened(output, romPath, opened, false, Swapped(rightOrder));
+    else
+        output.Error(romPath, Swapped(rightOrder));
+    return true;
+}
+
+// The request's part that every command that writes has; cause: what the history tells it did.
+WriteRequest WriteRequestOf(const CommandArguments& arguments, const std::string& cause)
+{
+    return {arguments.romPath, arguments.outputPath, arguments.dryRun, arguments.force, {kProgram, cause, {}}};
+}
+
+std::optional<std::vector<CreatureRow>> ReadRows(CompanionOutput& output, const std::string& command, const std::string& romPath)
+{
+    const CreatureTable table = ReadCreatureTable(romPath);
+    if (!TellOpened(output, romPath, table.image, false, ImageFirst(command)))
+        return std::nullopt;
+    WarnIfDoubtful(output, romPath, table.image);
+    if (table.problem) {
+        output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
+        return std::nullopt;
+    }
+    return table.rows;
+}
+
+// What export was given as a second file: meant with -o, unless the two were swapped. An image
+// is never offered as the CSV's place.
+std::string ExportFix(const std::string& romPath, const std::string& extra)
+{
+    const std::string program = kProgram;
+    if (GivenSwapped(romPath, extra))
+        return Swapped("export " + Printable(extra) + " -o " + Printable(romPath));
+    if (ImageGameAt(extra))
+        return "export takes one image and writes its CSV to standard output, or with -o into a file that is not an "
+               "image: "
+             + program + " export " + Printable(romPath) + " -o numbers.csv";
+    return "export takes one file, the image, and writes the CSV to standard output; to write it into \""
+         + Printable(extra) + "\", give that with -o: " + program + " export " + Printable(romPath) + " -o "
+         + Printable(extra);
+}
+
+} // namespace
+
+int RunInfo(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const std::string& romPath = arguments.romPath;
+    const CommandImage image = OpenImageForCommand(romPath, ImageFile::Use::Read);
+    // Told, but an unsupported or cut image is still described below.
+    TellOpened(output, romPath, image, false, ImageFirst("info"));
+    const RomNameTable& table = image.catalog.table;
+    if (image.verdict == CommandImage::Verdict::TextNotImage || image.refusal != OpenRefusal::None
+        || table.status == RomNameTable::Status::CannotRead)
+        return kFailed;
+    std::ostream& out = output.out;
+    out << "file:      " << Printable(romPath) << '\n'
+        << "size:      " << table.fileSize << " bytes\n"
+        << "game code: " << PrintableCode(table.gameCode) << '\n'
+        << "version:   " << VersionText(table) << '\n';
+    if (!table.game) {
+        out << "title:     (unsupported)\n";
+        return kFailed;
+    }
+    out << "title:     " << table.game->title << '\n'
+        << "tables:    end at byte " << TablesEnd(*table.game)
+        << (table.status == RomNameTable::Status::TooShort ? ", past the end of the file: the image is cut\n"
+                                                            : ", inside the file\n");
+    if (table.status != RomNameTable::Status::Loaded)
+        return kFailed;
+    const bool plausible = image.catalog.check.Plausible();
+    out << "names:     " << image.catalog.check.entriesLikeNames << " of " << kCreatureCount << " entries look like names ("
+        << (plausible ? "as expected" : "not as expected: another revision or a modified image?") << ")\n";
+    if (!plausible) {
+        output.Error(romPath, ImplausibleReason(image.catalog));
+        return kFailed;
+    }
+    return kSucceeded;
+}
+
+int RunList(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const auto rows = ReadRows(output, "list", arguments.romPath);
+    if (!rows)
+        return kFailed;
+    output.out << "No.  Name          list2  list3\n";
+    for (const CreatureRow& row : *rows)
+        PrintRow(output, row);
+    return kSucceeded;
+}
+
+int RunExport(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const std::string& romPath = arguments.romPath;
+    const std::string& outputPath = arguments.outputPath;
+    // export writes standard output unless -o names a file; a second file name meant that.
+    if (!arguments.extras.empty()) {
+        output.err << kProgram << ": error: " << ExportFix(romPath, arguments.extras.front()) << '\n';
+        return kUsage;
+    }
+    if (!outputPath.empty() && NameTheSameFile(romPath, outputPath)) {
+        output.Error(outputPath, "is the image itself; the CSV must go to another file (nothing written)");
+        return kFailed;
+    }
+    const auto rows = ReadRows(output, "export", romPath);
+    if (!rows)
+        return kFailed;
+    const std::string csv = ExportCreatureCsv(*rows);
+    if (outputPath.empty()) {
+        output.out << csv;
+        return kSucceeded;
+    }
+    if (const FileProblem problem = WriteWholeFileReplacing(outputPath, csv)) {
+        output.Error(outputPath, CannotWrite(problem, outputPath));
+        return kFailed;
+    }
+    output.written.push_back(outputPath);
+    return kSucceeded;
+}
+
+int RunImport(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const ImportRequest request{WriteRequestOf(arguments, "import " + arguments.second), arguments.second};
+    const ImportOutcome outcome = ImportCreatures(request);
+    // Swapped arguments show as a text file in the image's place and an image in the CSV's.
+    if (outcome.status == WriteOutcome::Status::ImageRefused
+        && TellIfSwapped(output, request.romPath, outcome.image, request.csvPath,
+                         "import " + request.csvPath + " " + request.romPath))
+        return kUsage;
+    TellImport(output, request, outcome, ImageFirst("import"));
+    return outcome.Done() ? kSucceeded : kFailed;
+}
+
+int RunGet(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const std::string& romPath = arguments.romPath;
+    const std::string& key = arguments.second;
+    const CommandImage image = OpenImageForCommand(romPath, ImageFile::Use::Read);
+    if (TellIfSwapped(output, romPath, image, key, "get " + key + " " + romPath))
+        return kUsage;
+    if (!TellOpened(output, romPath, image, false, ImageFirst("get")))
+        return kFailed;
+    const CreatureLookup found = FindCreature(image.catalog, key);
+    if (found.index < 0) {
+        TellLookup(output, key, image.catalog, found.named);
+        return kFailed;
+    }
+    WarnIfDoubtful(output, romPath, image);
+    const CreatureNumbers numbers = ReadCreatureNumbers(image.image->File(), *image.catalog.table.game, found.index);
+    for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
+        if (*problem) {
+            output.Error(romPath, "cannot read creature " + ItemNumberText(found.index) + ": " + DescribeFileProblem(*problem));
+            return kFailed;
+        }
+    PrintRow(output, {found.index, image.catalog.names[static_cast<std::size_t>(found.index)], numbers.list2.value,
+                      numbers.list3.value});
+    return kSucceeded;
+}
+
+int RunSet(CompanionOutput& output, const CommandArguments& arguments)
+{
+    std::string cause = "set " + arguments.second;
+    for (const auto& [option, value] : {std::pair{" --list2 ", &arguments.list2}, std::pair{" --list3 ", &arguments.list3}})
+        if (*value)
+            cause += option + **value;
+    const SetRequest request{WriteRequestOf(arguments, cause), arguments.second, arguments.list2, arguments.list3};
+    const SetOutcome outcome = SetCreatureNumbers(request);
+    if (outcome.refusal == SetOutcome::Refusal::NothingAsked) {
+        TellSet(output, request, outcome, ImageFirst("set"));
+        return kUsage;
+    }
+    std::string rightOrder = "set " + request.creature + " " + request.romPath;
+    for (const auto& [option, value] : {std::pair{"--list2", &request.list2}, std::pair{"--list3", &request.list3}})
+        if (*value)
+            rightOrder += std::string(" ") + option + " " + ((*value)->empty() ? "\"\"" : **value);
+    if (request.ToCopy())
+        rightOrder += " -o " + request.outputPath;
+    if (request.force)
+        rightOrder += " --force";
+    if (outcome.status == WriteOutcome::Status::ImageRefused
+        && TellIfSwapped(output, request.romPath, outcome.image, request.creature, rightOrder))
+        return kUsage;
+    TellSet(output, request, outcome, ImageFirst("set"));
+    return outcome.status == WriteOutcome::Status::Written ? kSucceeded : kFailed;
+}
+
+int RunCheck(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const std::string& romPath = arguments.romPath;
+    const CreatureTable table = ReadCreatureTable(romPath);
+    if (!TellOpened(output, romPath, table.image, false, ImageFirst("check")))
+        return kFailed;
+    WarnIfDoubtful(output, romPath, table.image);
+    if (table.problem) {
+        output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
+        return kFailed;
+    }
+    PrintTableCheck(output, "National/Regional (list2):", CheckNumberTable(table.rows, NumberTable::List2));
+    PrintTableCheck(output, "????? (list3):", CheckNumberTable(table.rows, NumberTable::List3));
+    PrintOrderCheck(output, romPath, table.image.catalog, CheckOrderOf(table));
+    return kSucceeded;
+}
+
+int RunOrder(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const WriteRequest request = WriteRequestOf(arguments, "order");
+    const OrderOutcome outcome = BringOrderInStep(request);
+    TellOrder(output, request, outcome, ImageFirst("order"));
+    return outcome.Done() ? kSucceeded : kFailed;
+}
+
+int RunHistory(CompanionOutput& output, const CommandArguments& arguments)
+{
+    const HistoryOutcome outcome = ShowWriteHistory(arguments.romPath);
+    TellHistory(output, arguments.romPath, outcome, ImageFirst("history"));
+    return outcome.status == HistoryOutcome::Status::Shown ? kSucceeded : kFailed;
+}
+
+int RunUndo(CompanionOutput& output, const CommandArguments& arguments)
+{
+    UndoRequest request{WriteRequestOf(arguments, "undo"), 0};
+    if (const std::string& number = arguments.second; !number.empty()) {
+        const bool digits = number.size() <= 9 && number.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || (request.number = std::stoi(number)) < 1) {
+            // Nothing else is opened: the image's place is read here only to tell swapped arguments.
+            if (GivenSwapped(request.romPath, number))
+                output.Error(request.romPath, Swapped("undo " + number + " " + request.romPath));
+            else
+                output.Error(number, "give the number of a write, as " + std::string(kProgram) + " history "
+                                         + Printable(request.romPath) + " shows it");
+            return kUsage;
+        }
+    }
+    const UndoOutcome outcome = UndoWrites(request);
+    TellUndo(output, request, outcome, ImageFirst("undo"));
+    return outcome.Done() || outcome.refusal == UndoOutcome::Refusal::AlreadyBefore ? kSucceeded : kFailed;
+}
