@@ -39,6 +39,7 @@ private slots:
     void undoGivesBackTheBytes();
     void undoRefusesWhatAnotherProgramChanged();
     void historyTellsEveryWrite();
+    void undoTellsTheNumberHistoryGivesIt();
     void historyFollowsTheFile_data();
     void historyFollowsTheFile();
     void damagedRecordsAreNeverUsed_data();
@@ -207,6 +208,30 @@ void WriteHistoryTest::historyTellsEveryWrite()
     for (int i = 0; i < 3; ++i)
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected[i].arg(time))).match(lines[i + 1]).hasMatch(),
                  qPrintable(lines[i + 1]));
+}
+
+// Known without reading the history again: after the image's own records in place; in a copy,
+// after those kept at its place, where a file was written before.
+void WriteHistoryTest::undoTellsTheNumberHistoryGivesIt()
+{
+    const QString copy = Path(QStringLiteral("copy.gba"));
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A1", "--list2", "501"})).status, 0);
+    const std::pair<QStringList, QString> undos[] = {
+        {{"undo", "ROM", "-o", copy}, "recorded as write 1, which undo 1 takes back"},
+        {{"undo", "ROM", "1", "-o", copy}, "recorded as write 2, which undo 2 takes back"},
+        {{"undo", "ROM"}, "recorded as write 3, which undo 3 takes back"},
+    };
+    for (const auto& [undo, told] : undos) {
+        const CompanionRun run = RunCompanionHere(Arguments(undo));
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.endsWith(told + QLatin1Char('\n')), qPrintable(run.out + run.err));
+        const QString target = undo.contains(copy) ? copy : romPath_;
+        const CompanionRun history = RunCompanionHere({"history", target});
+        const QString number = told.section(QLatin1Char(' '), 3, 3).chopped(1);
+        QVERIFY2(history.out.section(QLatin1Char('\n'), 1, 1).startsWith(QStringLiteral("  %1  ").arg(number)),
+                 qPrintable(history.out));
+    }
 }
 
 void WriteHistoryTest::historyFollowsTheFile_data()
