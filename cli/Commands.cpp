@@ -28,39 +28,46 @@ std::size_t Distance(const std::string& a, const std::string& b)
 
 const std::vector<CompanionCommand>& CompanionCommands()
 {
-    using Kind = CommandOption::Kind;
     const CommandPositional image{"ROM", &CommandArguments::romPath, "The .gba image", "the .gba image"};
     const CommandPositional creature{"CREATURE", &CommandArguments::second,
                                      "The creature: its number in hexadecimal, 001 to 19B, or its name", "the creature"};
-    const CommandOption copy{Kind::Output, "Write into a copy of the image; the original stays"};
-    const CommandOption dryRun{Kind::DryRun, "Print the entries that would change and write nothing"};
-    const CommandOption force{Kind::Force, "Write even if the name table does not look like names"};
+    const auto flag = [](const char* spelling, bool CommandArguments::*value, const char* help) {
+        return CommandOption{spelling, help, value, nullptr, nullptr};
+    };
+    const auto number = [](const char* spelling, std::optional<std::string> CommandArguments::*value, const char* help) {
+        return CommandOption{spelling, help, nullptr, nullptr, value};
+    };
+    const CommandOption copy{"-o,--output", "Write into a copy of the image; the original stays", nullptr,
+                             &CommandArguments::outputPath};
+    const CommandOption dryRun = flag("--dry-run", &CommandArguments::dryRun, "Print the entries that would change and write nothing");
+    const CommandOption force = flag("--force", &CommandArguments::force, "Write even if the name table does not look like names");
     static const std::vector<CompanionCommand> commands = {
-        {"info", "ROM", "Game code, title, size, and whether the tables look as expected", {image}, {}, RunInfo},
-        {"list", "ROM", "Every creature with its two numbers (- for none)", {image}, {}, RunList},
+        {"info", "ROM", "Game code, title, size, and whether the tables look as expected", {image}, {}, false, RunInfo},
+        {"list", "ROM", "Every creature with its two numbers (- for none)", {image}, {}, false, RunList},
         {"export", "ROM [-o CSV]", "All creatures as CSV: number,name,list2,list3", {image},
-         {{Kind::Output, "Write the CSV to FILE instead of standard output"}, {Kind::Extras, nullptr}}, RunExport},
+         {{"-o,--output", "Write the CSV to FILE instead of standard output", nullptr, &CommandArguments::outputPath}}, true,
+         RunExport},
         {"import", "ROM CSV [--dry-run] [-o COPY]", "Check a CSV completely, then write only the numbers that differ",
          {image, {"CSV", &CommandArguments::second, "The CSV file to apply", "the CSV file"}},
-         {{Kind::DryRun, "Print the changes and write nothing"}, copy, force,
-          {Kind::Quiet, "Leave out warnings that are no problems (names that differ)"}},
-         RunImport},
-        {"get", "ROM CREATURE", "One creature's two numbers", {image, creature}, {}, RunGet},
+         {flag("--dry-run", &CommandArguments::dryRun, "Print the changes and write nothing"), copy, force,
+          flag("-q,--quiet", &CommandArguments::quiet, "Leave out warnings that are no problems (names that differ)")},
+         false, RunImport},
+        {"get", "ROM CREATURE", "One creature's two numbers", {image, creature}, {}, false, RunGet},
         {"set", "ROM CREATURE [--list2 N] [--list3 N] [-o COPY]", "Change one creature's numbers", {image, creature},
-         {{Kind::List2, "New National/Regional number, 0 to 900, or - for none"},
-          {Kind::List3, "New ????? number, 0 to 900, or - for none"}, copy, force},
-         RunSet},
+         {number("--list2", &CommandArguments::list2, "New National/Regional number, 0 to 900, or - for none"),
+          number("--list3", &CommandArguments::list3, "New ????? number, 0 to 900, or - for none"), copy, force},
+         false, RunSet},
         {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table", {image}, {},
-         RunCheck},
+         false, RunCheck},
         {"order", "ROM [--dry-run] [-o COPY]", "Bring the game's regional order table in step with the ????? numbers",
-         {image}, {dryRun, copy, force}, RunOrder},
-        {"history", "ROM", "The image's recorded writes, newest first, and whether each can be undone", {image}, {},
+         {image}, {dryRun, copy, force}, false, RunOrder},
+        {"history", "ROM", "The image's recorded writes, newest first, and whether each can be undone", {image}, {}, false,
          RunHistory},
         {"undo", "ROM [N] [--dry-run] [-o COPY]", "Take back the newest write not yet undone, or write N and every later one",
          {image,
           {"N", &CommandArguments::second, "The write to take back, with every later one (history numbers them)",
            "the write's number", false}},
-         {dryRun, copy}, RunUndo},
+         {dryRun, copy}, false, RunUndo},
     };
     return commands;
 }
@@ -88,9 +95,13 @@ std::string NearestCommand(const std::string& word)
 std::string ShortUsage(const char* program)
 {
     std::string usage = std::string("usage: ") + program + " COMMAND ROM ...\n\ncommands:\n";
+    const auto typed = [](const CompanionCommand& command) { return std::string("  ") + command.name + " " + command.arguments; };
+    std::size_t column = 48;  // the summaries in one column, after the longest way of typing a command
+    for (const CompanionCommand& command : CompanionCommands())
+        column = std::max(column, typed(command).size() + 2);
     for (const CompanionCommand& command : CompanionCommands()) {
-        std::string line = std::string("  ") + command.name + " " + command.arguments;
-        line.resize(std::max<std::size_t>(line.size() + 2, 48), ' ');
+        std::string line = typed(command);
+        line.resize(column, ' ');
         usage += line + command.summary + "\n";
     }
     return usage + "\n" + program + " --help, or " + program + " COMMAND --help, tells more.\n";

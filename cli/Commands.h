@@ -28,10 +28,13 @@ struct CommandPositional {
     bool required = true;
 };
 
+// An option a command takes: how it is spelt, its help, and where its value goes (one of three).
 struct CommandOption {
-    enum class Kind { Output, DryRun, Force, Quiet, List2, List3, Extras };
-    Kind kind;
-    const char* help;  // Extras: none
+    const char* spelling;  // as the parser takes it: "-o,--output"
+    const char* help;
+    bool CommandArguments::*flag = nullptr;
+    std::string CommandArguments::*text = nullptr;
+    std::optional<std::string> CommandArguments::*given = nullptr;  // a value that may be left out
 };
 
 // The companion's commands, once, a row each: the parser, the help, the suggestions for a
@@ -43,6 +46,7 @@ struct CompanionCommand {
     const char* summary;
     std::vector<CommandPositional> positionals;
     std::vector<CommandOption> options;
+    bool extras;  // words past the arguments reach the run, which tells what they meant
     int (*run)(CompanionOutput& output, const CommandArguments& arguments);  // the exit status
 };
 const std::vector<CompanionCommand>& CompanionCommands();

@@ -54,30 +54,15 @@ CommandParser AddCommand(CLI::App& app, const CompanionCommand& command, Command
         parser.positionals.push_back(option);
     }
     for (const CommandOption& option : command.options) {
-        switch (option.kind) {
-        case CommandOption::Kind::Output:
-            parser.app->add_option("-o,--output", given.outputPath, option.help);
-            break;
-        case CommandOption::Kind::DryRun:
-            parser.app->add_flag("--dry-run", given.dryRun, option.help);
-            break;
-        case CommandOption::Kind::Force:
-            parser.app->add_flag("--force", given.force, option.help);
-            break;
-        case CommandOption::Kind::Quiet:
-            parser.app->add_flag("-q,--quiet", given.quiet, option.help);
-            break;
-        case CommandOption::Kind::List2:
-            parser.app->add_option("--list2", given.list2, option.help);
-            break;
-        case CommandOption::Kind::List3:
-            parser.app->add_option("--list3", given.list3, option.help);
-            break;
-        case CommandOption::Kind::Extras:
-            parser.app->allow_extras();
-            break;
-        }
+        if (option.flag)
+            parser.app->add_flag(option.spelling, given.*option.flag, option.help);
+        else if (option.text)
+            parser.app->add_option(option.spelling, given.*option.text, option.help);
+        else
+            parser.app->add_option(option.spelling, given.*option.given, option.help);
     }
+    if (command.extras)
+        parser.app->allow_extras();
     return parser;
 }
 
