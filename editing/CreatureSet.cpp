@@ -26,18 +26,18 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
     const auto given = [&](NumberTable table) -> const std::optional<std::string>& {
         return table == NumberTable::List2 ? request.list2 : request.list3;
     };
-    if (!request.list2 && !request.list3) {
-        refuse(Refusal::NothingAsked);
+    // What is wrong with the command line alone is refused before the image is opened.
+    if (!request.list2 && !request.list3)
+        outcome.refusal = Refusal::NothingAsked;
+    for (const NumberTable table : {NumberTable::List2, NumberTable::List3})
+        if (given(table) && given(table)->find_first_not_of(" \t") == std::string::npos && outcome.refusal == Refusal::None) {
+            outcome.refusal = Refusal::EmptyValue;
+            outcome.table = table;
+        }
+    if (outcome.refusal != Refusal::None) {
         outcome.status = SetOutcome::Status::PlanRefused;
         return outcome;
     }
-    for (const NumberTable table : {NumberTable::List2, NumberTable::List3})
-        if (given(table) && given(table)->find_first_not_of(" \t") == std::string::npos) {
-            refuse(Refusal::EmptyValue);
-            outcome.status = SetOutcome::Status::PlanRefused;
-            outcome.table = table;
-            return outcome;
-        }
 
     const auto plan = [&](const CommandImage& opened, WriteCause&) {
         const CreatureCatalog& catalog = opened.catalog;

@@ -56,7 +56,7 @@ struct HistoryOutcome {
 };
 HistoryOutcome ShowWriteHistory(const std::string& romPath);
 
-// Its cause gets the number taken back, and the writes it takes back.
+// The history's record of an undo gets the number taken back, and the ids of the writes it takes back.
 struct UndoRequest : WriteRequest {
     int number = 0;  // the write to take back with every later one; 0: the newest not yet undone
 };
