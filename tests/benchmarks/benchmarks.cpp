@@ -20,6 +20,7 @@
 
 #include "editing/CreatureCatalog.h"
 #include "editing/CreatureCsv.h"
+#include "editing/CreatureImport.h"
 #include "editing/CreatureRows.h"
 #include "editing/ImageEdit.h"
 #include "writes/ImageFile.h"
@@ -123,6 +124,37 @@ void ImportAllCreatures(benchmark::State& state)
 }
 BENCHMARK(ImportAllCreatures<true>)->Name("ImportAllCreatures")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 BENCHMARK(ImportAllCreatures<false>)->Name("ImportAllCreaturesUnrecorded")->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
+
+// The same import as the companion runs it, through the command that writes: the CSV read from
+// its file, every entry changed, one of two CSVs in turn.
+void ImportCommand(benchmark::State& state)
+{
+    const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
+    std::vector<CreatureRow> rows;
+    {
+        const ImageFile image(path, ImageFile::Use::Read);
+        rows = ReadCreatureRows(image.File(), LoadCreatureCatalog(image.File())).rows;
+    }
+    std::vector<CreatureRow> shifted = rows;
+    for (CreatureRow& row : shifted) {
+        row.list2 = static_cast<std::uint16_t>((row.list2 + 1) % 901);
+        row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
+    }
+    const std::string csvs[] = {path + ".shifted.csv", path + ".as-made.csv"};
+    if (WriteWholeFileReplacing(csvs[0], ExportCreatureCsv(shifted)) || WriteWholeFileReplacing(csvs[1], ExportCreatureCsv(rows)))
+        state.SkipWithError("cannot write the CSVs");
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        ImportRequest request;
+        request.romPath = path;
+        request.csvPath = csvs[turn++ % 2];
+        request.cause = {"benchmarks", "import", {}};
+        const ImportOutcome outcome = ImportCreatures(request);
+        if (outcome.plan.changes.size() != 2u * kCreatureCount || outcome.problem)
+            state.SkipWithError("the import did not write every entry");
+    }
+}
+BENCHMARK(ImportCommand)->Arg(16)->Arg(32)->Unit(benchmark::kMillisecond);
 
 // The history's record of a full import alone: 822 entries appended to the image's history,
 // which is trimmed to its newest writes as they gather.
