@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "HelpText.h"
+
 namespace {
 
 // Edit distance.
@@ -64,10 +66,8 @@ std::string NearestCommand(const std::string& word)
 std::string ShortUsage(const char* program)
 {
     std::string usage = std::string("usage: ") + program + " COMMAND ROM ...\n\ncommands:\n";
-    for (const CompanionCommand& command : CompanionCommands()) {
-        std::string line = std::string("  ") + command.name + " " + command.arguments;
-        line.resize(std::max<std::size_t>(line.size() + 2, 48), ' ');
-        usage += line + command.summary + "\n";
-    }
+    constexpr std::size_t kSummaryColumn = 44;  // past the longest command as it is typed
+    for (const CompanionCommand& command : CompanionCommands())
+        usage += HelpRow(std::string(command.name) + " " + command.arguments, command.summary, kSummaryColumn);
     return usage + "\n" + program + " --help, or " + program + " COMMAND --help, tells more.\n";
 }

@@ -10,9 +10,11 @@
 #include "Commands.h"
 #include "text/CreatureName.h"
 #include "CompanionMessages.h"
+#include "HelpText.h"
 #include "HistoryMessages.h"
 #include "editing/CreatureImport.h"
 #include "editing/CreatureSet.h"
+#include "editing/ImageCheck.h"
 #include "editing/OrderTable.h"
 #include "Printable.h"
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kSucceeded = 0;
 constexpr int kFailed = 1;
+constexpr int kToFix = 1;  // check reported something to fix, so that a script can take it as a test
 constexpr int kUsage = 2;  // the command line is wrong; nothing was read or written
 // Every file was written, but what was done could not be told on standard output.
 constexpr int kWrittenReportLost = 3;
@@ -187,10 +190,11 @@ int Check(CompanionOutput& output, const std::string& romPath)
         output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
         return kFailed;
     }
-    PrintTableCheck(output, "National/Regional (list2):", CheckNumberTable(table.rows, NumberTable::List2));
-    PrintTableCheck(output, "????? (list3):", CheckNumberTable(table.rows, NumberTable::List3));
-    PrintOrderCheck(output, romPath, table.image.catalog, CheckOrderOf(table));
-    return kSucceeded;
+    const ImageCheck check = CheckImage(table);
+    PrintTableCheck(output, table.image.catalog, "National/Regional (list2):", check.list2);
+    PrintTableCheck(output, table.image.catalog, "????? (list3):", check.list3);
+    PrintOrderCheck(output, romPath, table.image.catalog, check.order);
+    return check.ToFix() ? kToFix : kSucceeded;
 }
 
 int Order(CompanionOutput& output, const OrderRequest& request)
@@ -284,11 +288,16 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     CLI::App app{"Batch editing of the creature numbers of Tavrel GBA ROM images.", kProgram};
     app.set_version_flag("--version", ZZE_VERSION);
     app.require_subcommand(1);
+    // Set before the commands are added, which take both from the program.
+    app.formatter(FittedHelpFormatter());
     app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as the editor's list shows them.\n"
-               "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the\n"
-               "command line is wrong; 3 when every file was written but standard output failed, so the\n"
-               "report of the changes was lost. Images are edited in place through a rollback journal;\n"
-               "every write is kept in your history of writes, and undo takes it back.");
+               "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the "
+               "command line is wrong; 3 when every file was written but standard output failed, so the "
+               "report of the changes was lost. check exits 1 when it reports something to fix (a number "
+               "creatures share, a number outside 0 to 900, an order table out of step with the lists) and 0 "
+               "when it finds none, so that a script can take it as a test.\n"
+               "Images are edited in place through a rollback journal; every write is kept in your history "
+               "of writes, and undo takes it back.");
 
     std::string romPath;
     std::string outputPath;

@@ -37,7 +37,10 @@ void PrintRow(CompanionOutput& output, const CreatureRow& row);
 // A creature's entry by its number and name; an entry of the order table by its ????? number.
 std::string PlaceText(const std::vector<std::string>& names, NumberTable table, int index);
 void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes);
-void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check);
+// check's report of one table: its shared numbers and those past 900 with the creatures' names,
+// the creatures without a number by their numbers alone (an image has many).
+void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, const char* heading,
+                     const NumberTableCheck& check);
 
 void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
                      const OrderCheck& check);

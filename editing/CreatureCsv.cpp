@@ -257,10 +257,12 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
     }
     // Said even past the listed problems: it tells why the rest went uncounted.
     if (collector.surplus > 0)
-        parsed.errors.push_back({collector.firstSurplusLine, "this row and " + std::to_string(collector.surplus - 1)
-                                                                 + " more are past the rows of a table of "
-                                                                 + std::to_string(kCreatureCount)
-                                                                 + " creatures; they were not read"});
+        parsed.errors.push_back({collector.firstSurplusLine,
+                                 (collector.surplus == 1 ? "this row is past the rows of a table of "
+                                                         : "this row and " + std::to_string(collector.surplus - 1)
+                                                               + " more are past the rows of a table of ")
+                                     + std::to_string(kCreatureCount) + " creatures; "
+                                     + (collector.surplus == 1 ? "it was not read" : "they were not read")});
     return parsed;
 }
 

@@ -74,12 +74,12 @@ void CompanionTest::importSaysWhatItLeaves()
     QCOMPARE(refused.status, 1);  // a number past 900 is refused, as ever
     QVERIFY(WriteWholeFile(csvPath, "number,name,list2,list3\n001,MonAa,2,900\n"));
     const CompanionRun dryRun = RunCompanionHere({"import", romPath_, csvPath, "--dry-run"});
-    QCOMPARE(dryRun.err, QStringLiteral("%1: warning: list2 would have creatures sharing a number (2: 001 002), as check "
-                                        "reports; nothing refused\n").arg(romPath_));
+    QCOMPARE(dryRun.err, QStringLiteral("%1: warning: list2 would have creatures sharing a number (2: 001 MonAa, 002 MonAb), "
+                                        "as check reports; nothing refused\n").arg(romPath_));
     const CompanionRun shared = RunCompanionHere({"import", romPath_, csvPath});
     QCOMPARE(shared.status, 0);
-    QCOMPARE(shared.err, QStringLiteral("%1: warning: list2 now has creatures sharing a number (2: 001 002), as check "
-                                        "reports; written all the same\n").arg(romPath_));
+    QCOMPARE(shared.err, QStringLiteral("%1: warning: list2 now has creatures sharing a number (2: 001 MonAa, 002 MonAb), "
+                                        "as check reports; written all the same\n").arg(romPath_));
     VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 2), ReadWholeFile(romPath_));
 }
 
@@ -198,11 +198,19 @@ void CompanionTest::setAndGetOneCreature()
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
 }
 
+// check names the creatures behind what it finds, and its status says whether there is something to
+// fix: creatures without a number and an order table it cannot find are none.
 void CompanionTest::listAndCheckReport()
 {
+    rom_->SetList3(7, 0xFFFF);
+    QVERIFY(rom_->WriteTo(romPath_));
+    const CompanionRun clean = RunCompanionHere({"check", romPath_});
+    QCOMPARE(clean.status, 0);
+    QCOMPARE(clean.err, QString());
+    QVERIFY2(clean.out.contains(QStringLiteral("  without a number: 008\n")), qPrintable(clean.out));
+
     rom_->SetList2(2, 1);
     rom_->SetList2(3, 4660);
-    rom_->SetList3(7, 0xFFFF);
     QVERIFY(rom_->WriteTo(romPath_));
 
     const CompanionRun list = RunCompanionHere({"list", romPath_});
@@ -214,10 +222,11 @@ void CompanionTest::listAndCheckReport()
     QCOMPARE(lines[8], QStringLiteral("008  MonAh           8      -"));
 
     const CompanionRun check = RunCompanionHere({"check", romPath_});
-    QCOMPARE(check.status, 0);
+    QCOMPARE(check.status, 1);
+    QCOMPARE(check.err, QString());
     QCOMPARE(check.out, QStringLiteral("National/Regional (list2):\n"
-                                       "  duplicate 1: 001 003\n"
-                                       "  outside 0 to 900: 004 (4660)\n"
+                                       "  duplicate 1: 001 MonAa, 003 MonAc\n"
+                                       "  outside 0 to 900: 004 MonAd (4660)\n"
                                        "  without a number: none\n"
                                        "????? (list3):\n"
                                        "  no duplicate numbers\n"
@@ -322,7 +331,7 @@ void CompanionTest::laterRevisionsAreEditedAtTheirOwnTables()
     text.replace("\r\n#005,MonAe,5,896\r\n", "\r\n#005,MonAe,5,\r\n");
     QVERIFY(WriteWholeFile(csv, text));
     const CompanionRun imported = RunCompanionHere({"import", romPath_, csv});
-    QVERIFY2(imported.status == 0 && imported.out.contains(QStringLiteral("1 entries changed")), qPrintable(imported.out + imported.err));
+    QVERIFY2(imported.status == 0 && imported.out.contains(QStringLiteral("1 entry changed")), qPrintable(imported.out + imported.err));
     rom.SetList3(4, 0xFFFF);
     VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(romPath_));
 }
@@ -337,7 +346,9 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
         SetEntry(rom_->Bytes(), OrderEntryOffset(game, i + 1), static_cast<quint16>(i + 1));
     }
     QVERIFY(rom_->WriteTo(romPath_));
-    QVERIFY(RunCompanionHere({"check", romPath_}).out.endsWith(QStringLiteral("  in step with the two lists\n")));
+    const CompanionRun inStep = RunCompanionHere({"check", romPath_});
+    QVERIFY(inStep.out.endsWith(QStringLiteral("  in step with the two lists\n")));
+    QCOMPARE(inStep.status, 0);
     QVERIFY(SyntheticRom(game).WriteTo(Path(QStringLiteral("plain.gba"))));
     const CompanionRun notFound = RunCompanionHere({"order", Path(QStringLiteral("plain.gba"))});
     QCOMPARE(notFound.status, 1);
@@ -358,6 +369,7 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
     VERIFY_SAME_BYTES(swapped.Bytes(), ReadWholeFile(romPath_));
 
     const CompanionRun check = RunCompanionHere({"check", romPath_});
+    QCOMPARE(check.status, 1);  // the lists themselves are clean: the order table alone is to fix
     QVERIFY2(check.out.contains(QStringLiteral("  0A0 MonGd has ????? 161: the order table holds 161 there, so the regional list "
                                                "shows national number 161 instead of 160\n"))
                  && check.out.contains(QStringLiteral("  2 places disagree; zindle-zodad order %1 brings them in step\n").arg(romPath_)),
@@ -375,7 +387,7 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
 
     QCOMPARE(RunCompanionHere({"set", romPath_, "0A2", "--list3", "412"}).status, 0);
     const CompanionRun past = RunCompanionHere({"order", romPath_});
-    QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("????? numbers lie past 411 (0A2 MonGf)")), qPrintable(past.err));
+    QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("a ????? number lies past 411 (0A2 MonGf): the order table cannot follow it;")), qPrintable(past.err));
 }
 
 // The manual page describes the commands the program has, in the order its help gives them.
@@ -414,6 +426,17 @@ void CompanionTest::helpVersionAndUsage()
     const CompanionRun help = RunCompanionHere({"--help"});
     QVERIFY2(help.out.contains(QStringLiteral("numbered in hexadecimal, 001 to 19B")) && help.out.contains(QStringLiteral("2 when the")),
              qPrintable(help.out));
+    QVERIFY2(help.out.contains(QStringLiteral("check exits 1 when it\nreports something to fix")), qPrintable(help.out));
+
+    // Every help and the usage fit a terminal of 80 columns.
+    QList<QStringList> calls = {{"--help"}, {}};
+    for (const CompanionCommand& command : CompanionCommands())
+        calls.append({QString::fromLatin1(command.name), QStringLiteral("--help")});
+    for (const QStringList& call : calls) {
+        const CompanionRun run = RunCompanionHere(call);
+        for (const QString& line : (run.out + run.err).split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(call.join(QLatin1Char(' ')) + ": " + line));
+    }
 }
 
 // What a new user types by mistake, and the message that tells the fix. "ROM" and "CSV" stand
