@@ -1,30 +1,7 @@
 #include "Commands.h"
 
-#include <algorithm>
-
 #include "HelpText.h"
-
-namespace {
-
-// Edit distance.
-std::size_t Distance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-} // namespace
+#include "text/EditDistance.h"
 
 const std::vector<CompanionCommand>& CompanionCommands()
 {
@@ -56,7 +33,7 @@ std::string NearestCommand(const std::string& word)
     std::string nearest;
     std::size_t best = 3;
     for (const CompanionCommand& command : CompanionCommands())
-        if (const std::size_t distance = Distance(word, command.name); distance < best) {
+        if (const std::size_t distance = EditDistance(word, command.name); distance < best) {
             best = distance;
             nearest = command.name;
         }

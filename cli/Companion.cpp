@@ -147,7 +147,7 @@ int Get(CompanionOutput& output, const std::string& romPath, const std::string& 
         return kFailed;
     const CreatureLookup found = FindCreature(image.catalog, key);
     if (found.index < 0) {
-        TellLookup(output, key, image.catalog, found.named);
+        TellLookup(output, key, image.catalog, found);
         return kFailed;
     }
     WarnIfDoubtful(output, romPath, image);

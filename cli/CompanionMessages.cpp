@@ -349,13 +349,28 @@ void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, co
     out << '\n';
 }
 
-void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named)
+void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const CreatureLookup& found)
 {
-    if (named.empty())
-        output.Error(key, "no creature has this number or name (numbers are hexadecimal, 001 to 19B)");
-    else
-        output.Error(key, std::to_string(named.size()) + " creatures have this name (" + CreaturesText(catalog, named)
-                              + "); give the number of the one you mean");
+    if (!found.named.empty()) {
+        output.Error(key, std::to_string(found.named.size()) + " creatures have this name ("
+                              + CreaturesText(catalog, found.named) + "); give the number of the one you mean");
+        return;
+    }
+    std::string message = "no creature has this number or name (numbers are hexadecimal, 001 to 19B)";
+    // Its number is offered to type: a name is taken only as it is written, and its signs want quotes in a shell.
+    constexpr std::size_t kNamed = 5;
+    const std::vector<int>& near = found.near;
+    if (near.size() == 1) {
+        message += "; did you mean " + CreaturesText(catalog, near) + "? (give its number, " + ItemNumberText(near.front()) + ")";
+    } else if (!near.empty()) {
+        const std::vector<int> shown(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(std::min(near.size(), kNamed)));
+        std::string which = CreaturesText(catalog, std::vector<int>(shown.begin(), shown.end() - 1));
+        which += near.size() > kNamed ? ", " + PlaceText(catalog.names, NumberTable::List2, shown.back()) + " or "
+                                            + Counted(near.size() - kNamed, "other", "others")
+                                      : " or " + PlaceText(catalog.names, NumberTable::List2, shown.back());
+        message += "; did you mean " + which + "? (give the number of the one you mean)";
+    }
+    output.Error(key, message);
 }
 
 void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,
@@ -460,7 +475,7 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     switch (outcome.status) {
     case Status::NoSuchCreature:
     case Status::SeveralCreatures:
-        TellLookup(output, request.creature, catalog, outcome.named);
+        TellLookup(output, request.creature, catalog, outcome.lookup);
         return;
     case Status::CannotReadCreature:
         output.Error(request.romPath, "cannot read creature " + ItemNumberText(outcome.creature) + ": "

@@ -53,8 +53,8 @@ std::string HistoryProblemText(const FileProblem& problem, const std::string& fo
 // After a write that succeeded: a warning when its record could not be kept.
 void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded);
 
-// Who a creature key names when it is not one.
-void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named);
+// Who a creature key names when it is not one, or whom it was likely meant for.
+void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const CreatureLookup& found);
 
 // The import's and set's outcomes, worded; the exit status is the caller's.
 void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,

@@ -12,6 +12,8 @@ CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& k
     found.named = CreaturesNamed(catalog, key);
     if (found.named.size() == 1)
         found.index = found.named.front();
+    else if (found.named.empty())
+        found.near = CreaturesNear(catalog, key);
     return found;
 }
 
@@ -46,7 +48,7 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
     const CreatureLookup found = FindCreature(catalog, request.creature);
     if ((outcome.creature = found.index) < 0) {
         outcome.status = found.named.empty() ? SetOutcome::Status::NoSuchCreature : SetOutcome::Status::SeveralCreatures;
-        outcome.named = found.named;
+        outcome.lookup = found;
         return outcome;
     }
     const SupportedGame& game = *catalog.table.game;

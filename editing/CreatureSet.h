@@ -7,6 +7,14 @@
 #include "CommandImage.h"
 #include "ImageEdit.h"
 
+// The creature a key names: by its number, or by a name only one creature has.
+struct CreatureLookup {
+    int index = -1;
+    std::vector<int> named;  // all creatures of that name, when it is not one
+    std::vector<int> near;   // when none has it: those it was likely meant for (CreaturesNear)
+};
+CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& key);
+
 // The companion's set: one creature's numbers, given as typed, written in place as the window's
 // Save writes them.
 struct SetRequest {
@@ -36,7 +44,7 @@ struct SetOutcome {
     CommandImage image;
     NumberTable table = NumberTable::List2;
     std::string value;
-    std::vector<int> named;
+    CreatureLookup lookup;  // NoSuchCreature, SeveralCreatures: whom the key names, or is near
     int creature = -1;
     std::vector<PlannedChange> changes;
     FileProblem problem;
@@ -47,10 +55,3 @@ struct SetOutcome {
     int orderDisagreements = -1;
 };
 SetOutcome SetCreatureNumbers(const SetRequest& request);
-
-// The creature a key names: by its number, or by a name only one creature has.
-struct CreatureLookup {
-    int index = -1;
-    std::vector<int> named;  // all creatures of that name, when it is not one
-};
-CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& key);

@@ -474,6 +474,36 @@ void CompanionTest::commonMistakesNameTheFix_data()
         << "CSV:2: error: list2 \"5\\u00A0\" is not a number";
     QTest::newRow("decimal digits for a hexadecimal number") << QStringList{"get", "ROM", "1A"} << good << 0
                                                              << "out: 01A  MonAz";
+    QTest::newRow("one entry, in the singular") << QStringList{"import", "ROM", "CSV", "--dry-run"}
+                                                << QByteArray("number,name,list2,list3\n001,MonAa,1,\n") << 0
+                                                << "out: 001 MonAa: list3 900 -> -\n1 entry would change; nothing "
+                                                   "written (dry run)\n";
+    QTest::newRow("one problem, in the singular") << QStringList{"import", "ROM", "CSV"}
+                                                  << QByteArray("number,name,list2,list3\n001,MonAa,x,900\n") << 1
+                                                  << "zindle-zodad: 1 problem in CSV; nothing written\n";
+    QTest::newRow("a shared number, with its creatures' names")
+        << QStringList{"import", "ROM", "CSV", "--dry-run"} << QByteArray("number,name,list2,list3\n001,MonAa,2,900\n") << 0
+        << "ROM: warning: list2 would have creatures sharing a number (2: 001 MonAa, 002 MonAb), as check reports; "
+           "nothing refused\n";
+    QTest::newRow("check of a clean image") << QStringList{"check", "ROM"} << good << 0
+                                            << "out: National/Regional (list2):\n  no duplicate numbers\n";
+    QTest::newRow("a name typed without its space") << QStringList{"get", "ROM", "Mon Aa"} << good << 1
+                                                    << "Mon Aa: error: no creature has this number or name (numbers are "
+                                                       "hexadecimal, 001 to 19B); did you mean 001 MonAa? (give its "
+                                                       "number, 001)\n";
+    QTest::newRow("a name a slip away from many") << QStringList{"set", "ROM", "MonZz", "--list2", "5"} << good << 1
+                                                  << "MonZz: error: no creature has this number or name (numbers are "
+                                                     "hexadecimal, 001 to 19B); did you mean 01A MonAz, 034 MonBz, 04E "
+                                                     "MonCz, 068 MonDz, 082 MonEz or 10 others? (give the number of the "
+                                                     "one you mean)\n";
+    QTest::newRow("a name far from any") << QStringList{"get", "ROM", "Xylophone"} << good << 1
+                                         << "Xylophone: error: no creature has this number or name (numbers are "
+                                            "hexadecimal, 001 to 19B)\n";
+    QTest::newRow("the byte order mark read as Latin-1")
+        << QStringList{"import", "ROM", "CSV"} << QByteArray("\xC3\xAF\xC2\xBB\xC2\xBFnumber,name,list2,list3\n001,MonAa,5,900\n")
+        << 1
+        << "CSV:1: error: the file starts with \"ï»¿\" in front of its header: a spreadsheet read it as Latin-1 "
+           "(Windows-1252) instead of UTF-8 and saved it so, which turned its UTF-8 mark into these three characters";
     QTest::newRow("export with the files swapped") << QStringList{"export", "CSV", "ROM"} << good << 2
                                                    << "zindle-zodad: error: the arguments seem swapped; the image comes "
                                                       "first: zindle-zodad export ROM -o CSV\n";
@@ -519,13 +549,28 @@ void CompanionTest::commonMistakesNameTheFix()
 }
 
 // A creature is named by its hexadecimal number or by a name only it has, whatever the letter
-// case and accents; a name several creatures share names them all.
+// case and accents; a name several creatures share names them all; a name typed without its
+// punctuation names those it was likely meant for.
 void CompanionTest::creaturesByName()
 {
     rom_->SetNameEntry(2, EncodeWestern("Lobelrim") + "\x1B\xFF");  // "Lobelrimé"
     rom_->SetNameEntry(7, EncodeWestern("Twin") + "\xFF");
     rom_->SetNameEntry(8, EncodeWestern("TWIN") + "\xFF");
+    rom_->SetNameEntry(0x52, EncodeWestern("FARFETCH") + "\xB4" + EncodeWestern("D") + "\xFF");
+    rom_->SetNameEntry(0x1C, EncodeWestern("NIDORAN") + "\xB6\xFF");
+    rom_->SetNameEntry(0x1F, EncodeWestern("NIDORAN") + "\xB5\xFF");
     QVERIFY(rom_->WriteTo(romPath_));
+    QVERIFY(RunCompanionHere({"get", romPath_, "farfetch'd"}).out.startsWith(QStringLiteral("053  FARFETCH'D")));
+    // Without its apostrophe or its sign a name is suggested, never taken: set writes nothing.
+    const std::pair<QStringList, QString> suggested[] = {
+        {{"set", romPath_, "farfetchd", "--list2", "1"}, "did you mean 053 FARFETCH'D? (give its number, 053)\n"},
+        {{"get", romPath_, "Nidoran"}, "did you mean 01D NIDORAN[f] or 020 NIDORAN[m]? (give the number of the one you mean)\n"}};
+    for (const auto& [typed, suggestion] : suggested) {
+        const CompanionRun run = RunCompanionHere(typed);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.endsWith(suggestion), qPrintable(run.err));
+    }
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
     for (const char* key : {"003", "lobelrime", "LOBELRIMÉ", "Lóbelrimé"}) {
         const CompanionRun run = RunCompanionHere({"get", romPath_, key});
         QCOMPARE(run.status, 0);
