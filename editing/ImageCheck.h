@@ -11,8 +11,9 @@ struct ImageCheck {
     OrderCheck order;
 
     // Something to fix: a number two creatures share, a number past 900, an order table out of
-    // step with the lists. A creature without a number is not: the game leaves it out of that
-    // list, as it does many. Nor is an order table that cannot be found, since nothing is judged.
+    // step with the lists. A creature without a number is not: none is a value each list may
+    // hold, as the window and the CSV offer it. Nor is an order table that cannot be found,
+    // since nothing is judged.
     bool ToFix() const;
 };
 ImageCheck CheckImage(const CreatureTable& table);
