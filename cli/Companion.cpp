@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "text/CreatureName.h"
 #include "CompanionMessages.h"
+#include "Counted.h"
 #include "HelpText.h"
 #include "HistoryMessages.h"
 #include "editing/CreatureImport.h"
@@ -71,7 +72,7 @@ int Info(CompanionOutput& output, const std::string& romPath)
         return kFailed;
     std::ostream& out = output.out;
     out << "file:      " << Printable(romPath) << '\n'
-        << "size:      " << table.fileSize << " bytes\n"
+        << "size:      " << Counted(static_cast<std::size_t>(table.fileSize), "byte", "bytes") << '\n'
         << "game code: " << PrintableCode(table.gameCode) << '\n'
         << "version:   " << VersionText(table) << '\n';
     if (!table.game) {

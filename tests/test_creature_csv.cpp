@@ -3,6 +3,7 @@
 #include "editing/CreatureCatalog.h"
 #include "editing/CreatureCsv.h"
 #include "editing/CreatureSet.h"
+#include "editing/ImageCheck.h"
 #include "editing/NumberEntries.h"
 #include "SyntheticRom.h"
 
@@ -61,6 +62,8 @@ private slots:
     void itemNumbers();
     void creatureKeys_data();
     void creatureKeys();
+    void whatCheckCountsToFix_data();
+    void whatCheckCountsToFix();
     void nameEntriesThatLookLikeNames_data();
     void nameEntriesThatLookLikeNames();
     void theCheckTellsGenuineFromGarbage();
@@ -429,6 +432,39 @@ void CreatureCsvTest::creatureKeys()
     QCOMPARE(found.index, index);
     QCOMPARE(QList<int>(found.named.begin(), found.named.end()), named);
     QCOMPARE(QList<int>(found.near.begin(), found.near.end()), near);
+}
+
+void CreatureCsvTest::whatCheckCountsToFix_data()
+{
+    QTest::addColumn<int>("shared");        // creatures given 0A0's list2 number
+    QTest::addColumn<quint16>("list3Of5");  // creature 005's list3
+    QTest::addColumn<bool>("orderFound");
+    QTest::addColumn<int>("disagreements");
+    QTest::addColumn<bool>("toFix");
+    QTest::newRow("clean") << 0 << quint16(896) << true << 0 << false;
+    QTest::newRow("a creature without a number") << 0 << quint16(0xFFFF) << true << 0 << false;
+    QTest::newRow("no order table found: nothing judged") << 0 << quint16(896) << false << 1 << false;
+    QTest::newRow("a shared number") << 1 << quint16(896) << true << 0 << true;
+    QTest::newRow("a number past 900") << 0 << quint16(901) << true << 0 << true;
+    QTest::newRow("a place out of step") << 0 << quint16(896) << true << 1 << true;
+}
+
+// check's status: what a script testing an image should fail on, and what is normal.
+void CreatureCsvTest::whatCheckCountsToFix()
+{
+    QFETCH(int, shared);
+    QFETCH(quint16, list3Of5);
+    QFETCH(bool, orderFound);
+    QFETCH(int, disagreements);
+    QFETCH(bool, toFix);
+    std::vector<CreatureRow> rows = DefaultRows();
+    for (int i = 0; i < shared; ++i)
+        rows[static_cast<std::size_t>(i)].list2 = rows[159].list2;
+    rows[4].list3 = list3Of5;
+    ImageCheck check{CheckNumberTable(rows, NumberTable::List2), CheckNumberTable(rows, NumberTable::List3), {}};
+    check.order.found = orderFound;
+    check.order.disagreements.resize(static_cast<std::size_t>(disagreements));
+    QCOMPARE(check.ToFix(), toFix);
 }
 
 void CreatureCsvTest::nameEntriesThatLookLikeNames_data()
