@@ -43,7 +43,7 @@ std::string NearestCommand(const std::string& word)
 std::string ShortUsage(const char* program)
 {
     std::string usage = std::string("usage: ") + program + " COMMAND ROM ...\n\ncommands:\n";
-    constexpr std::size_t kSummaryColumn = 44;  // past the longest command as it is typed
+    constexpr std::size_t kSummaryColumn = 44;  // a command typed longer puts its summary on the next line
     for (const CompanionCommand& command : CompanionCommands())
         usage += HelpRow(std::string(command.name) + " " + command.arguments, command.summary, kSummaryColumn);
     return usage + "\n" + program + " --help, or " + program + " COMMAND --help, tells more.\n";

@@ -363,11 +363,14 @@ void TellLookup(CompanionOutput& output, const std::string& key, const CreatureC
     if (near.size() == 1) {
         message += "; did you mean " + CreaturesText(catalog, near) + "? (give its number, " + ItemNumberText(near.front()) + ")";
     } else if (!near.empty()) {
-        const std::vector<int> shown(near.begin(), near.begin() + static_cast<std::ptrdiff_t>(std::min(near.size(), kNamed)));
-        std::string which = CreaturesText(catalog, std::vector<int>(shown.begin(), shown.end() - 1));
-        which += near.size() > kNamed ? ", " + PlaceText(catalog.names, NumberTable::List2, shown.back()) + " or "
-                                            + Counted(near.size() - kNamed, "other", "others")
-                                      : " or " + PlaceText(catalog.names, NumberTable::List2, shown.back());
+        const std::size_t shown = std::min(near.size(), kNamed);
+        const bool more = near.size() > kNamed;
+        std::string which;
+        for (std::size_t i = 0; i < shown; ++i)
+            which += std::string(i == 0 ? "" : i + 1 == shown && !more ? " or " : ", ")
+                   + PlaceText(catalog.names, NumberTable::List2, near[i]);
+        if (more)
+            which += " or " + Counted(near.size() - kNamed, "other", "others");
         message += "; did you mean " + which + "? (give the number of the one you mean)";
     }
     output.Error(key, message);

@@ -426,7 +426,7 @@ void CompanionTest::helpVersionAndUsage()
     const CompanionRun help = RunCompanionHere({"--help"});
     QVERIFY2(help.out.contains(QStringLiteral("numbered in hexadecimal, 001 to 19B")) && help.out.contains(QStringLiteral("2 when the")),
              qPrintable(help.out));
-    QVERIFY2(help.out.contains(QStringLiteral("check exits 1 when it\nreports something to fix")), qPrintable(help.out));
+    QVERIFY2(help.out.simplified().contains(QStringLiteral("check exits 1 when it reports something to fix")), qPrintable(help.out));
 
     // Every help and the usage fit a terminal of 80 columns.
     QList<QStringList> calls = {{"--help"}, {}};
