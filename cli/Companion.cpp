@@ -291,7 +291,7 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     app.require_subcommand(1);
     // Set before the commands are added, which take both from the program.
     app.formatter(FittedHelpFormatter());
-    app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as the editor's list shows them.\n"
+    app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as in the editor's list.\n"
                "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the "
                "command line is wrong; 3 when every file was written but standard output failed, so the "
                "report of the changes was lost. check exits 1 when it reports something to fix (a number "
