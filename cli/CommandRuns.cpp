@@ -1,10 +1,12 @@
 #include "CommandRuns.h"
 
 #include "CompanionMessages.h"
+#include "Counted.h"
 #include "HistoryMessages.h"
 #include "Printable.h"
 #include "editing/CreatureImport.h"
 #include "editing/CreatureSet.h"
+#include "editing/ImageCheck.h"
 #include "editing/OrderTable.h"
 #include "editing/WriteUndo.h"
 #include "text/CreatureName.h"
@@ -96,7 +98,7 @@ int RunInfo(CompanionOutput& output, const CommandArguments& arguments)
         return kFailed;
     std::ostream& out = output.out;
     out << "file:      " << Printable(romPath) << '\n'
-        << "size:      " << table.fileSize << " bytes\n"
+        << "size:      " << Counted(static_cast<std::size_t>(table.fileSize), "byte", "bytes") << '\n'
         << "game code: " << PrintableCode(table.gameCode) << '\n'
         << "version:   " << VersionText(table) << '\n';
     if (!table.game) {
@@ -183,7 +185,7 @@ int RunGet(CompanionOutput& output, const CommandArguments& arguments)
         return kFailed;
     const CreatureLookup found = FindCreature(image.catalog, key);
     if (found.index < 0) {
-        TellLookup(output, key, image.catalog, found.named);
+        TellLookup(output, key, image.catalog, found);
         return kFailed;
     }
     WarnIfDoubtful(output, romPath, image);
@@ -236,10 +238,11 @@ int RunCheck(CompanionOutput& output, const CommandArguments& arguments)
         output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
         return kFailed;
     }
-    PrintTableCheck(output, "National/Regional (list2):", CheckNumberTable(table.rows, NumberTable::List2));
-    PrintTableCheck(output, "????? (list3):", CheckNumberTable(table.rows, NumberTable::List3));
-    PrintOrderCheck(output, romPath, table.image.catalog, CheckOrderOf(table));
-    return kSucceeded;
+    const ImageCheck check = CheckImage(table);
+    PrintTableCheck(output, table.image.catalog, "National/Regional (list2):", check.list2);
+    PrintTableCheck(output, table.image.catalog, "????? (list3):", check.list3);
+    PrintOrderCheck(output, romPath, table.image.catalog, check.order);
+    return check.ToFix() ? kToFix : kSucceeded;
 }
 
 int RunOrder(CompanionOutput& output, const CommandArguments& arguments)

@@ -7,6 +7,7 @@
 
 inline constexpr int kSucceeded = 0;
 inline constexpr int kFailed = 1;
+inline constexpr int kToFix = 1;  // check reported something to fix, so that a script can take it as a test
 inline constexpr int kUsage = 2;  // the command line is wrong; nothing was read or written
 // Every file was written, but what was done could not be told on standard output.
 inline constexpr int kWrittenReportLost = 3;

@@ -3,28 +3,8 @@
 #include <algorithm>
 
 #include "CommandRuns.h"
-
-namespace {
-
-// Edit distance.
-std::size_t Distance(const std::string& a, const std::string& b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
-} // namespace
+#include "HelpText.h"
+#include "text/EditDistance.h"
 
 const std::vector<CompanionCommand>& CompanionCommands()
 {
@@ -85,7 +65,7 @@ std::string NearestCommand(const std::string& word)
     std::string nearest;
     std::size_t best = 3;
     for (const CompanionCommand& command : CompanionCommands())
-        if (const std::size_t distance = Distance(word, command.name); distance < best) {
+        if (const std::size_t distance = EditDistance(word, command.name); distance < best) {
             best = distance;
             nearest = command.name;
         }
@@ -95,14 +75,8 @@ std::string NearestCommand(const std::string& word)
 std::string ShortUsage(const char* program)
 {
     std::string usage = std::string("usage: ") + program + " COMMAND ROM ...\n\ncommands:\n";
-    const auto typed = [](const CompanionCommand& command) { return std::string("  ") + command.name + " " + command.arguments; };
-    std::size_t column = 48;  // the summaries in one column, after the longest way of typing a command
+    constexpr std::size_t kSummaryColumn = 44;  // a command typed longer puts its summary on the next line
     for (const CompanionCommand& command : CompanionCommands())
-        column = std::max(column, typed(command).size() + 2);
-    for (const CompanionCommand& command : CompanionCommands()) {
-        std::string line = typed(command);
-        line.resize(column, ' ');
-        usage += line + command.summary + "\n";
-    }
+        usage += HelpRow(std::string(command.name) + " " + command.arguments, command.summary, kSummaryColumn);
     return usage + "\n" + program + " --help, or " + program + " COMMAND --help, tells more.\n";
 }

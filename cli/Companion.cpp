@@ -8,6 +8,7 @@
 
 #include "CommandRuns.h"
 #include "Commands.h"
+#include "HelpText.h"
 #include "Printable.h"
 
 // Parsing only, from the command table: each row's run calls one operation of editing/ and words
@@ -97,11 +98,16 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     CLI::App app{"Batch editing of the creature numbers of Tavrel GBA ROM images.", kProgram};
     app.set_version_flag("--version", ZZE_VERSION);
     app.require_subcommand(1);
-    app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as the editor's list shows them.\n"
-               "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the\n"
-               "command line is wrong; 3 when every file was written but standard output failed, so the\n"
-               "report of the changes was lost. Images are edited in place through a rollback journal;\n"
-               "every write is kept in your history of writes, and undo takes it back.");
+    // Set before the commands are added, which take both from the program.
+    app.formatter(FittedHelpFormatter());
+    app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as in the editor's list.\n"
+               "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the "
+               "command line is wrong; 3 when every file was written but standard output failed, so the "
+               "report of the changes was lost. check exits 1 when it reports something to fix (a number "
+               "creatures share, a number outside 0 to 900, an order table out of step with the lists) and 0 "
+               "when it finds none, so that a script can take it as a test.\n"
+               "Images are edited in place through a rollback journal; every write is kept in your history "
+               "of writes, and undo takes it back.");
     CommandArguments given;
     std::vector<CommandParser> parsers;
     for (const CompanionCommand& command : CompanionCommands())

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "text/CreatureName.h"
+#include "Counted.h"
 #include "files/FileSystem.h"
 #include "writes/WriteHistory.h"
 #include "Printable.h"
@@ -115,13 +116,25 @@ std::string CreaturesText(const CreatureCatalog& catalog, const std::vector<int>
 {
     std::string which;
     for (const int index : creatures)
-        which += (which.empty() ? "" : ", ") + ItemNumberText(index) + " " + catalog.names[static_cast<std::size_t>(index)];
+        which += (which.empty() ? "" : ", ") + PlaceText(catalog.names, NumberTable::List2, index);
     return which;
 }
 
+// A number several creatures share, as check tells it: "9: 005 DRIMOPE, 009 NOVELA".
+std::string SharedText(const CreatureCatalog& catalog, std::uint16_t value, const std::vector<int>& creatures)
+{
+    return std::to_string(value) + ": " + CreaturesText(catalog, creatures);
+}
+
+// A number past 900, as check tells it: "004 MonAd (4660)".
+std::string OutsideText(const CreatureCatalog& catalog, int creature, std::uint16_t value)
+{
+    return PlaceText(catalog.names, NumberTable::List2, creature) + " (" + std::to_string(value) + ")";
+}
+
 // What check would say of a table just written, as one warning; nothing when it is clean.
-void WarnIfUnusual(CompanionOutput& output, const std::string& where, const char* table, const NumberTableCheck& check,
-                   bool written)
+void WarnIfUnusual(CompanionOutput& output, const std::string& where, const CreatureCatalog& catalog, const char* table,
+                   const NumberTableCheck& check, bool written)
 {
     if (check.Clean())
         return;
@@ -129,19 +142,16 @@ void WarnIfUnusual(CompanionOutput& output, const std::string& where, const char
     std::string found;
     if (!check.duplicates.empty()) {
         found += "creatures sharing a number (";
-        for (std::size_t i = 0; i < check.duplicates.size() && i < kShown; ++i) {
-            found += (i ? "; " : "") + std::to_string(check.duplicates[i].first) + ":";
-            for (const int creature : check.duplicates[i].second)
-                found += " " + ItemNumberText(creature);
-        }
+        for (std::size_t i = 0; i < check.duplicates.size() && i < kShown; ++i)
+            found += (i ? "; " : "") + SharedText(catalog, check.duplicates[i].first, check.duplicates[i].second);
         if (check.duplicates.size() > kShown)
-            found += "; and " + std::to_string(check.duplicates.size() - kShown) + " more numbers";
+            found += "; and " + Counted(check.duplicates.size() - kShown, "more number", "more numbers");
         found += ")";
     }
     if (!check.outside.empty()) {
         found += std::string(found.empty() ? "" : ", and ") + "numbers outside 0 to 900 (";
         for (std::size_t i = 0; i < check.outside.size() && i < kShown; ++i)
-            found += (i ? ", " : "") + ItemNumberText(check.outside[i].first) + " " + std::to_string(check.outside[i].second);
+            found += (i ? ", " : "") + OutsideText(catalog, check.outside[i].first, check.outside[i].second);
         if (check.outside.size() > kShown)
             found += ", and " + std::to_string(check.outside.size() - kShown) + " more";
         found += ")";
@@ -318,23 +328,20 @@ void TellNotRecorded(CompanionOutput& output, const std::string& target, const F
                                    + HistoryProblemText(notRecorded, HistoryFolder()));
 }
 
-void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check)
+void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, const char* heading,
+                     const NumberTableCheck& check)
 {
     std::ostream& out = output.out;
     out << heading << '\n';
-    for (const auto& [value, creatures] : check.duplicates) {
-        out << "  duplicate " << value << ':';
-        for (const int creature : creatures)
-            out << ' ' << ItemNumberText(creature);
-        out << '\n';
-    }
+    for (const auto& [value, creatures] : check.duplicates)
+        out << "  duplicate " << SharedText(catalog, value, creatures) << '\n';
     if (check.duplicates.empty())
         out << "  no duplicate numbers\n";
     out << "  outside 0 to 900:";
     if (check.outside.empty())
         out << " none";
-    for (const auto& [creature, value] : check.outside)
-        out << ' ' << ItemNumberText(creature) << " (" << value << ')';
+    for (std::size_t i = 0; i < check.outside.size(); ++i)
+        out << (i ? ", " : " ") << OutsideText(catalog, check.outside[i].first, check.outside[i].second);
     out << "\n  without a number:";
     if (check.without.empty())
         out << " none";
@@ -343,13 +350,31 @@ void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberT
     out << '\n';
 }
 
-void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named)
+void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const CreatureLookup& found)
 {
-    if (named.empty())
-        output.Error(key, "no creature has this number or name (numbers are hexadecimal, 001 to 19B)");
-    else
-        output.Error(key, std::to_string(named.size()) + " creatures have this name (" + CreaturesText(catalog, named)
-                              + "); give the number of the one you mean");
+    if (!found.named.empty()) {
+        output.Error(key, std::to_string(found.named.size()) + " creatures have this name ("
+                              + CreaturesText(catalog, found.named) + "); give the number of the one you mean");
+        return;
+    }
+    std::string message = "no creature has this number or name (numbers are hexadecimal, 001 to 19B)";
+    // Its number is offered to type: a name is taken only as it is written, and its signs want quotes in a shell.
+    constexpr std::size_t kNamed = 5;
+    const std::vector<int>& near = found.near;
+    if (near.size() == 1) {
+        message += "; did you mean " + CreaturesText(catalog, near) + "? (give its number, " + ItemNumberText(near.front()) + ")";
+    } else if (!near.empty()) {
+        const std::size_t shown = std::min(near.size(), kNamed);
+        const bool more = near.size() > kNamed;
+        std::string which;
+        for (std::size_t i = 0; i < shown; ++i)
+            which += std::string(i == 0 ? "" : i + 1 == shown && !more ? " or " : ", ")
+                   + PlaceText(catalog.names, NumberTable::List2, near[i]);
+        if (more)
+            which += " or " + Counted(near.size() - kNamed, "other", "others");
+        message += "; did you mean " + which + "? (give the number of the one you mean)";
+    }
+    output.Error(key, message);
 }
 
 bool TellWriteStart(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
@@ -384,13 +409,13 @@ void TellChanges(CompanionOutput& output, const WriteRequest& request, const Wri
 {
     PrintChanges(output, outcome.image.catalog.names, changes);
     if (outcome.status == WriteOutcome::Status::DryRun) {
-        output.out << changes.size() << " entries would change; nothing written (dry run)\n";
+        output.out << Counted(changes.size(), "entry", "entries") << " would change; nothing written (dry run)\n";
         return;
     }
     if (!changes.empty() || request.ToCopy())
         output.written.push_back(outcome.target);
     if (countLine)
-        output.out << changes.size() << " entries changed in " << Printable(outcome.target) << recorded << '\n';
+        output.out << Counted(changes.size(), "entry", "entries") << " changed in " << Printable(outcome.target) << recorded << '\n';
     TellNotRecorded(output, outcome.target, outcome.notRecorded);
 }
 
@@ -439,17 +464,19 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     for (const CsvMessage& error : plan.errors)
         output.Error(request.csvPath + ":" + std::to_string(error.line), error.text);
     if (plan.unlistedErrors > 0)
-        output.err << kProgram << ": " << plan.unlistedErrors << " more problem(s) in " << csv << " not listed\n";
+        output.err << kProgram << ": " << Counted(static_cast<std::size_t>(plan.unlistedErrors), "more problem", "more problems")
+                   << " in " << csv << " not listed\n";
     if (outcome.refusal == Refusal::CsvProblems) {
-        output.err << kProgram << ": " << plan.errors.size() + static_cast<std::size_t>(plan.unlistedErrors)
-                   << " problem(s) in " << csv << "; nothing written\n";
+        output.err << kProgram << ": "
+                   << Counted(plan.errors.size() + static_cast<std::size_t>(plan.unlistedErrors), "problem", "problems")
+                   << " in " << csv << "; nothing written\n";
         return;
     }
     if (TellWriteFailed(output, outcome))
         return;
     const bool written = outcome.status == WriteOutcome::Status::Written;
-    WarnIfUnusual(output, outcome.target, "list2", outcome.list2After, written);
-    WarnIfUnusual(output, outcome.target, "list3", outcome.list3After, written);
+    WarnIfUnusual(output, outcome.target, outcome.image.catalog, "list2", outcome.list2After, written);
+    WarnIfUnusual(output, outcome.target, outcome.image.catalog, "list3", outcome.list3After, written);
     TellChanges(output, request, outcome, plan.changes, true);
     TellOrderAfter(output, written ? outcome.target : request.romPath, outcome.orderDisagreements, written);
 }
@@ -474,7 +501,7 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     switch (outcome.refusal) {
     case Refusal::NoSuchCreature:
     case Refusal::SeveralCreatures:
-        TellLookup(output, request.creature, catalog, outcome.named);
+        TellLookup(output, request.creature, catalog, outcome.lookup);
         return;
     case Refusal::CannotReadCreature:
         output.Error(request.romPath, "cannot read creature " + ItemNumberText(outcome.creature) + ": "
@@ -548,9 +575,12 @@ void TellOrder(CompanionOutput& output, const WriteRequest& request, const Order
         if (!outcome.check.repeated.empty())
             why += "creatures share a ????? number (" + CreaturesText(catalog, outcome.check.repeated) + ")";
         if (!outcome.check.outside.empty())
-            why += std::string(why.empty() ? "" : "; ") + "????? numbers lie past 411 ("
+            why += std::string(why.empty() ? "" : "; ")
+                 + (outcome.check.outside.size() == 1 ? "a ????? number lies past 411 (" : "????? numbers lie past 411 (")
                  + CreaturesText(catalog, outcome.check.outside) + ")";
-        output.Error(request.romPath, why + ": the order table cannot follow them; nothing written (give each "
+        const bool one = outcome.check.repeated.empty() && outcome.check.outside.size() == 1;
+        output.Error(request.romPath, why + ": the order table cannot follow " + (one ? "it" : "them")
+                                          + "; nothing written (give each "
                                             "creature of the regional list its own ????? number from 1 to 411)");
         return;
     }

@@ -38,7 +38,10 @@ void PrintRow(CompanionOutput& output, const CreatureRow& row);
 // A creature's entry by its number and name; an entry of the order table by its ????? number.
 std::string PlaceText(const std::vector<std::string>& names, NumberTable table, int index);
 void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes);
-void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check);
+// check's report of one table: its shared numbers and those past 900 with the creatures' names,
+// the creatures without a number by their numbers alone (an image has many).
+void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, const char* heading,
+                     const NumberTableCheck& check);
 
 void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
                      const OrderCheck& check);
@@ -51,8 +54,8 @@ std::string HistoryProblemText(const FileProblem& problem, const std::string& fo
 // After a write that succeeded: a warning when its record could not be kept.
 void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded);
 
-// Who a creature key names when it is not one.
-void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named);
+// Who a creature key names when it is not one, or whom it was likely meant for.
+void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const CreatureLookup& found);
 
 // The stages every command that writes shares, worded once. First -o onto an input, what opening
 // found and the names' doubt: false when the command ends there.

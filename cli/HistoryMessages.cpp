@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "CompanionMessages.h"
+#include "Counted.h"
 #include "Printable.h"
 
 namespace {
@@ -28,11 +29,6 @@ std::string WhatDidIt(const HistoryRecord& record)
     return Printable(record.program + " " + record.command);
 }
 
-std::string EntriesText(std::size_t count)
-{
-    return std::to_string(count) + (count == 1 ? " entry" : " entries");
-}
-
 // "0A0 MonAb list2 (it wrote 500, the image holds 7), and 3 more".
 std::string PlacesText(const std::vector<std::string>& names, const std::vector<WrittenPlace>& places)
 {
@@ -51,14 +47,17 @@ std::string PlacesText(const std::vector<std::string>& names, const std::vector<
 void WarnAboutUse(CompanionOutput& output, const HistoryUse& use)
 {
     if (use.damaged > 0)
-        output.Warning(use.folder, std::to_string(use.damaged)
-                                       + " damaged record(s) of this image's history are not used (cut short or changed)");
+        output.Warning(use.folder, Counted(static_cast<std::size_t>(use.damaged), "damaged record", "damaged records")
+                                       + " of this image's history " + (use.damaged == 1 ? "is" : "are")
+                                       + " not used (cut short or changed)");
     if (use.untrusted > 0)
-        output.Warning(use.folder, std::to_string(use.untrusted) + " history file(s) owned by " + use.untrustedOwner
-                                       + ", or open to others, are not read: a history is only ever your own");
+        output.Warning(use.folder, Counted(static_cast<std::size_t>(use.untrusted), "history file", "history files")
+                                       + " owned by " + use.untrustedOwner + ", or open to others, "
+                                       + (use.untrusted == 1 ? "is" : "are") + " not read: a history is only ever your own");
     if (use.otherImages > 0)
-        output.Warning(use.folder, std::to_string(use.otherImages)
-                                       + " record(s) of an image of another game or revision at this place are not used");
+        output.Warning(use.folder, Counted(static_cast<std::size_t>(use.otherImages), "record", "records")
+                                       + " of an image of another game or revision at this place "
+                                       + (use.otherImages == 1 ? "is" : "are") + " not used");
 }
 
 std::string StateText(const std::vector<std::string>& names, const RecordedWrite& write)
@@ -96,8 +95,10 @@ void TellHistory(CompanionOutput& output, const std::string& romPath, const Hist
     out << "writes of " << Printable(romPath) << ", newest first:\n";
     for (const RecordedWrite& write : outcome.writes)
         out << "  " << write.record.number << "  " << LocalTime(write.record.time) << "  " << WhatDidIt(write.record) << ", "
-            << EntriesText(write.record.write.entries.size()) << ": " << StateText(names, write) << '\n';
-    if (outcome.oldestKept > 1)
+            << Counted(write.record.write.entries.size(), "entry", "entries") << ": " << StateText(names, write) << '\n';
+    if (outcome.oldestKept == 2)
+        out << "write 1 is no longer kept (each image keeps its last " << kKeptWritesPerImage << ")\n";
+    else if (outcome.oldestKept > 2)
         out << "writes 1 to " << outcome.oldestKept - 1 << " are no longer kept (each image keeps its last "
             << kKeptWritesPerImage << ")\n";
 }
@@ -127,8 +128,11 @@ void TellUndo(CompanionOutput& output, const UndoRequest& request, const UndoOut
         return;
     case Refusal::NoSuchWrite:
         output.Error(number, "there is no write " + number + " in the history of " + Printable(request.romPath)
-                                 + " (it keeps writes " + std::to_string(outcome.oldestKept) + " to "
-                                 + std::to_string(outcome.newest) + "); nothing written");
+                                 + " (it keeps "
+                                 + (outcome.oldestKept == outcome.newest
+                                        ? "write " + std::to_string(outcome.newest)
+                                        : "writes " + std::to_string(outcome.oldestKept) + " to " + std::to_string(outcome.newest))
+                                 + "); nothing written");
         return;
     case Refusal::ChangedSince:
         output.Error(request.romPath, "write " + std::to_string(outcome.blocking.number) + " ("

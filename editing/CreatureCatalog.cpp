@@ -1,6 +1,7 @@
 #include "CreatureCatalog.h"
 
 #include "text/CreatureName.h"
+#include "text/EditDistance.h"
 #include "text/SearchKey.h"
 #include "text/modTextSapp.h"
 
@@ -43,6 +44,26 @@ std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::strin
     for (std::size_t i = 0; i < catalog.names.size(); ++i)
         if (SearchKey(catalog.names[i]) == wanted)
             found.push_back(static_cast<int>(i));
+    return found;
+}
+
+std::vector<int> CreaturesNear(const CreatureCatalog& catalog, const std::string& name)
+{
+    const std::string wanted = LooseSearchKey(name);
+    if (wanted.empty())
+        return {};
+    constexpr std::size_t kShortName = 4;
+    std::size_t nearest = wanted.size() <= kShortName ? 1 : 2;
+    std::vector<int> found;
+    for (std::size_t i = 0; i < catalog.names.size(); ++i) {
+        const std::size_t distance = EditDistance(wanted, LooseSearchKey(catalog.names[i]));
+        if (distance < nearest)
+            found.clear();
+        if (distance <= nearest) {
+            nearest = distance;
+            found.push_back(static_cast<int>(i));
+        }
+    }
     return found;
 }
 

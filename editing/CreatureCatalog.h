@@ -27,6 +27,13 @@ CreatureCatalog LoadCreatureCatalog(const RawFile& image);
 // The creatures whose name is name, ignoring letter case and accents.
 std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::string& name);
 
+// The creatures a name that none has was likely meant for, to suggest them: those whose name is
+// name once spaces, punctuation and bracketed signs are left out of both ("farfetchd",
+// "nidoran"); else those nearest to it by a slip or two of the finger (one for a name of four
+// letters or fewer). Only suggested, never taken: a name that differs may be another
+// creature's, as "NIDORAN[f]" and "NIDORAN[m]" are.
+std::vector<int> CreaturesNear(const CreatureCatalog& catalog, const std::string& name);
+
 // The names do not look right and the header's version byte is one the release table does not
 // know: a later revision, whose tables lie elsewhere.
 bool LooksLikeLaterRevision(const CreatureCatalog& catalog);

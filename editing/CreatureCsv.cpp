@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::string_view kHeader[] = {"number", "name", "list2", "list3"};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+// The byte order mark as a spreadsheet that read the file as Latin-1 (or Windows-1252) shows
+// it, "ï»¿", and saved it back as text of its own.
+constexpr std::string_view kMarkReadAsLatin1 = "\xC3\xAF\xC2\xBB\xC2\xBF";
 // A valid table has a header and one row per creature; rows past room for that and for the
 // problems listed are only counted, so that a huge file of bad lines costs little.
 constexpr std::size_t kMostRecords = 1 + kCreatureCount + kMostProblemsListed;
@@ -243,7 +246,17 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
                                               return EqualsIgnoringCase(Trimmed(field), expected);
                                           });
     if (!headerMatches) {
-        parsed.errors.push_back({header.line, "the first row must be the header number,name,list2,list3"});
+        const bool markMisread = header.fields.front().rfind(kMarkReadAsLatin1, 0) == 0;
+        parsed.errors.push_back(
+            {header.line,
+             markMisread ? "the file starts with \"\xC3\xAF\xC2\xBB\xC2\xBF\" in front of its header: a spreadsheet read it "
+                           "as Latin-1 (Windows-1252) instead of UTF-8 and saved it so, which turned its UTF-8 mark into "
+                           "these three characters and garbles accented names the same way (\xC3\xA9 into "
+                           "\xC3\x83\xC2\xA9); the numbers are intact. Delete the three characters at the start of the "
+                           "file (names are only compared, never written), or open the export again with the character "
+                           "set \"Unicode (UTF-8)\" (LibreOffice Calc: in the Text Import window; Excel: Data > From "
+                           "Text/CSV, File Origin \"65001: Unicode (UTF-8)\") and make the changes there"
+                         : "the first row must be the header number,name,list2,list3"});
         return parsed;
     }
     for (std::size_t i = 1; i < collector.records.size(); ++i) {
@@ -257,10 +270,12 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
     }
     // Said even past the listed problems: it tells why the rest went uncounted.
     if (collector.surplus > 0)
-        parsed.errors.push_back({collector.firstSurplusLine, "this row and " + std::to_string(collector.surplus - 1)
-                                                                 + " more are past the rows of a table of "
-                                                                 + std::to_string(kCreatureCount)
-                                                                 + " creatures; they were not read"});
+        parsed.errors.push_back({collector.firstSurplusLine,
+                                 (collector.surplus == 1 ? "this row is past the rows of a table of "
+                                                         : "this row and " + std::to_string(collector.surplus - 1)
+                                                               + " more are past the rows of a table of ")
+                                     + std::to_string(kCreatureCount) + " creatures; "
+                                     + (collector.surplus == 1 ? "it was not read" : "they were not read")});
     return parsed;
 }
 

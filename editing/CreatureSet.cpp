@@ -12,6 +12,8 @@ CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& k
     found.named = CreaturesNamed(catalog, key);
     if (found.named.size() == 1)
         found.index = found.named.front();
+    else if (found.named.empty())
+        found.near = CreaturesNear(catalog, key);
     return found;
 }
 
@@ -43,7 +45,7 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         const CreatureCatalog& catalog = opened.catalog;
         const CreatureLookup found = FindCreature(catalog, request.creature);
         if ((outcome.creature = found.index) < 0) {
-            outcome.named = found.named;
+            outcome.lookup = found;
             return refuse(found.named.empty() ? Refusal::NoSuchCreature : Refusal::SeveralCreatures);
         }
         const RawFile& image = opened.image->File();

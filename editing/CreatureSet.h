@@ -8,6 +8,14 @@
 #include "ImageEdit.h"
 #include "WriteCommand.h"
 
+// The creature a key names: by its number, or by a name only one creature has.
+struct CreatureLookup {
+    int index = -1;
+    std::vector<int> named;  // all creatures of that name, when it is not one
+    std::vector<int> near;   // when none has it: those it was likely meant for (CreaturesNear)
+};
+CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& key);
+
 // The companion's set: one creature's numbers, given as typed, written in place or into a copy.
 struct SetRequest : WriteRequest {
     std::string creature;  // its hexadecimal number or a name only it has
@@ -21,14 +29,14 @@ struct SetOutcome : WriteOutcome {
         NothingAsked,        // neither list given: nothing opened
         EmptyValue,          // a value that is empty or blank (table): most often an unset variable
         NoSuchCreature,      // no creature has that number or name
-        SeveralCreatures,    // several have that name: see named
+        SeveralCreatures,    // several have that name: see lookup
         BadValue,            // not a number from 0 to 900 nor - (table, value)
         CannotReadCreature,  // its entries could not be read: see problem
     };
     Refusal refusal = Refusal::None;  // PlanRefused: why
     NumberTable table = NumberTable::List2;
     std::string value;
-    std::vector<int> named;
+    CreatureLookup lookup;  // NoSuchCreature, SeveralCreatures: whom the key names, or is near
     int creature = -1;
     std::vector<PlannedChange> changes;  // Written: none when the creature already held those numbers
     // Where the ????? number changes: places of the regional order table that disagree afterwards
@@ -36,10 +44,3 @@ struct SetOutcome : WriteOutcome {
     int orderDisagreements = -1;
 };
 SetOutcome SetCreatureNumbers(const SetRequest& request);
-
-// The creature a key names: by its number, or by a name only one creature has.
-struct CreatureLookup {
-    int index = -1;
-    std::vector<int> named;  // all creatures of that name, when it is not one
-};
-CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& key);

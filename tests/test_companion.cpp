@@ -74,12 +74,12 @@ void CompanionTest::importSaysWhatItLeaves()
     QCOMPARE(refused.status, 1);  // a number past 900 is refused, as ever
     QVERIFY(WriteWholeFile(csvPath, "number,name,list2,list3\n001,MonAa,2,900\n"));
     const CompanionRun dryRun = RunCompanionHere({"import", romPath_, csvPath, "--dry-run"});
-    QCOMPARE(dryRun.err, QStringLiteral("%1: warning: list2 would have creatures sharing a number (2: 001 002), as check "
-                                        "reports; nothing refused\n").arg(romPath_));
+    QCOMPARE(dryRun.err, QStringLiteral("%1: warning: list2 would have creatures sharing a number (2: 001 MonAa, 002 MonAb), "
+                                        "as check reports; nothing refused\n").arg(romPath_));
     const CompanionRun shared = RunCompanionHere({"import", romPath_, csvPath});
     QCOMPARE(shared.status, 0);
-    QCOMPARE(shared.err, QStringLiteral("%1: warning: list2 now has creatures sharing a number (2: 001 002), as check "
-                                        "reports; written all the same\n").arg(romPath_));
+    QCOMPARE(shared.err, QStringLiteral("%1: warning: list2 now has creatures sharing a number (2: 001 MonAa, 002 MonAb), "
+                                        "as check reports; written all the same\n").arg(romPath_));
     VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 2), ReadWholeFile(romPath_));
 }
 
@@ -200,16 +200,24 @@ void CompanionTest::setAndGetOneCreature()
     const QString copyPath = Path(QStringLiteral("copy.gba"));
     const CompanionRun copy = RunCompanionHere({"set", romPath_, "0A0", "--list2", "7", "-o", copyPath});
     QCOMPARE(copy.status, 0);
-    QCOMPARE(copy.out, QStringLiteral("0A0 MonGd: list2 12 -> 7\n1 entries changed in %1\n").arg(copyPath));
+    QCOMPARE(copy.out, QStringLiteral("0A0 MonGd: list2 12 -> 7\n1 entry changed in %1\n").arg(copyPath));
     VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
     VERIFY_SAME_BYTES(WithEntry(expected, List2EntryOffset(game, 159), 7), ReadWholeFile(copyPath));
 }
 
+// check names the creatures behind what it finds, and its status says whether there is something to
+// fix: creatures without a number and an order table it cannot find are none.
 void CompanionTest::listAndCheckReport()
 {
+    rom_->SetList3(7, 0xFFFF);
+    QVERIFY(rom_->WriteTo(romPath_));
+    const CompanionRun clean = RunCompanionHere({"check", romPath_});
+    QCOMPARE(clean.status, 0);
+    QCOMPARE(clean.err, QString());
+    QVERIFY2(clean.out.contains(QStringLiteral("  without a number: 008\n")), qPrintable(clean.out));
+
     rom_->SetList2(2, 1);
     rom_->SetList2(3, 4660);
-    rom_->SetList3(7, 0xFFFF);
     QVERIFY(rom_->WriteTo(romPath_));
 
     const CompanionRun list = RunCompanionHere({"list", romPath_});
@@ -221,10 +229,11 @@ void CompanionTest::listAndCheckReport()
     QCOMPARE(lines[8], QStringLiteral("008  MonAh           8      -"));
 
     const CompanionRun check = RunCompanionHere({"check", romPath_});
-    QCOMPARE(check.status, 0);
+    QCOMPARE(check.status, 1);
+    QCOMPARE(check.err, QString());
     QCOMPARE(check.out, QStringLiteral("National/Regional (list2):\n"
-                                       "  duplicate 1: 001 003\n"
-                                       "  outside 0 to 900: 004 (4660)\n"
+                                       "  duplicate 1: 001 MonAa, 003 MonAc\n"
+                                       "  outside 0 to 900: 004 MonAd (4660)\n"
                                        "  without a number: none\n"
                                        "????? (list3):\n"
                                        "  no duplicate numbers\n"
@@ -329,7 +338,7 @@ void CompanionTest::laterRevisionsAreEditedAtTheirOwnTables()
     text.replace("\r\n#005,MonAe,5,896\r\n", "\r\n#005,MonAe,5,\r\n");
     QVERIFY(WriteWholeFile(csv, text));
     const CompanionRun imported = RunCompanionHere({"import", romPath_, csv});
-    QVERIFY2(imported.status == 0 && imported.out.contains(QStringLiteral("1 entries changed")), qPrintable(imported.out + imported.err));
+    QVERIFY2(imported.status == 0 && imported.out.contains(QStringLiteral("1 entry changed")), qPrintable(imported.out + imported.err));
     rom.SetList3(4, 0xFFFF);
     VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(romPath_));
 }
@@ -344,7 +353,9 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
         SetEntry(rom_->Bytes(), OrderEntryOffset(game, i + 1), static_cast<quint16>(i + 1));
     }
     QVERIFY(rom_->WriteTo(romPath_));
-    QVERIFY(RunCompanionHere({"check", romPath_}).out.endsWith(QStringLiteral("  in step with the two lists\n")));
+    const CompanionRun inStep = RunCompanionHere({"check", romPath_});
+    QVERIFY(inStep.out.endsWith(QStringLiteral("  in step with the two lists\n")));
+    QCOMPARE(inStep.status, 0);
     QVERIFY(SyntheticRom(game).WriteTo(Path(QStringLiteral("plain.gba"))));
     const CompanionRun notFound = RunCompanionHere({"order", Path(QStringLiteral("plain.gba"))});
     QCOMPARE(notFound.status, 1);
@@ -365,6 +376,7 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
     VERIFY_SAME_BYTES(swapped.Bytes(), ReadWholeFile(romPath_));
 
     const CompanionRun check = RunCompanionHere({"check", romPath_});
+    QCOMPARE(check.status, 1);  // the lists themselves are clean: the order table alone is to fix
     QVERIFY2(check.out.contains(QStringLiteral("  0A0 MonGd has ????? 161: the order table holds 161 there, so the regional list "
                                                "shows national number 161 instead of 160\n"))
                  && check.out.contains(QStringLiteral("  2 places disagree; zindle-zodad order %1 brings them in step\n").arg(romPath_)),
@@ -382,7 +394,7 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
 
     QCOMPARE(RunCompanionHere({"set", romPath_, "0A2", "--list3", "412"}).status, 0);
     const CompanionRun past = RunCompanionHere({"order", romPath_});
-    QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("????? numbers lie past 411 (0A2 MonGf)")), qPrintable(past.err));
+    QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("a ????? number lies past 411 (0A2 MonGf): the order table cannot follow it;")), qPrintable(past.err));
 }
 
 // The manual page describes the commands the program has, in the order its help gives them.
@@ -421,6 +433,17 @@ void CompanionTest::helpVersionAndUsage()
     const CompanionRun help = RunCompanionHere({"--help"});
     QVERIFY2(help.out.contains(QStringLiteral("numbered in hexadecimal, 001 to 19B")) && help.out.contains(QStringLiteral("2 when the")),
              qPrintable(help.out));
+    QVERIFY2(help.out.simplified().contains(QStringLiteral("check exits 1 when it reports something to fix")), qPrintable(help.out));
+
+    // Every help and the usage fit a terminal of 80 columns.
+    QList<QStringList> calls = {{"--help"}, {}};
+    for (const CompanionCommand& command : CompanionCommands())
+        calls.append({QString::fromLatin1(command.name), QStringLiteral("--help")});
+    for (const QStringList& call : calls) {
+        const CompanionRun run = RunCompanionHere(call);
+        for (const QString& line : (run.out + run.err).split(QLatin1Char('\n')))
+            QVERIFY2(line.size() <= 80, qPrintable(call.join(QLatin1Char(' ')) + ": " + line));
+    }
 }
 
 // What a new user types by mistake, and the message that tells the fix. "ROM" and "CSV" stand
@@ -477,6 +500,36 @@ void CompanionTest::commonMistakesNameTheFix_data()
         << "CSV:2: error: list2 \"5\\u00A0\" is not a number";
     QTest::newRow("decimal digits for a hexadecimal number") << QStringList{"get", "ROM", "1A"} << good << 0
                                                              << "out: 01A  MonAz";
+    QTest::newRow("one entry, in the singular") << QStringList{"import", "ROM", "CSV", "--dry-run"}
+                                                << QByteArray("number,name,list2,list3\n001,MonAa,1,\n") << 0
+                                                << "out: 001 MonAa: list3 900 -> -\n1 entry would change; nothing "
+                                                   "written (dry run)\n";
+    QTest::newRow("one problem, in the singular") << QStringList{"import", "ROM", "CSV"}
+                                                  << QByteArray("number,name,list2,list3\n001,MonAa,x,900\n") << 1
+                                                  << "zindle-zodad: 1 problem in CSV; nothing written\n";
+    QTest::newRow("a shared number, with its creatures' names")
+        << QStringList{"import", "ROM", "CSV", "--dry-run"} << QByteArray("number,name,list2,list3\n001,MonAa,2,900\n") << 0
+        << "ROM: warning: list2 would have creatures sharing a number (2: 001 MonAa, 002 MonAb), as check reports; "
+           "nothing refused\n";
+    QTest::newRow("check of a clean image") << QStringList{"check", "ROM"} << good << 0
+                                            << "out: National/Regional (list2):\n  no duplicate numbers\n";
+    QTest::newRow("a name typed without its space") << QStringList{"get", "ROM", "Mon Aa"} << good << 1
+                                                    << "Mon Aa: error: no creature has this number or name (numbers are "
+                                                       "hexadecimal, 001 to 19B); did you mean 001 MonAa? (give its "
+                                                       "number, 001)\n";
+    QTest::newRow("a name a slip away from many") << QStringList{"set", "ROM", "MonZz", "--list2", "5"} << good << 1
+                                                  << "MonZz: error: no creature has this number or name (numbers are "
+                                                     "hexadecimal, 001 to 19B); did you mean 01A MonAz, 034 MonBz, 04E "
+                                                     "MonCz, 068 MonDz, 082 MonEz or 10 others? (give the number of the "
+                                                     "one you mean)\n";
+    QTest::newRow("a name far from any") << QStringList{"get", "ROM", "Xylophone"} << good << 1
+                                         << "Xylophone: error: no creature has this number or name (numbers are "
+                                            "hexadecimal, 001 to 19B)\n";
+    QTest::newRow("the byte order mark read as Latin-1")
+        << QStringList{"import", "ROM", "CSV"} << QByteArray("\xC3\xAF\xC2\xBB\xC2\xBFnumber,name,list2,list3\n001,MonAa,5,900\n")
+        << 1
+        << "CSV:1: error: the file starts with \"ï»¿\" in front of its header: a spreadsheet read it as Latin-1 "
+           "(Windows-1252) instead of UTF-8 and saved it so, which turned its UTF-8 mark into these three characters";
     QTest::newRow("export with the files swapped") << QStringList{"export", "CSV", "ROM"} << good << 2
                                                    << "zindle-zodad: error: the arguments seem swapped; the image comes "
                                                       "first: zindle-zodad export ROM -o CSV\n";
@@ -522,13 +575,28 @@ void CompanionTest::commonMistakesNameTheFix()
 }
 
 // A creature is named by its hexadecimal number or by a name only it has, whatever the letter
-// case and accents; a name several creatures share names them all.
+// case and accents; a name several creatures share names them all; a name typed without its
+// punctuation names those it was likely meant for.
 void CompanionTest::creaturesByName()
 {
     rom_->SetNameEntry(2, EncodeWestern("Lobelrim") + "\x1B\xFF");  // "Lobelrimé"
     rom_->SetNameEntry(7, EncodeWestern("Twin") + "\xFF");
     rom_->SetNameEntry(8, EncodeWestern("TWIN") + "\xFF");
+    rom_->SetNameEntry(0x52, EncodeWestern("FARFETCH") + "\xB4" + EncodeWestern("D") + "\xFF");
+    rom_->SetNameEntry(0x1C, EncodeWestern("NIDORAN") + "\xB6\xFF");
+    rom_->SetNameEntry(0x1F, EncodeWestern("NIDORAN") + "\xB5\xFF");
     QVERIFY(rom_->WriteTo(romPath_));
+    QVERIFY(RunCompanionHere({"get", romPath_, "farfetch'd"}).out.startsWith(QStringLiteral("053  FARFETCH'D")));
+    // Without its apostrophe or its sign a name is suggested, never taken: set writes nothing.
+    const std::pair<QStringList, QString> suggested[] = {
+        {{"set", romPath_, "farfetchd", "--list2", "1"}, "did you mean 053 FARFETCH'D? (give its number, 053)\n"},
+        {{"get", romPath_, "Nidoran"}, "did you mean 01D NIDORAN[f] or 020 NIDORAN[m]? (give the number of the one you mean)\n"}};
+    for (const auto& [typed, suggestion] : suggested) {
+        const CompanionRun run = RunCompanionHere(typed);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.endsWith(suggestion), qPrintable(run.err));
+    }
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
     for (const char* key : {"003", "lobelrime", "LOBELRIMÉ", "Lóbelrimé"}) {
         const CompanionRun run = RunCompanionHere({"get", romPath_, key});
         QCOMPARE(run.status, 0);

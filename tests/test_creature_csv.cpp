@@ -2,6 +2,8 @@
 
 #include "editing/CreatureCatalog.h"
 #include "editing/CreatureCsv.h"
+#include "editing/CreatureSet.h"
+#include "editing/ImageCheck.h"
 #include "editing/NumberEntries.h"
 #include "SyntheticRom.h"
 
@@ -58,6 +60,10 @@ private slots:
     void problemsPastAHundredAreCounted();
     void itemNumbers_data();
     void itemNumbers();
+    void creatureKeys_data();
+    void creatureKeys();
+    void whatCheckCountsToFix_data();
+    void whatCheckCountsToFix();
     void nameEntriesThatLookLikeNames_data();
     void nameEntriesThatLookLikeNames();
     void theCheckTellsGenuineFromGarbage();
@@ -303,6 +309,20 @@ void CreatureCsvTest::encodingsOfEverySpreadsheet_data()
                                       + utf8Advice;
     QTest::newRow(".xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0")
                           << "1: the file is an .xls spreadsheet, not CSV: open it in the spreadsheet and " + utf8Advice;
+    // Opened as Latin-1 and saved again as UTF-8: the mark is three characters, "é" two; with
+    // the spreadsheet's own mark in front, or in UTF-16, it is the same.
+    const QString misread = QStringLiteral("the file starts with \"ï»¿\" in front of its header: a spreadsheet read it "
+                                           "as Latin-1 (Windows-1252) instead of UTF-8 and saved it so, which turned "
+                                           "its UTF-8 mark into these three characters and garbles accented names the "
+                                           "same way (é into Ã©); the numbers are intact. Delete the three characters "
+                                           "at the start of the file (names are only compared, never written), or open "
+                                           "the export again with the character set \"Unicode (UTF-8)\" (LibreOffice "
+                                           "Calc: in the Text Import window; Excel: Data > From Text/CSV, File Origin "
+                                           "\"65001: Unicode (UTF-8)\") and make the changes there");
+    const QString garbled = QStringLiteral("ï»¿number,name,list2,list3\r\n#001,LobÃ©,5,900\r\n");
+    QTest::newRow("UTF-8 read as Latin-1") << garbled.toUtf8() << "1: " + misread;
+    QTest::newRow("... with a mark of its own") << "\xEF\xBB\xBF" + garbled.toUtf8() << "1: " + misread;
+    QTest::newRow("... saved as UTF-16") << Utf16(garbled, false, true) << "1: " + misread;
     QTest::newRow("UTF-16 with half a surrogate") << Utf16(commas, false, true) + QByteArray("\x00\xD8", 2)
                                                   << "3: the file is not valid UTF-16 text; " + utf8Advice;
 }
@@ -373,6 +393,78 @@ void CreatureCsvTest::itemNumbers()
     QFETCH(QString, text);
     QFETCH(int, index);
     QCOMPARE(ParseItemNumber(text.toStdString()), index);
+}
+
+void CreatureCsvTest::creatureKeys_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QList<int>>("named");  // those who have the name
+    QTest::addColumn<QList<int>>("near");   // when none has it: what is suggested
+    QTest::newRow("a number") << "002" << 1 << QList<int>{} << QList<int>{};
+    QTest::newRow("the name, another case") << "farfetch'd" << 0 << QList<int>{0} << QList<int>{};
+    QTest::newRow("the name with its sign") << "NIDORAN[f]" << 1 << QList<int>{1} << QList<int>{};
+    QTest::newRow("no accent") << "lobelrime" << 4 << QList<int>{4} << QList<int>{};
+    QTest::newRow("no apostrophe: only suggested") << "farfetchd" << -1 << QList<int>{} << QList<int>{0};
+    QTest::newRow("a space for the apostrophe") << "Farfetch D" << -1 << QList<int>{} << QList<int>{0};
+    QTest::newRow("no sign: both suggested") << "nidoran" << -1 << QList<int>{} << QList<int>{1, 2};
+    QTest::newRow("the sign's letter typed") << "nidoranf" << -1 << QList<int>{} << QList<int>{1, 2};
+    QTest::newRow("no full stop, no space") << "mrmime" << -1 << QList<int>{} << QList<int>{3};
+    QTest::newRow("two letters swapped") << "drimpoe" << -1 << QList<int>{} << QList<int>{5};
+    QTest::newRow("the nearest only") << "twines" << -1 << QList<int>{} << QList<int>{8};
+    QTest::newRow("shared by two") << "twin" << -1 << QList<int>{6, 7} << QList<int>{};
+    QTest::newRow("a short key, two slips away") << "mim" << -1 << QList<int>{} << QList<int>{};
+    QTest::newRow("nothing near") << "xyzzy" << -1 << QList<int>{} << QList<int>{};
+    QTest::newRow("punctuation alone") << "'!'" << -1 << QList<int>{} << QList<int>{};
+}
+
+// A creature is taken by its number or its exact name (case and accents aside); a name typed
+// without its punctuation or its sign is only suggested, and so is one a slip or two away.
+void CreatureCsvTest::creatureKeys()
+{
+    QFETCH(QString, key);
+    QFETCH(int, index);
+    QFETCH(QList<int>, named);
+    QFETCH(QList<int>, near);
+    CreatureCatalog catalog;
+    catalog.names = {"FARFETCH'D", "NIDORAN[f]", "NIDORAN[m]", "MR. MIME", "Lobelrimé", "DRIMOPE", "Twin", "TWIN", "Twine"};
+    const CreatureLookup found = FindCreature(catalog, key.toStdString());
+    QCOMPARE(found.index, index);
+    QCOMPARE(QList<int>(found.named.begin(), found.named.end()), named);
+    QCOMPARE(QList<int>(found.near.begin(), found.near.end()), near);
+}
+
+void CreatureCsvTest::whatCheckCountsToFix_data()
+{
+    QTest::addColumn<int>("shared");        // creatures given 0A0's list2 number
+    QTest::addColumn<quint16>("list3Of5");  // creature 005's list3
+    QTest::addColumn<bool>("orderFound");
+    QTest::addColumn<int>("disagreements");
+    QTest::addColumn<bool>("toFix");
+    QTest::newRow("clean") << 0 << quint16(896) << true << 0 << false;
+    QTest::newRow("a creature without a number") << 0 << quint16(0xFFFF) << true << 0 << false;
+    QTest::newRow("no order table found: nothing judged") << 0 << quint16(896) << false << 1 << false;
+    QTest::newRow("a shared number") << 1 << quint16(896) << true << 0 << true;
+    QTest::newRow("a number past 900") << 0 << quint16(901) << true << 0 << true;
+    QTest::newRow("a place out of step") << 0 << quint16(896) << true << 1 << true;
+}
+
+// check's status: what a script testing an image should fail on, and what is normal.
+void CreatureCsvTest::whatCheckCountsToFix()
+{
+    QFETCH(int, shared);
+    QFETCH(quint16, list3Of5);
+    QFETCH(bool, orderFound);
+    QFETCH(int, disagreements);
+    QFETCH(bool, toFix);
+    std::vector<CreatureRow> rows = DefaultRows();
+    for (int i = 0; i < shared; ++i)
+        rows[static_cast<std::size_t>(i)].list2 = rows[159].list2;
+    rows[4].list3 = list3Of5;
+    ImageCheck check{CheckNumberTable(rows, NumberTable::List2), CheckNumberTable(rows, NumberTable::List3), {}};
+    check.order.found = orderFound;
+    check.order.disagreements.resize(static_cast<std::size_t>(disagreements));
+    QCOMPARE(check.ToFix(), toFix);
 }
 
 void CreatureCsvTest::nameEntriesThatLookLikeNames_data()

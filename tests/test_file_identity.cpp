@@ -479,7 +479,7 @@ void FileIdentityTest::historiesOfOthersAreNeverUsed()
         }
         const Run shown = RunAsEditor({"history", image});
         QCOMPARE(shown.status, 0);
-        QVERIFY2(shown.err.contains(QStringLiteral("or open to others, are not read")), qPrintable(shown.err));
+        QVERIFY2(shown.err.contains(QStringLiteral("or open to others, is not read")), qPrintable(shown.err));
         const Run undo = RunAsEditor({"undo", image});
         QCOMPARE(undo.status, 1);
         QVERIFY2(undo.err.contains(QStringLiteral("no write of this image is recorded")), qPrintable(undo.err));

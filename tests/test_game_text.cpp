@@ -2,6 +2,7 @@
 #include <QTest>
 
 #include "text/CreatureName.h"
+#include "text/SearchKey.h"
 #include "text/modTextSapp.h"
 
 namespace {
@@ -40,6 +41,8 @@ private slots:
     void nameTrimming();
     void itemNumbers_data();
     void itemNumbers();
+    void looseSearchKeys_data();
+    void looseSearchKeys();
 };
 
 void GameTextTest::decodes_data()
@@ -171,6 +174,28 @@ void GameTextTest::itemNumbers()
     QFETCH(int, creature);
     QFETCH(QString, item);
     QCOMPARE(QString::fromStdString(CreatureItemText(creature, "Abc")), item);
+}
+
+void GameTextTest::looseSearchKeys_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("apostrophe") << "FARFETCH'D" << "farfetchd";
+    QTest::newRow("the game's own apostrophe sign") << "FARFETCH[']D" << "farfetchd";
+    QTest::newRow("spaces and a full stop") << "Mr. Mime" << "mrmime";
+    QTest::newRow("hyphen") << "HO-OH" << "hooh";
+    QTest::newRow("a sign at the end") << "NIDORAN[f]" << "nidoran";
+    QTest::newRow("a sign of two letters") << "AB[Lv]5" << "ab5";
+    QTest::newRow("accents as SearchKey takes them") << "Lóbelrimé Œ" << "lobelrimeoe";
+    QTest::newRow("signs without a letter") << "¿¡°·" << "";
+    QTest::newRow("digits stay") << "PORYGON2" << "porygon2";
+}
+
+void GameTextTest::looseSearchKeys()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, key);
+    QCOMPARE(QString::fromStdString(LooseSearchKey(text.toStdString())), key);
 }
 
 QTEST_GUILESS_MAIN(GameTextTest)

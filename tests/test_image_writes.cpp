@@ -837,9 +837,9 @@ void ImageWritesTest::verdictsAreWorded_data()
         << "edit.csv:2: error: list2 \"" + QString(200, QLatin1Char('9')) + "...\" (4000000 bytes) is not a number";
     QTest::newRow("dry run says what would change")
         << QByteArray() << h + "\n001,MonAa,7,900\n" << QStringList{"import", "ROM", "DIR/edit.csv", "--dry-run"} << 0
-        << "out" << "001 MonAa: list2 1 -> 7\n1 entries would change; nothing written (dry run)\n";
+        << "out" << "001 MonAa: list2 1 -> 7\n1 entry would change; nothing written (dry run)\n";
     QTest::newRow("import says what it changed")
-        << QByteArray() << h + "\n001,MonAa,7,900\n" << import << 0 << "out" << "001 MonAa: list2 1 -> 7\n1 entries changed in ";
+        << QByteArray() << h + "\n001,MonAa,7,900\n" << import << 0 << "out" << "001 MonAa: list2 1 -> 7\n1 entry changed in ";
     QTest::newRow("empty --list2") << QByteArray() << QByteArray() << QStringList{"set", "ROM", "005", "--list2", ""} << 1
                                    << "err" << "--list2 is empty";
     QTest::newRow("blank --list3") << QByteArray() << QByteArray() << QStringList{"set", "ROM", "005", "--list3", " "} << 1

@@ -291,9 +291,9 @@ void WriteHistoryTest::damagedRecordsAreNeverUsed_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::addColumn<QString>("told");
-    QTest::newRow("a byte changed") << "flip" << "1 damaged record(s)";
-    QTest::newRow("cut short") << "cut" << "1 damaged record(s)";
-    QTest::newRow("a record of places that are no number entries") << "names" << "1 damaged record(s)";
+    QTest::newRow("a byte changed") << "flip" << "1 damaged record of this image's history is not used";
+    QTest::newRow("cut short") << "cut" << "1 damaged record of this image's history is not used";
+    QTest::newRow("a record of places that are no number entries") << "names" << "1 damaged record of this image's history is not used";
 }
 
 // The first of two records damaged: only the second is used, and the image never gets the
@@ -417,7 +417,7 @@ void WriteHistoryTest::historyFolderIsPrivate()
     // A history file open to others is never read, and a write says its record could not be kept.
     QVERIFY(QFile::setPermissions(file.filePath(), file.permissions() | QFile::ReadOther));
     const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
-    QVERIFY2(history.err.contains(QStringLiteral("or open to others, are not read")), qPrintable(history.err));
+    QVERIFY2(history.err.contains(QStringLiteral("or open to others, is not read")), qPrintable(history.err));
     QVERIFY(history.out.startsWith(QStringLiteral("no write of")));
     const CompanionRun set = RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "501"}));
     QCOMPARE(set.status, 0);

@@ -32,3 +32,18 @@ std::string SearchKey(const std::string& utf8)
     }
     return key;
 }
+
+std::string LooseSearchKey(const std::string& utf8)
+{
+    std::string loose;
+    bool inSign = false;  // inside a bracketed sign: "[f]", "[']", "[Lv]"
+    for (const char c : SearchKey(utf8)) {
+        if (c == '[')
+            inSign = true;
+        else if (c == ']')
+            inSign = false;
+        else if (!inSign && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')))
+            loose += c;
+    }
+    return loose;
+}
