@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "text/CreatureName.h"
 #include "CompanionMessages.h"
+#include "TableMessages.h"
 #include "HistoryMessages.h"
 #include "editing/CreatureImport.h"
 #include "editing/CreatureSet.h"
@@ -76,16 +77,21 @@ int Info(CompanionOutput& output, const std::string& romPath)
         return kFailed;
     }
     out << "title:     " << table.game->title << '\n'
-        << "tables:    end at byte " << TablesEnd(*table.game)
+        << "tables:    end at byte " << TablesEnd(table.located.used)
         << (table.status == RomNameTable::Status::TooShort ? ", past the end of the file: the image is cut\n"
                                                             : ", inside the file\n");
     if (table.status != RomNameTable::Status::Loaded)
         return kFailed;
+    PrintTablesFound(out, table);
     const bool plausible = image.catalog.check.Plausible();
     out << "names:     " << image.catalog.check.entriesLikeNames << " of " << kCreatureCount << " entries look like names ("
         << (plausible ? "as expected" : "not as expected: another revision or a modified image?") << ")\n";
     if (!plausible) {
         output.Error(romPath, ImplausibleReason(image.catalog));
+        return kFailed;
+    }
+    if (DoubtOf(image.catalog) != CatalogDoubt::None) {
+        output.Error(romPath, DoubtReason(image.catalog));
         return kFailed;
     }
     return kSucceeded;
@@ -148,7 +154,7 @@ int Get(CompanionOutput& output, const std::string& romPath, const std::string& 
         return kFailed;
     }
     WarnIfDoubtful(output, romPath, image);
-    const CreatureNumbers numbers = ReadCreatureNumbers(image.image->File(), *image.catalog.table.game, found.index);
+    const CreatureNumbers numbers = ReadCreatureNumbers(image.image->File(), image.catalog.table.located.used, found.index);
     for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
         if (*problem) {
             output.Error(romPath, "cannot read creature " + ItemNumberText(found.index) + ": " + DescribeFileProblem(*problem));
@@ -187,6 +193,7 @@ int Check(CompanionOutput& output, const std::string& romPath)
         output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
         return kFailed;
     }
+    PrintTablesFound(output.out, table.image.catalog.table);
     PrintTableCheck(output, "National/Regional (list2):", CheckNumberTable(table.rows, NumberTable::List2));
     PrintTableCheck(output, "????? (list3):", CheckNumberTable(table.rows, NumberTable::List3));
     PrintOrderCheck(output, romPath, table.image.catalog, CheckOrderOf(table));

@@ -25,7 +25,7 @@ OpenRefusal RefusalOf(const FileProblem& openProblem, bool edit);
 struct CommandImage {
     enum class Verdict {
         Ready,         // loaded, and its names look right
-        Doubtful,      // loaded, but its names do not look like names
+        Doubtful,      // loaded, but DoubtOf its catalog is not None
         Refused,       // the file could not be opened as asked: see refusal and problem
         TextNotImage,  // a text file (a CSV, most often) in the image's place
         Unsupported,   // no supported game code
@@ -43,9 +43,13 @@ struct CommandImage {
 };
 CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use);
 
+// Whether --force writes a doubtful image: not where its tables' places are in doubt.
+bool MayBeForced(const CommandImage& image);
+
 // Opening for a command that writes: in place to edit (the lock held from reading the numbers
 // to the end of the write), into a copy or for a dry run only to read. Where the names do not
-// look like names, a write goes on only when forced (then forced is set).
+// look like names, a write goes on only when forced (then forced is set), and never where the
+// tables' places are in doubt.
 enum class WriteOpening { Ready, ImageRefused, Doubtful };
 WriteOpening OpenImageToWrite(const std::string& romPath, bool toCopy, bool dryRun, bool force, CommandImage& image,
                               bool& forced);

@@ -71,7 +71,7 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
     outcome.list3After = CheckNumberTable(after, NumberTable::List3);
     for (const PlannedChange& change : outcome.plan.changes)
         if (change.table == NumberTable::List3) {
-            outcome.orderDisagreements = OrderDisagreementsWith(image.File(), *catalog.table.game, after);
+            outcome.orderDisagreements = OrderDisagreementsWith(image.File(), catalog.table.located.used, after);
             break;
         }
     outcome.target = toCopy ? request.outputPath : request.romPath;
@@ -81,10 +81,10 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
     }
     if (outcome.plan.changes.empty() && !toCopy)
         return outcome;
-    const SupportedGame& game = *catalog.table.game;
+    const TablePlaces& places = catalog.table.located.used;
     const WriteResult written = toCopy
-                                    ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.plan.changes, request.cause)
-                                    : WritePlannedChanges(image, game, outcome.plan.changes, request.cause);
+                                    ? WritePlannedChangesToCopy(image, request.outputPath, places, outcome.plan.changes, request.cause)
+                                    : WritePlannedChanges(image, places, outcome.plan.changes, request.cause);
     if ((outcome.problem = written.problem))
         outcome.status = ImportOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;

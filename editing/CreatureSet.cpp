@@ -37,7 +37,7 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         outcome.status = SetOutcome::Status::ImageRefused;
         return outcome;
     }
-    if (outcome.image.verdict == CommandImage::Verdict::Doubtful && !request.force) {
+    if (outcome.image.verdict == CommandImage::Verdict::Doubtful && (!request.force || !MayBeForced(outcome.image))) {
         outcome.status = SetOutcome::Status::Doubtful;
         return outcome;
     }
@@ -49,8 +49,8 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         outcome.named = found.named;
         return outcome;
     }
-    const SupportedGame& game = *catalog.table.game;
-    const CreatureNumbers stored = ReadCreatureNumbers(outcome.image.image->File(), game, outcome.creature);
+    const TablePlaces& places = catalog.table.located.used;
+    const CreatureNumbers stored = ReadCreatureNumbers(outcome.image.image->File(), places, outcome.creature);
     for (const FileProblem* problem : {&stored.list2.problem, &stored.list3.problem})
         if (*problem) {
             outcome.status = SetOutcome::Status::CannotReadCreature;
@@ -78,7 +78,7 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         return outcome;
     }
     // As the window's Save writes, under the lock taken for this command.
-    const SaveOutcome saved = SaveCreatureNumbersInto(*outcome.image.image, game, save, request.cause);
+    const SaveOutcome saved = SaveCreatureNumbersInto(*outcome.image.image, places, save, request.cause);
     outcome.changes = saved.changes;
     outcome.notRecorded = saved.notRecorded;
     if (saved.status != SaveOutcome::Status::Saved) {
@@ -89,7 +89,7 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
     if (save.list3) {
         const CreatureRows now = ReadCreatureRows(outcome.image.image->File(), catalog);
         if (!now.problem)
-            outcome.orderDisagreements = OrderDisagreementsWith(outcome.image.image->File(), game, now.rows);
+            outcome.orderDisagreements = OrderDisagreementsWith(outcome.image.image->File(), places, now.rows);
     }
     return outcome;
 }

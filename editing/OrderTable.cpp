@@ -4,12 +4,12 @@
 #include <map>
 #include <set>
 
-OrderTable ReadOrderTable(const RawFile& image, const SupportedGame& game)
+OrderTable ReadOrderTable(const RawFile& image, const TablePlaces& places)
 {
     OrderTable table;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kCreatureCount) * kNumberEntryWidth);
     std::size_t got = 0;
-    if ((table.problem = image.ReadAt(OrderEntryOffset(game, 1), bytes.data(), bytes.size(), &got)))
+    if ((table.problem = image.ReadAt(places.order, bytes.data(), bytes.size(), &got)))
         return table;
     if (got != bytes.size()) {
         table.problem = FileProblem::Of(FileProblem::Kind::OutsideFile);
@@ -80,9 +80,9 @@ OrderOutcome BringOrderInStep(const OrderRequest& request)
         return outcome;
     }
     ImageFile& image = *outcome.image.image;
-    const SupportedGame& game = *outcome.image.catalog.table.game;
+    const TablePlaces& places = outcome.image.catalog.table.located.used;
     const CreatureRows rows = ReadCreatureRows(image.File(), outcome.image.catalog);
-    const OrderTable table = ReadOrderTable(image.File(), game);
+    const OrderTable table = ReadOrderTable(image.File(), places);
     if ((outcome.problem = rows.problem ? rows.problem : table.problem)) {
         outcome.status = OrderOutcome::Status::TablesUnreadable;
         return outcome;
@@ -104,21 +104,21 @@ OrderOutcome BringOrderInStep(const OrderRequest& request)
     }
     if (outcome.changes.empty() && !toCopy)
         return outcome;
-    const WriteResult written = toCopy ? WritePlannedChangesToCopy(image, request.outputPath, game, outcome.changes, request.cause)
-                                       : WritePlannedChanges(image, game, outcome.changes, request.cause);
+    const WriteResult written = toCopy ? WritePlannedChangesToCopy(image, request.outputPath, places, outcome.changes, request.cause)
+                                       : WritePlannedChanges(image, places, outcome.changes, request.cause);
     if ((outcome.problem = written.problem))
         outcome.status = OrderOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
     return outcome;
 }
 
-int OrderDisagreementsWith(const RawFile& image, const SupportedGame& game, const std::vector<CreatureRow>& rows)
+int OrderDisagreementsWith(const RawFile& image, const TablePlaces& places, const std::vector<CreatureRow>& rows)
 {
-    const OrderCheck check = CheckOrderTable(rows, ReadOrderTable(image, game));
+    const OrderCheck check = CheckOrderTable(rows, ReadOrderTable(image, places));
     return check.found ? static_cast<int>(check.disagreements.size()) : -1;
 }
 
 OrderCheck CheckOrderOf(const CreatureTable& table)
 {
-    return CheckOrderTable(table.rows, ReadOrderTable(table.image.image->File(), *table.image.catalog.table.game));
+    return CheckOrderTable(table.rows, ReadOrderTable(table.image.image->File(), table.image.catalog.table.located.used));
 }

@@ -215,7 +215,11 @@ void CompanionTest::listAndCheckReport()
 
     const CompanionRun check = RunCompanionHere({"check", romPath_});
     QCOMPARE(check.status, 0);
-    QCOMPARE(check.out, QStringLiteral("National/Regional (list2):\n"
+    QCOMPARE(check.out, QStringLiteral("names at:  0x1F7177, where the release table puts it (no pointer to it found)\n"
+                                       "list2 at:  0x1FC516, where the release table puts it (the game's lookup code was not found)\n"
+                                       "list3 at:  0x1FC1E0, where the release table puts it (the game's lookup code was not found)\n"
+                                       "order at:  0x1FC84C, where the release table puts it (the game's lookup code was not found)\n"
+                                       "National/Regional (list2):\n"
                                        "  duplicate 1: 001 003\n"
                                        "  outside 0 to 900: 004 (4660)\n"
                                        "  without a number: none\n"

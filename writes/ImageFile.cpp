@@ -63,12 +63,16 @@ bool Trusted(const FileFacts& journal, const FileFacts& image)
 enum class Verdict { Absent, Untrusted, Unreadable, Torn, Unmatched, NothingWritten, HalfWritten };
 
 // What the image holds at every entry, against what the journal says it held and was given.
-Verdict Compare(const JournalRecord& record, const RawFile& image)
+// Its entries must lie in the image's tables, where they are now: a journal of the places that
+// another tool moved the tables from is not this image's.
+Verdict Compare(const JournalRecord& record, const RawFile& image, const std::optional<TableLocation>& tables)
 {
-    if (record.gameCode != GameCodeOf(image) || record.version != VersionOf(image))
+    if (record.gameCode != GameCodeOf(image) || record.version != VersionOf(image) || !tables)
         return Verdict::Unmatched;
     bool allOld = true;
     for (const JournalEntry& entry : record.entries) {
+        if (!IsNumberEntry(tables->used, entry.offset))
+            return Verdict::Unmatched;
         std::array<std::uint8_t, kNumberEntryWidth> held{};
         std::size_t got = 0;
         if (image.ReadAt(entry.offset, held.data(), held.size(), &got) || got != held.size())
@@ -143,8 +147,16 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
             problem_ = FileProblem::Of(FileProblem::Kind::PendingJournal);
 }
 
+const std::optional<TableLocation>& ImageFile::Tables() const
+{
+    if (!tables_)
+        tables_ = file_.IsOpen() ? LocateTablesOf(file_) : std::nullopt;
+    return *tables_;
+}
+
 FileProblem ImageFile::OpenAndLock(RawFile::Access access, LockMode mode, int waitMilliseconds)
 {
+    tables_.reset();
     while (true) {
         file_ = RawFile(path_, access, RawFile::MissingFile::Fail);
         // A folder opened for writing says so before it can be looked at: no image either way.
@@ -231,7 +243,7 @@ std::vector<ImageFile::Judged> ImageFile::JudgeJournals() const
             judged.verdict = Verdict::Unmatched;
             break;
         case DecodedJournal::Kind::Journal:
-            judged.verdict = Compare(decoded.record, file_);
+            judged.verdict = Compare(decoded.record, file_, Tables());
             break;
         }
         return judged;
@@ -365,10 +377,11 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
     if (problem)
         return problem;
     JournalRecord record{NewWriteId(), file_.Identity(), GameCodeOf(file_), VersionOf(file_), {}};
-    const SupportedGame* game = record.version < 0 ? nullptr : ReleaseFor(record.gameCode, record.version);
+    const std::optional<TableLocation>& tables = Tables();
     for (const BytePatch& patch : patches) {
         JournalEntry entry{patch.offset, {}, {}};
-        if (!game || patch.bytes.size() != entry.newBytes.size() || !IsNumberEntry(*game, patch.offset))
+        if (!tables || tables->WritesRefused() || patch.bytes.size() != entry.newBytes.size()
+            || !IsNumberEntry(tables->used, patch.offset))
             return FileProblem::System(EINVAL);  // only what a journal may hold is ever written
         if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
             return FileProblem::Of(FileProblem::Kind::OutsideFile);

@@ -43,7 +43,7 @@ std::string ImagePath(qsizetype size)
 {
     const QString path = Folder().filePath(QStringLiteral("image-%1.gba").arg(size));
     if (!QFile::exists(path))
-        SyntheticRom(*LookUpGame("BPEE"), size).WriteTo(path);
+        UnmodifiedRom(*LookUpGame("BPEE"), size).WriteTo(path);
     return path.toStdString();
 }
 
@@ -57,7 +57,7 @@ void OpenImage(benchmark::State& state)
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
     for (auto _ : state) {
         const ImageFile image(path, ImageFile::Use::Read);
-        benchmark::DoNotOptimize(LoadCreatureCatalog(image.File()));
+        benchmark::DoNotOptimize(LoadCreatureCatalog(image));
     }
 }
 BENCHMARK(OpenImage)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
@@ -67,7 +67,7 @@ void ShowOneCreature(benchmark::State& state)
     const std::string path = ImagePath(kSixteenMiB);
     for (auto _ : state) {
         const ImageFile image(path, ImageFile::Use::Read);
-        benchmark::DoNotOptimize(ReadCreatureNumbers(image.File(), Emerald(), 200));
+        benchmark::DoNotOptimize(ReadCreatureNumbers(image.File(), ReleasePlaces(Emerald()), 200));
     }
 }
 BENCHMARK(ShowOneCreature)->Unit(benchmark::kMicrosecond);
@@ -75,11 +75,12 @@ BENCHMARK(ShowOneCreature)->Unit(benchmark::kMicrosecond);
 void SaveOneCreature(benchmark::State& state)
 {
     const std::string path = ImagePath(kSixteenMiB);
+    const RomNameTable opened = ReadRomNameTable(RawFile(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     std::uint16_t value = 0;
     for (auto _ : state) {
         value = static_cast<std::uint16_t>((value + 1) % 901);
         const SaveOutcome saved =
-            SaveCreatureNumbers(path, Emerald(), {200, value, value, std::nullopt, std::nullopt}, {"benchmarks", "Save", {}});
+            SaveCreatureNumbers(path, opened, {200, value, value, std::nullopt, std::nullopt}, {"benchmarks", "Save", {}});
         if (saved.status != SaveOutcome::Status::Saved)
             state.SkipWithError("the save did not go through");
     }
@@ -107,7 +108,7 @@ void ImportAllCreatures(benchmark::State& state)
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
     for (auto _ : state) {
         ImageFile image(path, ImageFile::Use::Edit);
-        const CreatureCatalog catalog = LoadCreatureCatalog(image.File());
+        const CreatureCatalog catalog = LoadCreatureCatalog(image);
         const std::vector<CreatureRow> rows = ReadCreatureRows(image.File(), catalog).rows;
         std::vector<CreatureRow> wanted = rows;
         for (CreatureRow& row : wanted) {
@@ -115,8 +116,8 @@ void ImportAllCreatures(benchmark::State& state)
             row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
-        const bool written = recorded ? !WritePlannedChanges(image, Emerald(), plan.changes, {"benchmarks", "import", {}}).problem
-                                      : !image.Write(PatchesOf(Emerald(), plan.changes));
+        const bool written = recorded ? !WritePlannedChanges(image, catalog.table.located.used, plan.changes, {"benchmarks", "import", {}}).problem
+                                      : !image.Write(PatchesOf(catalog.table.located.used, plan.changes));
         if (plan.changes.size() != 2u * kCreatureCount || !written)
             state.SkipWithError("the import did not write every entry");
     }
@@ -135,7 +136,7 @@ void RecordAnImport(benchmark::State& state)
     record.write.gameCode = std::string(Emerald().code);
     for (const NumberTable table : {NumberTable::List2, NumberTable::List3})
         for (int creature = 0; creature < kCreatureCount; ++creature)
-            record.write.entries.push_back({EntryOffset(Emerald(), table, creature), {1, 0}, {2, 0}});
+            record.write.entries.push_back({EntryOffset(ReleasePlaces(Emerald()), table, creature), {1, 0}, {2, 0}});
     for (auto _ : state)
         if (AppendToHistory(record))
             state.SkipWithError("the record was not kept");
