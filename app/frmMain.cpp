@@ -383,7 +383,7 @@ void frmMain::ShowTablesFound(const QString& chosen, const TableLocation& found)
         for (const CodeWord& word : found.doubtful)
             places << hex(word.at);
         ShowMessageBox(this, Say(Message::kTablesInDoubt).arg(ShownPath(chosen), places.join(QStringLiteral(", "))));
-    } else if (found.numbers == TableLocation::Numbers::ThroughCode && found.Moved()) {
+    } else if (found.numbers == TableLocation::Numbers::ThroughCode && found.Moved() && !found.layoutOf) {
         ShowMessageBox(this, Say(Message::kTablesMoved).arg(ShownPath(chosen), hex(found.blocks.front())));
     }
 }

@@ -130,7 +130,7 @@ void PrintTablesFound(std::ostream& out, const RomNameTable& table)
         }
         out << '\n';
     }
-    if (found.numbers == TableLocation::Numbers::ThroughCode && found.Moved())
+    if (found.numbers == TableLocation::Numbers::ThroughCode && found.Moved() && !found.layoutOf)
         out << "moved:     its tables were moved by another tool; found through the game's own pointers at "
             << HexPlace(found.blocks.front()) << '\n';
     if (found.layoutOf)

@@ -12,8 +12,8 @@
 // point at them; the code itself stays the same bytes.
 
 // The lookup functions, from the first word that points at a table to the end of the last:
-// two hexadecimal digits a byte, "........" for a masked word (a table's place, or the last
-// creature's index, which a hack that adds creatures changes).
+// two hexadecimal digits a byte, "........" for a table's word. The last creature's index
+// (9b010000, at kLastIndexWords) is masked too: a hack that adds creatures changes it.
 inline constexpr std::string_view kLookupCodeText =
     "........9b010000002010bc02bc084710b50004020c002a1cd000210b4b1888"
     "90420bd0cd246400481c0004010ca14204d84800c01800889042f5d104488142"

@@ -34,6 +34,10 @@ const LookupCode& Code()
             if (high != '.')
                 parsed.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(HexDigit(high) << 4 | HexDigit(low));
         }
+        // A hack that adds creatures changes these: the code is the same all the same.
+        for (const int word : kLastIndexWords)
+            for (int i = 0; i < 4; ++i)
+                parsed.masked[static_cast<std::size_t>(word + i)] = true;
         return parsed;
     }();
     return code;
@@ -259,6 +263,11 @@ bool IsNumberEntry(const TablePlaces& places, std::int64_t offset)
             return true;
     }
     return false;
+}
+
+bool CouldBeNumberEntry(std::int64_t offset)
+{
+    return offset >= kHeaderEnd && offset < kLargestCartridge && offset % kNumberEntryWidth == 0;
 }
 
 std::int64_t TablesEnd(const TablePlaces& places)

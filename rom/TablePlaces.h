@@ -28,6 +28,8 @@ TablePlaces ReleasePlaces(const SupportedGame& game);
 // Whether offset is the first byte of an entry of the two lists or the order table: the only
 // places this program writes.
 bool IsNumberEntry(const TablePlaces& places, std::int64_t offset);
+// Whether offset could be an entry's in some image: even, past the header, inside a cartridge.
+bool CouldBeNumberEntry(std::int64_t offset);
 // One past the last byte of the name table and the two lists: a shorter image cannot be
 // complete. (The order table is only read where it is looked at.)
 std::int64_t TablesEnd(const TablePlaces& places);

@@ -5,7 +5,7 @@
 
 #include "files/HiddenName.h"
 #include "RecordBytes.h"
-#include "rom/GameCode.h"
+#include "rom/TablePlaces.h"
 
 namespace {
 
@@ -17,11 +17,6 @@ constexpr std::string_view kSuffix = ".zindle-journal";
 // entries at even places past the header, inside a cartridge, and the image they are applied
 // to must have its tables there.
 constexpr std::uint64_t kMostEntries = 3 * kCreatureCount;
-
-bool MayBeNumberEntry(std::int64_t offset)
-{
-    return offset >= kHeaderEnd && offset < kLargestCartridge && offset % kNumberEntryWidth == 0;
-}
 
 std::optional<JournalRecord> RecordOf(std::string_view body)
 {
@@ -72,7 +67,7 @@ bool TakeJournalRecord(RecordReader& in, JournalRecord& record)
         if (!in.Take(8, offset) || !in.Take(entry.oldBytes) || !in.Take(entry.newBytes))
             return false;
         entry.offset = static_cast<std::int64_t>(offset);
-        if (!MayBeNumberEntry(entry.offset))
+        if (!CouldBeNumberEntry(entry.offset))
             return false;
         record.entries.push_back(entry);
     }
