@@ -123,9 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         ImageFile file(ImagePath(), ImageFile::Use::Edit);
         // Nothing to write changes nothing, wherever the tables are.
-        const bool allowed = patches.empty() || !found->WritesRefused() && std::all_of(patches.begin(), patches.end(), [&](const BytePatch& patch) {
+        const bool allowed = patches.empty() || (!found->WritesRefused() && std::all_of(patches.begin(), patches.end(), [&](const BytePatch& patch) {
             return IsNumberEntry(at, patch.offset) && patch.offset + 2 <= static_cast<std::int64_t>(kImageSize);
-        });
+        }));
         const bool written = !file.Write(patches);
         if (written && !allowed)
             std::abort();

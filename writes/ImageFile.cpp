@@ -23,8 +23,9 @@
 // 3. A journal is trusted only from someone who could have written the image anyway: a regular
 //    file of one link, open to no one else, owned by the caller, the image's owner or root.
 //    Anything else at its place is left alone, never applied, and named with its owner.
-// 4. A trusted journal is applied only where every entry holds its old or its new bytes (all
-//    old: the write had changed nothing yet). Where any entry holds neither, it is not this
+// 4. A trusted journal is applied only where every entry lies in the image's tables, where
+//    the game's code says they are now, and holds its old or its new bytes (all old: the
+//    write had changed nothing yet). Where any entry holds neither, it is not this
 //    image's half write: never applied, never deleted, but set aside by the next edit.
 // 5. A journal cut short while it was written never saw the image change: it is removed.
 // 6. Every journal is looked at and judged before anything is done about it.

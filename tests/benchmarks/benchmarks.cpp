@@ -27,6 +27,7 @@
 #include "files/RawFile.h"
 #include "editing/SaveCreature.h"
 #include "SyntheticRom.h"
+#include "rom/GameCode.h"
 #include "writes/WriteHistory.h"
 #include "app/frmMain.h"
 
@@ -61,6 +62,27 @@ void OpenImage(benchmark::State& state)
     }
 }
 BENCHMARK(OpenImage)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The same open of a 32 MiB image whose lookup code another build put elsewhere: the whole
+// image is searched for it, against OpenImage/32, whose code is at the release's place.
+void OpenImageWithMovedCode(benchmark::State& state)
+{
+    const QString path = Folder().filePath(QStringLiteral("moved-code.gba"));
+    if (!QFile::exists(path)) {
+        SyntheticRom rom = UnmodifiedRom(Emerald(), 32 * 1024 * 1024);
+        rom.Bytes().replace(KnownCodeStart(Emerald()), kLookupCodeLength, QByteArray(kLookupCodeLength, '\xFF'));
+        rom.PlantLookupCode(0x1F00000, ReleasePlaces(Emerald()));
+        rom.WriteTo(path);
+    }
+    for (auto _ : state) {
+        const ImageFile image(path.toStdString(), ImageFile::Use::Read);
+        const CreatureCatalog catalog = LoadCreatureCatalog(image);
+        if (!catalog.table.located.codeSearched || catalog.table.located.numbers != TableLocation::Numbers::ThroughCode)
+            state.SkipWithError("the moved code was not found by searching");
+        benchmark::DoNotOptimize(catalog);
+    }
+}
+BENCHMARK(OpenImageWithMovedCode)->Unit(benchmark::kMicrosecond);
 
 void ShowOneCreature(benchmark::State& state)
 {
