@@ -24,7 +24,7 @@ struct NumberListCheck {
 
     std::array<int, 2> numbers{};  // list2, list3: entries that are a number or none
     std::array<int, 2> none{};     // list2, list3: entries that are none
-    bool read = false;                 // the lists could be read
+    bool read = false;             // the lists could be read
     bool Plausible() const;
 };
 

@@ -1,6 +1,7 @@
 #include "TablePlaces.h"
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 
 #include "GameCode.h"
@@ -43,9 +44,10 @@ const LookupCode& Code()
     return code;
 }
 
-// The longest run of the code that no mask interrupts: what a search looks for first.
-constexpr int kProbeAt = 0x08;
-constexpr int kProbeLength = 0x4C - 0x08;
+// What a search looks for first: two bytes of the code (a conditional branch back, 0xD1F5)
+// that neither padding (0x00, 0xFF) nor most code holds, found with memchr.
+constexpr int kProbeAt = 0x3A;
+constexpr std::uint8_t kProbe[] = {0xF5, 0xD1};
 
 bool IsLookupCode(const std::uint8_t* bytes)
 {
@@ -86,16 +88,19 @@ void ForEachChunk(const RawFile& file, std::int64_t fileSize, std::size_t overla
 std::vector<std::int64_t> SearchLookupCode(const RawFile& file, std::int64_t fileSize)
 {
     std::vector<std::int64_t> found;
-    const LookupCode& code = Code();
-    const auto probe = code.bytes.begin() + kProbeAt;
-    const std::boyer_moore_horspool_searcher searcher(probe, probe + kProbeLength);
     ForEachChunk(file, fileSize, kLookupCodeLength, [&](const std::uint8_t* data, std::size_t size, std::int64_t base) {
-        for (const std::uint8_t* at = data; (at = std::search(at, data + size, searcher)) != data + size; ++at) {
+        const std::uint8_t* end = data + size;
+        for (const std::uint8_t* at = data; at + 1 < end; ++at) {
+            if (!(at = static_cast<const std::uint8_t*>(std::memchr(at, kProbe[0], static_cast<std::size_t>(end - at - 1)))))
+                break;
+            if (at[1] != kProbe[1])
+                continue;
             const std::int64_t start = base + (at - data) - kProbeAt;
             const std::ptrdiff_t inChunk = at - data - kProbeAt;
-            if (start < 0 || start % 4 != 0 || inChunk + kLookupCodeLength > static_cast<std::ptrdiff_t>(size)
+            // A start in the overlap is the next chunk's; one before this chunk, the last one's.
+            if (inChunk < 0 || start % 4 != 0 || inChunk + kLookupCodeLength > static_cast<std::ptrdiff_t>(size)
                 || inChunk >= static_cast<std::ptrdiff_t>(kChunk))
-                continue;  // a start in the overlap is the next chunk's
+                continue;
             if (IsLookupCode(data + inChunk) && std::find(found.begin(), found.end(), start) == found.end())
                 found.push_back(start);
         }
@@ -125,17 +130,22 @@ bool NameTableAt(const RawFile& file, std::int64_t fileSize, std::int64_t start)
     return ReadAll(file, start, bytes.data(), bytes.size()) && LooksLikeNameTable(bytes.data());
 }
 
-// The name table's entry 0 through the word the release keeps at a known place.
+// The name table's entry 0 through the word the release keeps at a known place: where it
+// leads to entry 0 is where the game reads the names, whatever they look like (the catalog
+// judges them).
 std::int64_t NamesAtKnownPointer(const RawFile& file, std::int64_t fileSize, std::string_view gameCode)
 {
     for (const KnownNamePointer& known : kKnownNamePointers) {
         if (known.code != gameCode)
             continue;
         std::array<std::uint8_t, 4> word{};
+        std::array<std::uint8_t, kNameEntryLength> entryZero{};
         if (!ReadAll(file, known.at, word.data(), word.size()))
             return -1;
         const std::int64_t target = std::int64_t{WordAt(word.data())} - kCartridgeBase;
-        return NameTableAt(file, fileSize, target) ? target : -1;
+        const bool found = target >= kHeaderEnd && target + kNameTableBytes <= fileSize
+                        && ReadAll(file, target, entryZero.data(), entryZero.size()) && entryZero == kNameEntryZero;
+        return found ? target : -1;
     }
     return -1;
 }

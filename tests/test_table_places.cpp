@@ -25,6 +25,7 @@ enum class Layout {
     Unmodified,
     MovedOldFilled,
     MovedStaleCopy,
+    CodeMoved,
     PairRewritten,
     WordPastTheEnd,
     WordAtAnOddPlace,
@@ -75,6 +76,7 @@ struct Expected {
     QString infoSays;           // a line info prints (empty: none asked)
     QString refusalNames;       // a place every refusal names
     bool moved = false;         // info and the window say the tables were moved
+    std::int64_t codeAt = kCodeStart;  // where they say the code was found
 };
 
 Expected Make(Layout layout)
@@ -106,6 +108,17 @@ Expected Make(Layout layout)
         expected.moved = true;
         expected.infoSays = QStringLiteral("moved:     its tables were moved by another tool; found through the game's "
                                            "own pointers at 0x6D3FC");
+        break;
+    case Layout::CodeMoved:
+        // Another build's code, across the boundary of the search's reads: searched for.
+        movedBy(moved, false);
+        rom.Bytes().replace(kCodeStart, kLookupCodeLength, QByteArray(kLookupCodeLength, '\xFF'));
+        rom.PlantLookupCode(0x100000 - 0x40, moved);
+        expected.codeAt = 0x100000 - 0x40;
+        expected.used = moved;
+        expected.moved = true;
+        expected.infoSays = QStringLiteral("list3 at:  0x3A1000, through the game's code at 0xFFFC0 (searched for), not where "
+                                           "the release table says (0x31D94C)");
         break;
     case Layout::PairRewritten:
         movedBy(moved, true);
@@ -232,6 +245,7 @@ void AddLayoutRows()
         {"unmodified", Layout::Unmodified},
         {"moved, old place filled", Layout::MovedOldFilled},
         {"moved, stale copy left", Layout::MovedStaleCopy},
+        {"code moved too", Layout::CodeMoved},
         {"one word of a pair rewritten", Layout::PairRewritten},
         {"a word past the end", Layout::WordPastTheEnd},
         {"a word at an odd place", Layout::WordAtAnOddPlace},
@@ -334,7 +348,7 @@ void TablePlacesTest::theWindowSavesWhereTheCodePoints()
     QCOMPARE(editor.ui.questions.size(), expected.gated ? 1 : 0);
     QCOMPARE(editor.ui.messages.size(), expected.moved || !expected.writable ? 1 : 0);
     if (expected.moved)
-        QVERIFY(editor.ui.messages.front().text.contains(Hex(kCodeStart)));
+        QVERIFY(editor.ui.messages.front().text.contains(Hex(expected.codeAt)));
 
     editor.ClickItem(editor.List("List1"), kCreature);
     PickNumber(editor, editor.List("List2"), 5);
