@@ -35,6 +35,7 @@ enum class Layout {
     NamesMoved,
     VersionDisagrees,
     FreeSpaceNoPointer,
+    FrenchSearched,
 };
 
 const SupportedGame& Emerald()
@@ -182,6 +183,20 @@ Expected Make(Layout layout)
                                            "the first release's places");
         return expected;
     }
+    case Layout::FrenchSearched: {
+        // A French release, whose code and name pointers have no known place: both searched for.
+        SyntheticRom emeraude(*LookUpGame("BPEF"), kImageSize);
+        const TablePlaces places = ReleasePlaces(*LookUpGame("BPEF"));
+        PutTables(emeraude.Bytes(), places);
+        emeraude.PlantLookupCode(0x6D000, places);
+        emeraude.PlantNamePointers(places, 0x2000, 40, 0x12000);
+        expected.bytes = emeraude.Bytes();
+        expected.used = places;
+        expected.infoSays = QStringLiteral("names at:  0x320103, through the 40 words that point at it, as the release "
+                                           "table says\nlist2 at:  0x3257F2, through the game's code at 0x6D000 (searched "
+                                           "for), as the release table says");
+        return expected;
+    }
     case Layout::FreeSpaceNoPointer:
         Fill(rom.Bytes(), release);
         rom.Bytes().replace(kNamePointer, 4, QByteArray(4, '\xFF'));
@@ -223,6 +238,7 @@ private slots:
     void theWindowSavesWhereTheCodePoints_data();
     void theWindowSavesWhereTheCodePoints();
     void aJournalOfTheOldPlacesIsNotTheImages();
+    void theLookupCodeIsMaskedAtItsWords();
     void aHackWithMoreCreaturesIsTold();
 
 private:
@@ -255,6 +271,7 @@ void AddLayoutRows()
         {"name table moved", Layout::NamesMoved},
         {"version byte disagrees", Layout::VersionDisagrees},
         {"free space, no pointer", Layout::FreeSpaceNoPointer},
+        {"French release, searched", Layout::FrenchSearched},
     };
     for (const auto& [name, layout] : rows)
         QTest::newRow(name) << static_cast<int>(layout);
@@ -379,7 +396,7 @@ void TablePlacesTest::aJournalOfTheOldPlacesIsNotTheImages()
     const QString journal = QString::fromStdString(JournalBeside(path_.toStdString(), 255));
     QVERIFY(WritePrivateFile(journal, QByteArray::fromStdString(EncodeJournal(record))));
     const CompanionRun info = RunCompanionHere({"info", path_});
-    QVERIFY2(info.err.contains(QStringLiteral("not this image's")) || info.err.contains(QStringLiteral("journal")),
+    QVERIFY2(info.err.contains(QStringLiteral("as it is now (another file's, or the image changed since); it was not applied")),
              qPrintable(info.err));
     VERIFY_SAME_BYTES(expected.bytes, ReadWholeFile(path_));
 
@@ -390,6 +407,22 @@ void TablePlacesTest::aJournalOfTheOldPlacesIsNotTheImages()
     const CompanionRun undone = RunCompanionHere({"get", path_, "0A0"});
     QVERIFY2(undone.err.contains(QStringLiteral("was undone")), qPrintable(undone.err));
     VERIFY_SAME_BYTES(WithEntry(expected.bytes, static_cast<std::int32_t>(now), 0x0909), ReadWholeFile(path_));
+}
+
+// The code's text is the 268 bytes, masked exactly at its six table words.
+void TablePlacesTest::theLookupCodeIsMaskedAtItsWords()
+{
+    QCOMPARE(kLookupCodeText.size(), std::size_t{2 * kLookupCodeLength});
+    QList<int> masked;
+    for (int i = 0; i < kLookupCodeLength; i += 4)
+        if (kLookupCodeText.substr(static_cast<std::size_t>(2 * i), 8) == "........")
+            masked << i;
+    QList<int> words;
+    for (const TableWord& word : kTableWords)
+        words << word.at;
+    QCOMPARE(masked, words);
+    for (const int at : kLastIndexWords)
+        QCOMPARE(QByteArray(kLookupCodeText.substr(static_cast<std::size_t>(2 * at), 8).data(), 8), QByteArray("9b010000"));
 }
 
 void TablePlacesTest::aHackWithMoreCreaturesIsTold()
