@@ -85,24 +85,38 @@ void ForEachChunk(const RawFile& file, std::int64_t fileSize, std::size_t overla
     }
 }
 
-std::vector<std::int64_t> SearchLookupCode(const RawFile& file, std::int64_t fileSize)
+// What a search of the image found: where the lookup code starts, and where entry 0 of a
+// name table stands.
+struct Searched {
+    std::vector<std::int64_t> blocks;
+    std::vector<std::int64_t> entryZeros;
+};
+
+// Both in one pass over the image, each only when asked for.
+Searched SearchImage(const RawFile& file, std::int64_t fileSize, bool forCode, bool forNames)
 {
-    std::vector<std::int64_t> found;
+    Searched found;
     ForEachChunk(file, fileSize, kLookupCodeLength, [&](const std::uint8_t* data, std::size_t size, std::int64_t base) {
         const std::uint8_t* end = data + size;
-        for (const std::uint8_t* at = data; at + 1 < end; ++at) {
+        // A start in the overlap is the next chunk's.
+        const std::uint8_t* own = data + std::min(size, kChunk);
+        for (const std::uint8_t* at = data; forCode && at + 1 < end; ++at) {
             if (!(at = static_cast<const std::uint8_t*>(std::memchr(at, kProbe[0], static_cast<std::size_t>(end - at - 1)))))
                 break;
-            if (at[1] != kProbe[1])
-                continue;
-            const std::int64_t start = base + (at - data) - kProbeAt;
             const std::ptrdiff_t inChunk = at - data - kProbeAt;
-            // A start in the overlap is the next chunk's; one before this chunk, the last one's.
-            if (inChunk < 0 || start % 4 != 0 || inChunk + kLookupCodeLength > static_cast<std::ptrdiff_t>(size)
-                || inChunk >= static_cast<std::ptrdiff_t>(kChunk))
+            // One that starts before this chunk was the last one's.
+            if (at[1] != kProbe[1] || inChunk < 0 || data + inChunk >= own || (base + inChunk) % 4 != 0
+                || inChunk + kLookupCodeLength > static_cast<std::ptrdiff_t>(size))
                 continue;
-            if (IsLookupCode(data + inChunk) && std::find(found.begin(), found.end(), start) == found.end())
-                found.push_back(start);
+            if (IsLookupCode(data + inChunk))
+                found.blocks.push_back(base + inChunk);
+        }
+        for (const std::uint8_t* at = data; forNames && at < own; ++at) {
+            if (!(at = static_cast<const std::uint8_t*>(std::memchr(at, kNameEntryZero[0], static_cast<std::size_t>(own - at)))))
+                break;
+            if (end - at >= static_cast<std::ptrdiff_t>(kNameEntryZero.size()) && std::equal(kNameEntryZero.begin(), kNameEntryZero.end(), at)
+                && found.entryZeros.size() < kMostNameCandidates)
+                found.entryZeros.push_back(base + (at - data));
         }
     });
     return found;
@@ -152,15 +166,8 @@ std::int64_t NamesAtKnownPointer(const RawFile& file, std::int64_t fileSize, std
 
 // Among the places that hold entry 0, the one most aligned words point at, with at least
 // kLeastNamePointers of them and names behind it; -1 when none.
-std::int64_t SearchNameTable(const RawFile& file, std::int64_t fileSize, int& pointers)
+std::int64_t NameTableAmong(const RawFile& file, std::int64_t fileSize, const std::vector<std::int64_t>& candidates, int& pointers)
 {
-    std::vector<std::int64_t> candidates;
-    const std::boyer_moore_horspool_searcher searcher(kNameEntryZero.begin(), kNameEntryZero.end());
-    ForEachChunk(file, fileSize, kNameEntryZero.size(), [&](const std::uint8_t* data, std::size_t size, std::int64_t base) {
-        for (const std::uint8_t* at = data; (at = std::search(at, data + size, searcher)) != data + size; ++at)
-            if (at - data < static_cast<std::ptrdiff_t>(kChunk) && candidates.size() < kMostNameCandidates)
-                candidates.push_back(base + (at - data));
-    });
     if (candidates.empty())
         return -1;
     std::vector<int> counts(candidates.size(), 0);
@@ -297,23 +304,21 @@ TableLocation LocateTables(const RawFile& file, std::int64_t fileSize, const Sup
     TableLocation found;
     found.release = found.used = ReleasePlaces(release);
 
+    // The release's known places first; what they do not hold, one search of the image.
     const std::int64_t names = NamesAtKnownPointer(file, fileSize, release.code);
+    const std::int64_t known = KnownLookupStart(release.code, version);
+    std::array<std::uint8_t, kLookupCodeLength> code{};
+    const bool codeKnown = known >= 0 && known + kLookupCodeLength <= fileSize
+                        && ReadAll(file, known, code.data(), code.size()) && IsLookupCode(code.data());
+    found.codeSearched = !codeKnown;
+    const Searched searched = names >= 0 && codeKnown ? Searched{} : SearchImage(file, fileSize, !codeKnown, names < 0);
+    found.blocks = codeKnown ? std::vector<std::int64_t>{known} : searched.blocks;
     if (names >= 0) {
         found.namesThroughPointers = true;
         found.used.firstNameEntry = names + kNameEntryLength;
-    } else if (const std::int64_t searched = SearchNameTable(file, fileSize, found.namePointers); searched >= 0) {
+    } else if (const std::int64_t table = NameTableAmong(file, fileSize, searched.entryZeros, found.namePointers); table >= 0) {
         found.namesThroughPointers = found.namesSearched = true;
-        found.used.firstNameEntry = searched + kNameEntryLength;
-    }
-
-    const std::int64_t known = KnownLookupStart(release.code, version);
-    std::array<std::uint8_t, kLookupCodeLength> code{};
-    if (known >= 0 && known + kLookupCodeLength <= fileSize && ReadAll(file, known, code.data(), code.size())
-        && IsLookupCode(code.data())) {
-        found.blocks = {known};
-    } else {
-        found.codeSearched = true;
-        found.blocks = SearchLookupCode(file, fileSize);
+        found.used.firstNameEntry = table + kNameEntryLength;
     }
     if (found.blocks.empty())
         return found;
