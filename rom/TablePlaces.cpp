@@ -70,7 +70,8 @@ bool ReadAll(const RawFile& file, std::int64_t offset, std::uint8_t* bytes, std:
     return offset >= 0 && !file.ReadAt(offset, bytes, count, &got) && got == count;
 }
 
-// Every chunk of the image's first 32 MiB (nothing beyond is searched), each with the overlap bytes of the next in front.
+// Every chunk of the image's first 32 MiB (nothing beyond is searched), each followed by the
+// first overlap bytes of the next, so that nothing that straddles two chunks is missed.
 void ForEachChunk(const RawFile& file, std::int64_t fileSize, std::size_t overlap,
                   const std::function<void(const std::uint8_t*, std::size_t, std::int64_t)>& visit)
 {
