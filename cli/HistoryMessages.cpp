@@ -59,6 +59,9 @@ void WarnAboutUse(CompanionOutput& output, const HistoryUse& use)
     if (use.otherImages > 0)
         output.Warning(use.folder, std::to_string(use.otherImages)
                                        + " record(s) of an image of another game or revision at this place are not used");
+    if (use.elsewhere > 0)
+        output.Warning(use.folder, std::to_string(use.elsewhere)
+                                       + " record(s) of writes where this image's tables no longer are (moved since) are not used");
 }
 
 std::string StateText(const std::vector<std::string>& names, const RecordedWrite& write)

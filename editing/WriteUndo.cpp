@@ -127,12 +127,14 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;
     for (const HistoryRecord& record : history.records) {
-        // Another game at the image's place: its records are of no use to this one.
-        if (record.write.gameCode == table.gameCode && record.write.version == table.version
-            && InTables(record, table.located.used))
-            records.push_back(record);
-        else
+        // Another game at the image's place, or tables that were moved since: its records are
+        // of no use to this one.
+        if (record.write.gameCode != table.gameCode || record.write.version != table.version)
             ++use.otherImages;
+        else if (!InTables(record, table.located.used))
+            ++use.elsewhere;
+        else
+            records.push_back(record);
     }
     return records;
 }

@@ -42,8 +42,8 @@ struct HistoryUse {
     int damaged = 0;
     int untrusted = 0;       // files of another user, or open to others
     std::string untrustedOwner;
-    int otherImages = 0;     // records at this place of an image of another game or release, or of
-                             // tables where the image no longer has them
+    int otherImages = 0;     // records at this place of an image of another game or release
+    int elsewhere = 0;       // records of tables where the image no longer has them
 };
 
 struct HistoryOutcome {

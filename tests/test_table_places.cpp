@@ -238,6 +238,7 @@ private slots:
     void theWindowSavesWhereTheCodePoints_data();
     void theWindowSavesWhereTheCodePoints();
     void aJournalOfTheOldPlacesIsNotTheImages();
+    void aRecordOfTheOldPlacesIsNotTheImages();
     void theLookupCodeIsMaskedAtItsWords();
     void aHackWithMoreCreaturesIsTold();
 
@@ -407,6 +408,32 @@ void TablePlacesTest::aJournalOfTheOldPlacesIsNotTheImages()
     const CompanionRun undone = RunCompanionHere({"get", path_, "0A0"});
     QVERIFY2(undone.err.contains(QStringLiteral("was undone")), qPrintable(undone.err));
     VERIFY_SAME_BYTES(WithEntry(expected.bytes, static_cast<std::int32_t>(now), 0x0909), ReadWholeFile(path_));
+}
+
+// The history's record of a write made before another tool moved the tables is not the
+// image's any more: never taken back into the old places.
+void TablePlacesTest::aRecordOfTheOldPlacesIsNotTheImages()
+{
+    const Expected before = Make(Layout::NoCode);
+    QVERIFY(WriteWholeFile(path_, before.bytes));
+    QCOMPARE(RunCompanionHere({"set", path_, "0A0", "--list2", "7"}).status, 0);
+
+    QByteArray repointed = ReadWholeFile(path_);
+    const TablePlaces release = ReleasePlaces(Emerald());
+    for (const NumberTable table : {NumberTable::List2, NumberTable::List3, NumberTable::Order})
+        repointed.replace(kMoved.Start(table), 2 * kCreatureCount, repointed.mid(release.Start(table), 2 * kCreatureCount));
+    Fill(repointed, release);
+    SyntheticRom rom(Emerald(), kImageSize);
+    rom.Bytes() = repointed;
+    rom.PlantLookupCode(kCodeStart, With(kMoved, release.firstNameEntry));
+    QVERIFY(rom.WriteTo(path_));
+
+    const CompanionRun history = RunCompanionHere({"history", path_});
+    QVERIFY2(history.err.contains(QStringLiteral("1 record(s) of writes where this image's tables no longer are (moved "
+                                                 "since) are not used")),
+             qPrintable(history.err));
+    QCOMPARE(RunCompanionHere({"undo", path_}).status, 1);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path_));
 }
 
 // The code's text is the 268 bytes, masked exactly at its six table words.
