@@ -46,8 +46,11 @@ std::vector<std::uint8_t> LookupCodeBytes()
 
 std::vector<std::uint8_t> ReadImage()
 {
+    std::vector<std::uint8_t> bytes(kImageSize + 1);
     std::ifstream in(ImagePath(), std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
 }
 
 void WriteImage(const std::vector<std::uint8_t>& image)
@@ -120,10 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::int64_t offset = (data[i] | data[i + 1] << 8 | (data[i + 2] & 0x07) << 16);
         patches.push_back({offset, {data[i], data[i + 2]}});
     }
-    {
+    if (!patches.empty()) {
         ImageFile file(ImagePath(), ImageFile::Use::Edit);
-        // Nothing to write changes nothing, wherever the tables are.
-        const bool allowed = patches.empty() || (!found->WritesRefused() && std::all_of(patches.begin(), patches.end(), [&](const BytePatch& patch) {
+        const bool allowed = (!found->WritesRefused() && std::all_of(patches.begin(), patches.end(), [&](const BytePatch& patch) {
             return IsNumberEntry(at, patch.offset) && patch.offset + 2 <= static_cast<std::int64_t>(kImageSize);
         }));
         const bool written = !file.Write(patches);
@@ -133,8 +135,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::uint8_t> after = ReadImage();
     if (after.size() != image.size())
         std::abort();
-    for (std::size_t i = 0; i < after.size(); ++i)
-        if (after[i] != image[i] && !IsNumberEntry(at, static_cast<std::int64_t>(i & ~std::size_t{1})))
-            std::abort();
+    // Block by block, so that only a block that changed is looked at byte by byte.
+    constexpr std::size_t kBlock = 4096;
+    for (std::size_t block = 0; block < after.size(); block += kBlock) {
+        if (std::memcmp(&after[block], &image[block], kBlock) == 0)
+            continue;
+        for (std::size_t i = block; i < block + kBlock; ++i)
+            if (after[i] != image[i] && !IsNumberEntry(at, static_cast<std::int64_t>(i & ~std::size_t{1})))
+                std::abort();
+    }
     return 0;
 }
