@@ -36,6 +36,28 @@ inline constexpr WindowMessage kLaterRevision{
     "« %3 » est une révision ultérieure de %4 (son octet de version en 0xBC vaut %5) : seules %1 des %2 entrées de "
     "noms ressemblent à des noms, car ses tables se trouvent ailleurs. Ce programme modifie la première édition de "
     "chaque jeu, et sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
+inline constexpr WindowMessage kListsLookWrong{
+    "The number lists of \"%1\" do not look like those of %2: most of their entries should be numbers 0 to 900 "
+    "or none, not one value over and over.\n\nIts tables may lie elsewhere, and saving could overwrite unrelated "
+    "data.\n\nOpen it anyway?",
+    "Les listes de numéros de « %1 » ne ressemblent pas à celles de %2 : la plupart de leurs entrées devraient "
+    "être des numéros de 0 à 900 ou aucun, pas une même valeur répétée.\n\nSes tables se trouvent peut-être "
+    "ailleurs, et sauvegarder pourrait écraser d'autres données.\n\nL'ouvrir quand même ?"};
+inline constexpr WindowMessage kTablesMoved{
+    "The tables of \"%1\" were moved by another tool; they were found through the game's own pointers at %2. "
+    "The numbers are shown and saved there.",
+    "Les tables de « %1 » ont été déplacées par un autre outil ; elles ont été trouvées grâce aux pointeurs du jeu "
+    "lui-même en %2. Les numéros sont affichés et sauvegardés à cet endroit."};
+inline constexpr WindowMessage kTablesInDoubt{
+    "The game's own code in \"%1\" does not say clearly where its tables are (see the places %2). The numbers "
+    "are shown where the release table puts them, and nothing can be saved into this image.",
+    "Le code du jeu dans « %1 » ne dit pas clairement où sont ses tables (voir les emplacements %2). Les numéros "
+    "sont affichés là où la table des éditions les place, et rien ne peut être sauvegardé dans cette image."};
+inline constexpr WindowMessage kSaveTablesInDoubt{
+    "The numbers of creature %1 were not saved: the game's own code in \"%2\" does not say clearly where its "
+    "tables are.",
+    "Les numéros de la créature %1 n'ont pas été sauvegardés : le code du jeu dans « %2 » ne dit pas clairement "
+    "où sont ses tables."};
 inline constexpr WindowMessage kRevisionTitle{"%1 (revision %2)", "%1 (révision %2)"};
 inline constexpr WindowMessage kNoTextViewer{
     "No program to show text files was found to open the Read Me. It is the file \"%1\"; open it in a text editor.",

@@ -327,9 +327,18 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
         EnterNoRomState();
         ShowMessageBox(this, Say(Message::kTooShort)
                                  .arg(ShownPath(chosen), ByteCount(table.fileSize, ShownLanguage()), GameTitle(*table.game),
-                                      ByteCount(TablesEnd(*table.game), ShownLanguage())));
+                                      ByteCount(TablesEnd(table.located.used), ShownLanguage())));
         return;
     case EditorDocument::Opened::Status::Doubtful: {
+        if (opened.doubt == CatalogDoubt::Lists) {
+            if (!AskYesNo(this, Say(Message::kListsLookWrong).arg(ShownPath(chosen), GameTitle(*table.game)))) {
+                document_.Close();
+                EnterNoRomState();
+                return;
+            }
+            document_.Adopt(native, table);
+            break;
+        }
         QString doubt = Say(opened.laterRevision ? Message::kLaterRevision : Message::kNamesLookWrong)
                             .arg(catalog.check.entriesLikeNames)
                             .arg(kCreatureCount)
@@ -341,7 +350,7 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
             EnterNoRomState();
             return;
         }
-        document_.Adopt(native, *table.game);
+        document_.Adopt(native, table);
         break;
     }
     case EditorDocument::Opened::Status::Loaded:
@@ -352,6 +361,7 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
     FollowRomFile(chosen);
     QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
     ShowGameTitle(*table.game);
+    ShowTablesFound(chosen, table.located);
     QStringList items;
     items.reserve(kCreatureCount);
     for (int i = 0; i < kCreatureCount; ++i)
@@ -359,6 +369,23 @@ void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePat
     const QSignalBlocker quiet(List1);
     List1->clear();
     List1->addItems(items);
+}
+
+// Where the tables are, said once at open where it is not where the release table puts them, or
+// where the game's code cannot be believed.
+void frmMain::ShowTablesFound(const QString& chosen, const TableLocation& found)
+{
+    const auto hex = [](std::int64_t offset) { return QStringLiteral("0x") + QString::number(offset, 16).toUpper(); };
+    if (found.WritesRefused()) {
+        QStringList places;
+        for (const std::int64_t block : found.blocks)
+            places << hex(block);
+        for (const CodeWord& word : found.doubtful)
+            places << hex(word.at);
+        ShowMessageBox(this, Say(Message::kTablesInDoubt).arg(ShownPath(chosen), places.join(QStringLiteral(", "))));
+    } else if (found.numbers == TableLocation::Numbers::ThroughCode && found.Moved() && !found.layoutOf) {
+        ShowMessageBox(this, Say(Message::kTablesMoved).arg(ShownPath(chosen), hex(found.blocks.front())));
+    }
 }
 
 // The title the tables give; a later revision shows which one after it, in the window's language.
@@ -572,6 +599,9 @@ bool frmMain::SaveShownCreature()
         else
             ShowMessageBox(this, Say(Message::kChangedSinceOpened)
                                      .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));
+        return false;
+    case SaveOutcome::Status::TablesInDoubt:
+        ShowMessageBox(this, Say(Message::kSaveTablesInDoubt).arg(creature, file));
         return false;
     case SaveOutcome::Status::ChangedElsewhere:
         ShowStoredNumber(List2, outcome.stored.list2, Label1, true);

@@ -69,6 +69,7 @@ private:
 
     void SetEditingEnabled(bool enabled);
     void ShowGameTitle(const SupportedGame& game);
+    void ShowTablesFound(const QString& chosen, const TableLocation& found);
     void EnterNoRomState();
     // Reads the selected creature's numbers and shows them; quiet: the window following a
     // change on disk, which shows only numbers it could read and tells only what an

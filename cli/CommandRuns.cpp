@@ -4,6 +4,7 @@
 #include "Counted.h"
 #include "HistoryMessages.h"
 #include "Printable.h"
+#include "TableMessages.h"
 #include "editing/CreatureImport.h"
 #include "editing/CreatureSet.h"
 #include "editing/ImageCheck.h"
@@ -106,16 +107,21 @@ int RunInfo(CompanionOutput& output, const CommandArguments& arguments)
         return kFailed;
     }
     out << "title:     " << table.game->title << '\n'
-        << "tables:    end at byte " << TablesEnd(*table.game)
+        << "tables:    end at byte " << TablesEnd(table.located.used)
         << (table.status == RomNameTable::Status::TooShort ? ", past the end of the file: the image is cut\n"
                                                             : ", inside the file\n");
     if (table.status != RomNameTable::Status::Loaded)
         return kFailed;
+    PrintTablesFound(out, table);
     const bool plausible = image.catalog.check.Plausible();
     out << "names:     " << image.catalog.check.entriesLikeNames << " of " << kCreatureCount << " entries look like names ("
         << (plausible ? "as expected" : "not as expected: another revision or a modified image?") << ")\n";
     if (!plausible) {
         output.Error(romPath, ImplausibleReason(image.catalog));
+        return kFailed;
+    }
+    if (DoubtOf(image.catalog) != CatalogDoubt::None) {
+        output.Error(romPath, DoubtReason(image.catalog));
         return kFailed;
     }
     return kSucceeded;
@@ -189,7 +195,7 @@ int RunGet(CompanionOutput& output, const CommandArguments& arguments)
         return kFailed;
     }
     WarnIfDoubtful(output, romPath, image);
-    const CreatureNumbers numbers = ReadCreatureNumbers(image.image->File(), *image.catalog.table.game, found.index);
+    const CreatureNumbers numbers = ReadCreatureNumbers(image.image->File(), image.catalog.table.located.used, found.index);
     for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
         if (*problem) {
             output.Error(romPath, "cannot read creature " + ItemNumberText(found.index) + ": " + DescribeFileProblem(*problem));
@@ -239,6 +245,7 @@ int RunCheck(CompanionOutput& output, const CommandArguments& arguments)
         return kFailed;
     }
     const ImageCheck check = CheckImage(table);
+    PrintTablesFound(output.out, table.image.catalog.table);
     PrintTableCheck(output, table.image.catalog, "National/Regional (list2):", check.list2);
     PrintTableCheck(output, table.image.catalog, "????? (list3):", check.list3);
     PrintOrderCheck(output, romPath, table.image.catalog, check.order);

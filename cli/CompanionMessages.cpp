@@ -10,6 +10,7 @@
 #include "files/FileSystem.h"
 #include "writes/WriteHistory.h"
 #include "Printable.h"
+#include "TableMessages.h"
 #include "rom/SupportedGames.h"
 
 void CompanionOutput::Error(const std::string& where, const std::string& message)
@@ -160,16 +161,19 @@ void WarnIfUnusual(CompanionOutput& output, const std::string& where, const Crea
                               + ", as check reports; " + (written ? "written all the same" : "nothing refused"));
 }
 
-// A write into an image whose names do not look like names: refused without --force, told with it.
+// A write into an image whose names or lists do not look like the game's: refused without
+// --force, told with it; where its tables' places are in doubt, refused all the same.
 bool TellWriteDoubt(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog, bool refused,
                     bool forced)
 {
     if (refused) {
-        output.Error(romPath, ImplausibleReason(catalog) + "; nothing written (use --force to write anyway)");
+        output.Error(romPath, DoubtOf(catalog) == CatalogDoubt::Places
+                                  ? DoubtReason(catalog)
+                                  : DoubtReason(catalog) + "; nothing written (use --force to write anyway)");
         return false;
     }
     if (forced)
-        output.Warning(romPath, ImplausibleReason(catalog) + "; writing because of --force");
+        output.Warning(romPath, DoubtReason(catalog) + "; writing because of --force");
     return true;
 }
 
@@ -231,7 +235,7 @@ std::string TableRefusal(const RomNameTable& table)
         return "unsupported ROM: game code \"" + PrintableCode(table.gameCode) + "\" is none of the ten supported games";
     case RomNameTable::Status::TooShort:
         return "too short for " + Title(*table.game) + ": " + std::to_string(table.fileSize)
-             + " bytes, its tables end at byte " + std::to_string(TablesEnd(*table.game));
+             + " bytes, its tables end at byte " + std::to_string(TablesEnd(table.located.used));
     case RomNameTable::Status::Loaded:
         break;
     }
@@ -288,7 +292,7 @@ bool TellOpened(CompanionOutput& output, const std::string& romPath, const Comma
 void WarnIfDoubtful(CompanionOutput& output, const std::string& romPath, const CommandImage& image)
 {
     if (image.verdict == CommandImage::Verdict::Doubtful)
-        output.Warning(romPath, ImplausibleReason(image.catalog));
+        output.Warning(romPath, DoubtReason(image.catalog));
 }
 
 void PrintRow(CompanionOutput& output, const CreatureRow& row)

@@ -58,6 +58,10 @@ void WarnAboutUse(CompanionOutput& output, const HistoryUse& use)
         output.Warning(use.folder, Counted(static_cast<std::size_t>(use.otherImages), "record", "records")
                                        + " of an image of another game or revision at this place "
                                        + (use.otherImages == 1 ? "is" : "are") + " not used");
+    if (use.elsewhere > 0)
+        output.Warning(use.folder, Counted(static_cast<std::size_t>(use.elsewhere), "record", "records")
+                                       + " of writes where this image's tables no longer are (moved since) "
+                                       + (use.elsewhere == 1 ? "is" : "are") + " not used");
 }
 
 std::string StateText(const std::vector<std::string>& names, const RecordedWrite& write)

@@ -13,7 +13,7 @@ EditorDocument::Opened EditorDocument::Open(const std::string& romPath, const st
     {
         const ImageFile image(romPath, ImageFile::Use::Read);
         opened.findings = NotYetTold(image.Findings());
-        opened.catalog = LoadCreatureCatalog(image.File());
+        opened.catalog = LoadCreatureCatalog(image);
         if (!image.File().IsOpen())
             opened.catalog.table.problem = image.Problem();
     }
@@ -35,13 +35,14 @@ EditorDocument::Opened EditorDocument::Open(const std::string& romPath, const st
     case RomNameTable::Status::Loaded:
         break;
     }
-    if (!opened.catalog.check.Plausible()) {
+    opened.doubt = DoubtOf(opened.catalog);
+    if (opened.doubt == CatalogDoubt::Names || opened.doubt == CatalogDoubt::Lists) {
         opened.status = Opened::Status::Doubtful;
         opened.laterRevision = LooksLikeLaterRevision(opened.catalog);
         return opened;
     }
     opened.status = Opened::Status::Loaded;
-    Adopt(romPath, *opened.catalog.table.game);
+    Adopt(romPath, opened.catalog.table);
     return opened;
 }
 
@@ -60,10 +61,11 @@ FileProblem EditorDocument::ChangeLanguage(InterfaceLanguage language)
     return SaveLanguage(settingsFile_, language);
 }
 
-void EditorDocument::Adopt(const std::string& romPath, const SupportedGame& game)
+void EditorDocument::Adopt(const std::string& romPath, const RomNameTable& table)
 {
     romPath_ = romPath;
-    game_ = &game;
+    table_ = table;
+    table_.names.clear();
     creature_ = -1;
     shown_ = false;
     entries_ = {};
@@ -98,7 +100,7 @@ void EditorDocument::Close()
     told_.clear();
     gameCode_.clear();
     romPath_.clear();
-    game_ = nullptr;
+    table_ = {};
     names_.clear();
     creature_ = -1;
     shown_ = false;
@@ -108,7 +110,7 @@ void EditorDocument::Close()
 EditorDocument::Shown EditorDocument::Select(int creature)
 {
     Shown shown;
-    if (!game_ || creature < 0)
+    if (!table_.game || creature < 0)
         return shown;
     creature_ = creature;
     {
@@ -118,7 +120,7 @@ EditorDocument::Shown EditorDocument::Select(int creature)
         if (shown.unopened)
             shown.stored.list2.problem = shown.stored.list3.problem = image.Problem();
         else
-            shown.stored = ReadCreatureNumbers(image.File(), *game_, creature);
+            shown.stored = ReadCreatureNumbers(image.File(), table_.located.used, creature);
     }
     Show(shown.stored);
     return shown;
@@ -156,7 +158,7 @@ void EditorDocument::Choose(NumberTable table, int listIndex)
 
 bool EditorDocument::HasPendingChoice() const
 {
-    if (!shown_ || !game_)
+    if (!shown_ || !table_.game)
         return false;
     for (const EntryState& entry : entries_)
         if (entry.chosen && entry.chosen != entry.read)
@@ -166,12 +168,12 @@ bool EditorDocument::HasPendingChoice() const
 
 SaveOutcome EditorDocument::Save()
 {
-    if (!game_ || creature_ < 0)
+    if (!table_.game || creature_ < 0)
         return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}, {}};
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     // Recorded in the history like the companion's writes, so that the companion can take it back.
     const WriteCause cause{"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};
-    SaveOutcome outcome = SaveCreatureNumbers(romPath_, *game_, save, cause);
+    SaveOutcome outcome = SaveCreatureNumbers(romPath_, table_, save, cause);
     // A refused save always says why; what only informs (names elsewhere) is said once.
     std::vector<JournalFinding> told;
     for (const JournalFinding& finding : outcome.findings)

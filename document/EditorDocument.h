@@ -27,13 +27,16 @@ public:
         Status status = Status::CannotRead;
         CreatureCatalog catalog;  // catalog.table.problem says why for CannotRead
         bool laterRevision = false;  // Doubtful: the header says it is not the first release
+        // Doubtful: the names or the lists do not look right. Places: loaded, read where the
+        // release table says, and never saved (catalog.table.located tells why).
+        CatalogDoubt doubt = CatalogDoubt::None;
         std::vector<JournalFinding> findings;
     };
     // shownName: the file's name as the window shows it (UTF-8), kept as the last one chosen.
     Opened Open(const std::string& romPath, const std::string& shownName = {});
 
     // The image the window edits now; nothing shown yet.
-    void Adopt(const std::string& romPath, const SupportedGame& game);
+    void Adopt(const std::string& romPath, const RomNameTable& table);
     // No image: nothing to edit, nothing pending, no game code.
     void Close();
 
@@ -81,7 +84,9 @@ public:
     const std::string& ShownName() const { return shownName_; }
     const std::string& GameCode() const { return gameCode_; }
 
-    const SupportedGame* Game() const { return game_; }
+    const SupportedGame* Game() const { return table_.game; }
+    // Where the image's tables are, as opening it found them.
+    const TableLocation& Tables() const { return table_.located; }
     // The names of the last image opened, for finding a creature by typing.
     const std::vector<std::string>& Names() const { return names_; }
     int Creature() const { return creature_; }
@@ -103,7 +108,7 @@ private:
     std::string romPath_;
     std::string shownName_;
     std::string gameCode_;
-    const SupportedGame* game_ = nullptr;
+    RomNameTable table_;  // the image edited: its game and where its tables are (no names kept)
     std::vector<std::string> names_;
     int creature_ = -1;
     bool shown_ = false;

@@ -42,7 +42,7 @@ CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use)
     opened.problem = opened.image->Problem();
     if ((opened.refusal = RefusalOf(opened.problem, use == ImageFile::Use::Edit)) != OpenRefusal::None)
         return opened;
-    opened.catalog = LoadCreatureCatalog(file);
+    opened.catalog = LoadCreatureCatalog(*opened.image);
     switch (opened.catalog.table.status) {
     case RomNameTable::Status::CannotRead:
         opened.verdict = CommandImage::Verdict::CannotRead;
@@ -54,7 +54,7 @@ CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use)
         opened.verdict = CommandImage::Verdict::Cut;
         break;
     case RomNameTable::Status::Loaded:
-        opened.verdict = opened.catalog.check.Plausible() ? CommandImage::Verdict::Ready : CommandImage::Verdict::Doubtful;
+        opened.verdict = DoubtOf(opened.catalog) == CatalogDoubt::None ? CommandImage::Verdict::Ready : CommandImage::Verdict::Doubtful;
         break;
     }
     return opened;
@@ -76,4 +76,9 @@ const SupportedGame* ImageGameAt(const std::string& path)
 {
     const RawFile file(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
     return file.IsOpen() ? GameOfHead(HeadOf(file)) : nullptr;
+}
+
+bool MayBeForced(const CommandImage& image)
+{
+    return DoubtOf(image.catalog) != CatalogDoubt::Places;
 }

@@ -25,7 +25,7 @@ OpenRefusal RefusalOf(const FileProblem& openProblem, bool edit);
 struct CommandImage {
     enum class Verdict {
         Ready,         // loaded, and its names look right
-        Doubtful,      // loaded, but its names do not look like names
+        Doubtful,      // loaded, but DoubtOf its catalog is not None
         Refused,       // the file could not be opened as asked: see refusal and problem
         TextNotImage,  // a text file (a CSV, most often) in the image's place
         Unsupported,   // no supported game code
@@ -42,6 +42,9 @@ struct CommandImage {
     bool Loaded() const { return verdict == Verdict::Ready || verdict == Verdict::Doubtful; }
 };
 CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use);
+
+// Whether --force writes a doubtful image: not where its tables' places are in doubt.
+bool MayBeForced(const CommandImage& image);
 
 // The first bytes of a file, to tell what it is when it is not what was asked for.
 std::string HeadOf(const RawFile& file);

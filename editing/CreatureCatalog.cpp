@@ -1,5 +1,6 @@
 #include "CreatureCatalog.h"
 
+#include "NumberEntries.h"
 #include "text/CreatureName.h"
 #include "text/EditDistance.h"
 #include "text/SearchKey.h"
@@ -23,18 +24,68 @@ bool EntryLooksLikeName(const RomNameTable::NameEntry& entry)
     return false;
 }
 
-CreatureCatalog LoadCreatureCatalog(const RawFile& image)
+namespace {
+
+NumberListCheck CheckNumberLists(const RawFile& image, const TablePlaces& places)
+{
+    NumberListCheck check;
+    std::array<std::uint8_t, std::size_t{kNumberEntryWidth} * kCreatureCount> bytes{};
+    for (const std::size_t list : {0, 1}) {
+        std::size_t got = 0;
+        if (image.ReadAt(list == 0 ? places.list2 : places.list3, bytes.data(), bytes.size(), &got) || got != bytes.size())
+            return check;
+        for (std::size_t at = 0; at < bytes.size(); at += kNumberEntryWidth) {
+            const std::uint16_t value = DecodeNumberEntry(&bytes[at]);
+            check.numbers[list] += ShownListIndex(value).has_value();
+            check.none[list] += value == kNoNumber;
+        }
+    }
+    check.read = true;
+    return check;
+}
+
+CreatureCatalog Catalog(const RawFile& image, RomNameTable table)
 {
     CreatureCatalog catalog;
-    catalog.table = ReadRomNameTable(image);
+    catalog.table = std::move(table);
     if (catalog.table.status != RomNameTable::Status::Loaded)
         return catalog;
+    catalog.lists = CheckNumberLists(image, catalog.table.located.used);
     catalog.names.reserve(catalog.table.names.size());
     for (const auto& entry : catalog.table.names) {
         catalog.names.push_back(TrimDecodedName(DecodeGameText({entry.data(), entry.size()})));
         catalog.check.entriesLikeNames += EntryLooksLikeName(entry);
     }
     return catalog;
+}
+
+} // namespace
+
+bool NumberListCheck::Plausible() const
+{
+    for (const std::size_t list : {0, 1})
+        if (numbers[list] < kNeeded || none[list] > kMostNone)
+            return false;
+    return read;
+}
+
+CreatureCatalog LoadCreatureCatalog(const ImageFile& image)
+{
+    return Catalog(image.File(), ReadRomNameTable(image.File(), image.Tables()));
+}
+
+CreatureCatalog LoadCreatureCatalog(const RawFile& image)
+{
+    return Catalog(image, ReadRomNameTable(image));
+}
+
+CatalogDoubt DoubtOf(const CreatureCatalog& catalog)
+{
+    if (catalog.table.located.WritesRefused())
+        return CatalogDoubt::Places;
+    if (!catalog.check.Plausible())
+        return CatalogDoubt::Names;
+    return catalog.lists.Plausible() ? CatalogDoubt::None : CatalogDoubt::Lists;
 }
 
 std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::string& name)

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rom/RomNameTable.h"
+#include "writes/ImageFile.h"
 
 // How much the name table looks like names: an entry does when it holds a 0xFF and the
 // bytes in front of it are all characters (no byte without an entry, no control byte).
@@ -14,15 +15,36 @@ struct NameTableCheck {
     bool Plausible() const { return entriesLikeNames >= kNeeded; }
 };
 
+// How much the two number lists look like the game's: nearly every entry a number (0 to 900)
+// or none (code is mostly other values), and at most half of them none (a block of 0xFF, free
+// space, is no list).
+struct NumberListCheck {
+    static constexpr int kNeeded = 400;    // of 411 entries in each list
+    static constexpr int kMostNone = 205;  // entries of one list holding none
+
+    std::array<int, 2> numbers{};  // list2, list3: entries that are a number or none
+    std::array<int, 2> none{};     // list2, list3: entries that are none
+    bool read = false;             // the lists could be read
+    bool Plausible() const;
+};
+
 // An image as the editor and the companion load it, through its open file: one read of the name table,
-// the decoded names and the check.
+// the decoded names and the checks, with its tables where opening it found them.
 struct CreatureCatalog {
     RomNameTable table;
     std::vector<std::string> names;  // as the creature list shows them, when table.status is Loaded
     NameTableCheck check;
+    NumberListCheck lists;
 };
 
+CreatureCatalog LoadCreatureCatalog(const ImageFile& image);
 CreatureCatalog LoadCreatureCatalog(const RawFile& image);
+
+// Why a loaded image is not written without asking: its tables' places are in doubt (never
+// written, even when forced), its names or its lists do not look like the game's (written only
+// when forced).
+enum class CatalogDoubt { None, Places, Names, Lists };
+CatalogDoubt DoubtOf(const CreatureCatalog& catalog);
 
 // The creatures whose name is name, ignoring letter case and accents.
 std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::string& name);

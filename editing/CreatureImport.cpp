@@ -47,13 +47,13 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
         const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.plan.changes);
         outcome.list2After = CheckNumberTable(after, NumberTable::List2);
         outcome.list3After = CheckNumberTable(after, NumberTable::List3);
-        const SupportedGame& game = *catalog.table.game;
+        const TablePlaces& places = catalog.table.located.used;
         for (const PlannedChange& change : outcome.plan.changes)
             if (change.table == NumberTable::List3) {
-                outcome.orderDisagreements = OrderDisagreementsWith(image, game, after);
+                outcome.orderDisagreements = OrderDisagreementsWith(image, places, after);
                 break;
             }
-        return WritePlan{false, PatchesOf(game, outcome.plan.changes)};
+        return WritePlan{false, PatchesOf(places, outcome.plan.changes)};
     };
     RunWriteCommand(request, {plan, {request.csvPath}}, outcome);
     return outcome;

@@ -15,7 +15,7 @@ FileProblem ReadExactly(const RawFile& file, std::int64_t offset, std::uint8_t* 
     return got == count ? FileProblem{} : FileProblem::Of(FileProblem::Kind::OutsideFile);
 }
 
-EntryRead ReadEntry(const RawFile& file, std::int32_t offset)
+EntryRead ReadEntry(const RawFile& file, std::int64_t offset)
 {
     std::array<std::uint8_t, kNumberEntryWidth> entry{};
     if (const FileProblem problem = ReadExactly(file, offset, entry.data(), entry.size()))
@@ -30,11 +30,11 @@ CreatureRows ReadCreatureRows(const RawFile& image, const CreatureCatalog& catal
     CreatureRows result;
     if (catalog.table.status != RomNameTable::Status::Loaded)
         return result;
-    const SupportedGame& game = *catalog.table.game;
+    const TablePlaces& places = catalog.table.located.used;
     std::array<std::uint8_t, kTableBytes> list2{};
     std::array<std::uint8_t, kTableBytes> list3{};
-    if ((result.problem = ReadExactly(image, game.list2Table, list2.data(), list2.size()))
-        || (result.problem = ReadExactly(image, game.list3Table, list3.data(), list3.size())))
+    if ((result.problem = ReadExactly(image, places.list2, list2.data(), list2.size()))
+        || (result.problem = ReadExactly(image, places.list3, list3.data(), list3.size())))
         return result;
     result.rows.reserve(kCreatureCount);
     for (int i = 0; i < kCreatureCount; ++i) {
@@ -45,8 +45,8 @@ CreatureRows ReadCreatureRows(const RawFile& image, const CreatureCatalog& catal
     return result;
 }
 
-CreatureNumbers ReadCreatureNumbers(const RawFile& image, const SupportedGame& game, int creatureIndex)
+CreatureNumbers ReadCreatureNumbers(const RawFile& image, const TablePlaces& places, int creatureIndex)
 {
-    return {ReadEntry(image, EntryOffset(game, NumberTable::List2, creatureIndex)),
-            ReadEntry(image, EntryOffset(game, NumberTable::List3, creatureIndex))};
+    return {ReadEntry(image, EntryOffset(places, NumberTable::List2, creatureIndex)),
+            ReadEntry(image, EntryOffset(places, NumberTable::List3, creatureIndex))};
 }

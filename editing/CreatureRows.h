@@ -27,4 +27,4 @@ struct CreatureNumbers {
     EntryRead list2;
     EntryRead list3;
 };
-CreatureNumbers ReadCreatureNumbers(const RawFile& image, const SupportedGame& game, int creatureIndex);
+CreatureNumbers ReadCreatureNumbers(const RawFile& image, const TablePlaces& places, int creatureIndex);

@@ -49,8 +49,8 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
             return refuse(found.named.empty() ? Refusal::NoSuchCreature : Refusal::SeveralCreatures);
         }
         const RawFile& image = opened.image->File();
-        const SupportedGame& game = *catalog.table.game;
-        const CreatureNumbers stored = ReadCreatureNumbers(image, game, outcome.creature);
+        const TablePlaces& places = catalog.table.located.used;
+        const CreatureNumbers stored = ReadCreatureNumbers(image, places, outcome.creature);
         for (const FileProblem* problem : {&stored.list2.problem, &stored.list3.problem})
             if ((outcome.problem = *problem))
                 return refuse(Refusal::CannotReadCreature);
@@ -69,8 +69,8 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         }
         if (!outcome.changes.empty() && outcome.changes.back().table == NumberTable::List3)
             if (const CreatureRows rows = ReadCreatureRows(image, catalog); !rows.problem)
-                outcome.orderDisagreements = OrderDisagreementsWith(image, game, WithChanges(rows.rows, outcome.changes));
-        return WritePlan{false, PatchesOf(game, outcome.changes)};
+                outcome.orderDisagreements = OrderDisagreementsWith(image, places, WithChanges(rows.rows, outcome.changes));
+        return WritePlan{false, PatchesOf(places, outcome.changes)};
     };
     RunWriteCommand(request, {plan, {}}, outcome);
     return outcome;

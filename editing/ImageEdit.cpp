@@ -8,13 +8,13 @@
 #include "files/SignalDeferral.h"
 #include "writes/WriteHistory.h"
 
-std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<PlannedChange>& changes)
+std::vector<BytePatch> PatchesOf(const TablePlaces& places, const std::vector<PlannedChange>& changes)
 {
     std::vector<BytePatch> patches;
     patches.reserve(changes.size());
     for (const PlannedChange& change : changes) {
         const auto entry = EncodeNumberEntry(change.to);
-        patches.push_back({EntryOffset(game, change.table, change.creatureIndex), {entry.begin(), entry.end()}});
+        patches.push_back({EntryOffset(places, change.table, change.creatureIndex), {entry.begin(), entry.end()}});
     }
     return patches;
 }
@@ -40,10 +40,10 @@ FileProblem Record(const WriteCause& cause, const std::string& place, JournalRec
 
 } // namespace
 
-WriteResult WritePlannedChanges(ImageFile& image, const SupportedGame& game, const std::vector<PlannedChange>& changes,
+WriteResult WritePlannedChanges(ImageFile& image, const TablePlaces& places, const std::vector<PlannedChange>& changes,
                                 const WriteCause& cause)
 {
-    return WritePatches(image, PatchesOf(game, changes), cause);
+    return WritePatches(image, PatchesOf(places, changes), cause);
 }
 
 WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches, const WriteCause& cause)
@@ -61,10 +61,10 @@ WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches
     return result;
 }
 
-WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const SupportedGame& game,
+WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const TablePlaces& places,
                                       const std::vector<PlannedChange>& changes, const WriteCause& cause)
 {
-    return WritePatchesToCopy(image, outputPath, PatchesOf(game, changes), cause);
+    return WritePatchesToCopy(image, outputPath, PatchesOf(places, changes), cause);
 }
 
 WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& outputPath, const std::vector<BytePatch>& patches,

@@ -17,7 +17,7 @@ struct PlannedChange {
     std::uint16_t to = 0;
 };
 
-std::vector<BytePatch> PatchesOf(const SupportedGame& game, const std::vector<PlannedChange>& changes);
+std::vector<BytePatch> PatchesOf(const TablePlaces& places, const std::vector<PlannedChange>& changes);
 
 // What made a write, as the history tells it.
 struct WriteCause {
@@ -36,13 +36,13 @@ struct WriteResult {
 // or a kill at any point leaves the image as it was once it is opened again. The image was
 // opened to edit and stays locked from reading the numbers until this returns. A completed
 // write is recorded in the history, with its old and new bytes.
-WriteResult WritePlannedChanges(ImageFile& image, const SupportedGame& game, const std::vector<PlannedChange>& changes,
+WriteResult WritePlannedChanges(ImageFile& image, const TablePlaces& places, const std::vector<PlannedChange>& changes,
                                 const WriteCause& cause);
 WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches, const WriteCause& cause);
 
 // Writes a copy of the image with every change at outputPath, all or nothing; the copy takes
 // the image's permissions, and its history starts with this write.
-WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const SupportedGame& game,
+WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const TablePlaces& places,
                                       const std::vector<PlannedChange>& changes, const WriteCause& cause);
 WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& outputPath, const std::vector<BytePatch>& patches,
                                const WriteCause& cause);

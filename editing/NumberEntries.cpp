@@ -1,23 +1,15 @@
 #include "NumberEntries.h"
 
-std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creatureIndex)
+std::int64_t EntryOffset(const TablePlaces& places, NumberTable table, int creatureIndex)
 {
-    switch (table) {
-    case NumberTable::List2:
-        return List2EntryOffset(game, creatureIndex);
-    case NumberTable::List3:
-        return List3EntryOffset(game, creatureIndex);
-    case NumberTable::Order:
-        break;
-    }
-    return OrderEntryOffset(game, creatureIndex + 1);
+    return places.Start(table) + std::int64_t{kNumberEntryWidth} * creatureIndex;
 }
 
-std::optional<EntryPlace> EntryAt(const SupportedGame& game, std::int64_t offset)
+std::optional<EntryPlace> EntryAt(const TablePlaces& places, std::int64_t offset)
 {
     for (const NumberTable table : {NumberTable::List2, NumberTable::List3, NumberTable::Order}) {
-        const std::int64_t index = (offset - EntryOffset(game, table, 0)) / kNumberEntryWidth;
-        if (index >= 0 && index < kCreatureCount && EntryOffset(game, table, static_cast<int>(index)) == offset)
+        const std::int64_t index = (offset - EntryOffset(places, table, 0)) / kNumberEntryWidth;
+        if (index >= 0 && index < kCreatureCount && EntryOffset(places, table, static_cast<int>(index)) == offset)
             return EntryPlace{table, static_cast<int>(index)};
     }
     return std::nullopt;

@@ -5,25 +5,24 @@
 #include <optional>
 
 #include "files/FileProblem.h"
+#include "rom/NumberTable.h"
 #include "rom/SupportedGames.h"
+#include "rom/TablePlaces.h"
 
 // The rule for the two numbers of a creature, and their 16-bit little-endian entries.
 
 inline constexpr std::uint16_t kNoNumber = 0xFFFF;  // what an empty selection or an empty cell stores
 inline constexpr std::uint16_t kLargestNumber = 900;
 
-// The two lists, and the game's regional order table (its entry index holds the national
-// number of the creature whose ????? number is index + 1).
-enum class NumberTable { List2, List3, Order };
-
-std::int32_t EntryOffset(const SupportedGame& game, NumberTable table, int creatureIndex);
+// Where an entry lies in an image whose tables are at places.
+std::int64_t EntryOffset(const TablePlaces& places, NumberTable table, int creatureIndex);
 
 // Which entry starts at offset (a creature's, or the order table's index), or nothing.
 struct EntryPlace {
     NumberTable table = NumberTable::List2;
     int index = 0;
 };
-std::optional<EntryPlace> EntryAt(const SupportedGame& game, std::int64_t offset);
+std::optional<EntryPlace> EntryAt(const TablePlaces& places, std::int64_t offset);
 
 // What a number list shows for a stored value: the item 0 to 900, -1 (no item) for none,
 // or nothing for any other value, which the lists cannot show and which is kept unless the

@@ -4,12 +4,12 @@
 #include <map>
 #include <set>
 
-OrderTable ReadOrderTable(const RawFile& image, const SupportedGame& game)
+OrderTable ReadOrderTable(const RawFile& image, const TablePlaces& places)
 {
     OrderTable table;
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kCreatureCount) * kNumberEntryWidth);
     std::size_t got = 0;
-    if ((table.problem = image.ReadAt(OrderEntryOffset(game, 1), bytes.data(), bytes.size(), &got)))
+    if ((table.problem = image.ReadAt(places.order, bytes.data(), bytes.size(), &got)))
         return table;
     if (got != bytes.size()) {
         table.problem = FileProblem::Of(FileProblem::Kind::OutsideFile);
@@ -70,9 +70,9 @@ OrderOutcome BringOrderInStep(const WriteRequest& request)
     };
     const auto plan = [&](const CommandImage& opened, WriteCause&) {
         const RawFile& image = opened.image->File();
-        const SupportedGame& game = *opened.catalog.table.game;
+        const TablePlaces& places = opened.catalog.table.located.used;
         const CreatureRows rows = ReadCreatureRows(image, opened.catalog);
-        const OrderTable table = ReadOrderTable(image, game);
+        const OrderTable table = ReadOrderTable(image, places);
         if ((outcome.problem = rows.problem ? rows.problem : table.problem))
             return refuse(OrderOutcome::Refusal::TablesUnreadable);
         outcome.check = CheckOrderTable(rows.rows, table);
@@ -81,19 +81,19 @@ OrderOutcome BringOrderInStep(const WriteRequest& request)
         if (!outcome.check.repeated.empty() || !outcome.check.outside.empty())
             return refuse(OrderOutcome::Refusal::Refused);
         outcome.changes = OrderChanges(outcome.check);
-        return WritePlan{false, PatchesOf(game, outcome.changes)};
+        return WritePlan{false, PatchesOf(places, outcome.changes)};
     };
     RunWriteCommand(request, {plan, {}}, outcome);
     return outcome;
 }
 
-int OrderDisagreementsWith(const RawFile& image, const SupportedGame& game, const std::vector<CreatureRow>& rows)
+int OrderDisagreementsWith(const RawFile& image, const TablePlaces& places, const std::vector<CreatureRow>& rows)
 {
-    const OrderCheck check = CheckOrderTable(rows, ReadOrderTable(image, game));
+    const OrderCheck check = CheckOrderTable(rows, ReadOrderTable(image, places));
     return check.found ? static_cast<int>(check.disagreements.size()) : -1;
 }
 
 OrderCheck CheckOrderOf(const CreatureTable& table)
 {
-    return CheckOrderTable(table.rows, ReadOrderTable(table.image.image->File(), *table.image.catalog.table.game));
+    return CheckOrderTable(table.rows, ReadOrderTable(table.image.image->File(), table.image.catalog.table.located.used));
 }

@@ -17,7 +17,7 @@ struct OrderTable {
     std::vector<std::uint16_t> entries;  // kCreatureCount of them, unless the read failed
     FileProblem problem;
 };
-OrderTable ReadOrderTable(const RawFile& image, const SupportedGame& game);
+OrderTable ReadOrderTable(const RawFile& image, const TablePlaces& places);
 
 // A creature whose ????? number h the table does not give its national number.
 struct OrderDisagreement {
@@ -57,7 +57,7 @@ OrderOutcome BringOrderInStep(const WriteRequest& request);
 
 // How many places of the order table disagree with rows (the lists as they are, or will be after
 // an edit of ????? numbers), or -1 where the table does not look like one.
-int OrderDisagreementsWith(const RawFile& image, const SupportedGame& game, const std::vector<CreatureRow>& rows);
+int OrderDisagreementsWith(const RawFile& image, const TablePlaces& places, const std::vector<CreatureRow>& rows);
 
 // check's report of the order table of an image read whole.
 OrderCheck CheckOrderOf(const CreatureTable& table);

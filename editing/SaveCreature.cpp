@@ -11,11 +11,11 @@ bool ChangedSinceShown(const EntryRead& stored, const std::optional<std::uint16_
 }
 
 // The creature's entries, written into the image opened to edit and checked.
-SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save,
+SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const TablePlaces& places, const CreatureSave& save,
                                     const WriteCause& cause)
 {
     SaveOutcome outcome;
-    outcome.stored = ReadCreatureNumbers(image.File(), game, save.creatureIndex);
+    outcome.stored = ReadCreatureNumbers(image.File(), places, save.creatureIndex);
     if (ChangedSinceShown(outcome.stored.list2, save.shownList2) || ChangedSinceShown(outcome.stored.list3, save.shownList3)) {
         outcome.status = SaveOutcome::Status::ChangedElsewhere;
         return outcome;
@@ -26,7 +26,7 @@ SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game,
     if (save.list3)
         changes.push_back({save.creatureIndex, NumberTable::List3, outcome.stored.list3.value, *save.list3});
     outcome.changes = changes;
-    const WriteResult written = WritePlannedChanges(image, game, changes, cause);
+    const WriteResult written = WritePlannedChanges(image, places, changes, cause);
     if ((outcome.problem = written.problem))
         outcome.status = SaveOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
@@ -35,7 +35,7 @@ SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game,
 
 } // namespace
 
-SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,
+SaveOutcome SaveCreatureNumbers(const std::string& romPath, const RomNameTable& opened, const CreatureSave& save,
                                 const WriteCause& cause)
 {
     ImageFile image(romPath, ImageFile::Use::Edit);
@@ -61,13 +61,18 @@ SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame&
         return outcome;
     }
     // Another program may have cut, replaced or removed the file since it was opened.
-    outcome.now = ReadRomNameTable(image.File());
-    if (outcome.now.status != RomNameTable::Status::Loaded || outcome.now.game != &openedGame) {
+    outcome.now = ReadRomNameTable(image.File(), image.Tables());
+    if (outcome.now.status != RomNameTable::Status::Loaded || outcome.now.game != opened.game
+        || outcome.now.located.used != opened.located.used) {
         outcome.status = SaveOutcome::Status::NotTheImage;
         return outcome;
     }
+    if (outcome.now.located.WritesRefused()) {
+        outcome.status = SaveOutcome::Status::TablesInDoubt;
+        return outcome;
+    }
     outcome.now = {};
-    SaveOutcome written = SaveCreatureNumbersInto(image, openedGame, save, cause);
+    SaveOutcome written = SaveCreatureNumbersInto(image, opened.located.used, save, cause);
     written.findings = std::move(outcome.findings);
     return written;
 }

@@ -33,6 +33,7 @@ struct SaveOutcome {
         Busy,              // another writer holds the lock
         NotTheImage,       // the file is gone or no longer a complete image of the game: see now
         ChangedElsewhere,  // another program changed the entries since they were shown: see stored
+        TablesInDoubt,     // the game's code does not say where its tables are: see now.located
         PendingJournal,    // an interrupted write must be undone first: see findings
         WriteFailed,       // see problem; nothing was written
     };
@@ -45,5 +46,6 @@ struct SaveOutcome {
     FileProblem notRecorded;               // Saved, but not in the history (why)
 };
 
-SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,
+// opened: what opening the image found; the file must still be that game with its tables there.
+SaveOutcome SaveCreatureNumbers(const std::string& romPath, const RomNameTable& opened, const CreatureSave& save,
                                 const WriteCause& cause);

@@ -32,7 +32,7 @@ bool Open(const WriteRequest& request, const WriteCommand& command, WriteOutcome
         return RefuseAs(outcome, WriteOutcome::Status::ImageRefused);
     outcome.namesDoubted = command.namesMatter && outcome.image.verdict == CommandImage::Verdict::Doubtful;
     const bool writes = !request.dryRun;
-    if (outcome.namesDoubted && writes && !request.force)
+    if (outcome.namesDoubted && writes && (!request.force || !MayBeForced(outcome.image)))
         return RefuseAs(outcome, WriteOutcome::Status::Doubtful);
     outcome.forced = outcome.namesDoubted && writes;
     return true;

@@ -13,10 +13,9 @@ using EntryBytes = std::array<std::uint8_t, kNumberEntryWidth>;
 // can have written.
 class TableBytes {
 public:
-    FileProblem Read(const RawFile& image, const SupportedGame& game)
+    FileProblem Read(const RawFile& image, const TablePlaces& places)
     {
-        const std::int64_t starts[] = {EntryOffset(game, NumberTable::List2, 0), EntryOffset(game, NumberTable::List3, 0),
-                                       EntryOffset(game, NumberTable::Order, 0)};
+        const std::int64_t starts[] = {places.list2, places.list3, places.order};
         first_ = *std::min_element(std::begin(starts), std::end(starts));
         const std::int64_t end = *std::max_element(std::begin(starts), std::end(starts)) + kCreatureCount * kNumberEntryWidth;
         bytes_.assign(static_cast<std::size_t>(end - first_), 0);
@@ -42,13 +41,13 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-WrittenPlace PlaceOf(const SupportedGame& game, const JournalEntry& entry, const EntryBytes& holds)
+WrittenPlace PlaceOf(const TablePlaces& places, const JournalEntry& entry, const EntryBytes& holds)
 {
-    const EntryPlace place = EntryAt(game, entry.offset).value_or(EntryPlace{});
+    const EntryPlace place = EntryAt(places, entry.offset).value_or(EntryPlace{});
     return {place.table, place.index, DecodeNumberEntry(entry.newBytes.data()), DecodeNumberEntry(holds.data())};
 }
 
-RecordedWrite::State StateOf(const SupportedGame& game, const HistoryRecord& record, const TableBytes& tables,
+RecordedWrite::State StateOf(const TablePlaces& places, const HistoryRecord& record, const TableBytes& tables,
                              std::vector<WrittenPlace>* changed)
 {
     bool allNew = true;
@@ -58,7 +57,7 @@ RecordedWrite::State StateOf(const SupportedGame& game, const HistoryRecord& rec
         if (holds != entry.newBytes) {
             allNew = false;
             if (changed)
-                changed->push_back(PlaceOf(game, entry, holds));
+                changed->push_back(PlaceOf(places, entry, holds));
         }
         allOld = allOld && holds == entry.oldBytes;
     }
@@ -75,11 +74,11 @@ struct UndoPlan {
     std::vector<WrittenPlace> changed;
     std::vector<HistoryRecord> undone;
 };
-UndoPlan PlanUndo(const SupportedGame& game, const std::vector<HistoryRecord>& records, std::size_t from, TableBytes& tables)
+UndoPlan PlanUndo(const TablePlaces& places, const std::vector<HistoryRecord>& records, std::size_t from, TableBytes& tables)
 {
     UndoPlan plan;
     for (std::size_t i = records.size(); i-- > from;) {
-        switch (StateOf(game, records[i], tables, &plan.changed)) {
+        switch (StateOf(places, records[i], tables, &plan.changed)) {
         case RecordedWrite::State::InEffect:
             for (const JournalEntry& entry : records[i].write.entries)
                 tables.Set(entry.offset, entry.oldBytes);
@@ -108,6 +107,14 @@ std::map<HistoryRecord::WriteId, int> TakenBack(const std::vector<HistoryRecord>
     return takenBy;
 }
 
+// Whether every entry of a record lies in the image's tables where they are now: records of the
+// places another tool moved them from are not this image's.
+bool InTables(const HistoryRecord& record, const TablePlaces& places)
+{
+    return std::all_of(record.write.entries.begin(), record.write.entries.end(),
+                       [&](const JournalEntry& entry) { return IsNumberEntry(places, entry.offset); });
+}
+
 // The image's records of its own release, oldest first, and what the folder held besides; last:
 // the number of its newest record of any release.
 std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandImage& image, HistoryUse& use, int& oldestKept,
@@ -123,11 +130,14 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;
     for (const HistoryRecord& record : history.records) {
-        // Another game at the image's place: its records are of no use to this one.
-        if (record.write.gameCode == table.gameCode && record.write.version == table.version)
-            records.push_back(record);
-        else
+        // Another game at the image's place, or tables that were moved since: its records are
+        // of no use to this one.
+        if (record.write.gameCode != table.gameCode || record.write.version != table.version)
             ++use.otherImages;
+        else if (!InTables(record, table.located.used))
+            ++use.elsewhere;
+        else
+            records.push_back(record);
     }
     return records;
 }
@@ -157,9 +167,9 @@ HistoryOutcome ShowWriteHistory(const std::string& romPath)
     }
     int last = 0;
     const std::vector<HistoryRecord> records = RecordsOf(romPath, outcome.image, outcome.use, outcome.oldestKept, last);
-    const SupportedGame& game = *outcome.image.catalog.table.game;
+    const TablePlaces& places = outcome.image.catalog.table.located.used;
     TableBytes tables;
-    if (outcome.use.problem || (outcome.use.problem = tables.Read(outcome.image.image->File(), game))) {
+    if (outcome.use.problem || (outcome.use.problem = tables.Read(outcome.image.image->File(), places))) {
         outcome.status = HistoryOutcome::Status::HistoryUnreadable;
         return outcome;
     }
@@ -169,10 +179,10 @@ HistoryOutcome ShowWriteHistory(const std::string& romPath)
         shown.record = records[i];
         if (const auto by = takenBy.find(records[i].write.writeId); by != takenBy.end())
             shown.undoneBy = by->second;
-        shown.state = StateOf(game, records[i], tables, &shown.changed);
+        shown.state = StateOf(places, records[i], tables, &shown.changed);
         if (shown.state == RecordedWrite::State::ChangedSince) {
             TableBytes simulated = tables;
-            shown.undoableWithLater = PlanUndo(game, records, i, simulated).blocking < 0;
+            shown.undoableWithLater = PlanUndo(places, records, i, simulated).blocking < 0;
         }
         outcome.writes.push_back(std::move(shown));
     }
@@ -191,9 +201,9 @@ UndoOutcome UndoWrites(const UndoRequest& request)
     const auto plan = [&](const CommandImage& opened, WriteCause& cause) {
         int last = 0;
         const std::vector<HistoryRecord> records = RecordsOf(request.romPath, opened, outcome.use, outcome.oldestKept, last);
-        const SupportedGame& game = *opened.catalog.table.game;
+        const TablePlaces& tablePlaces = opened.catalog.table.located.used;
         TableBytes tables;
-        if (outcome.use.problem || (outcome.use.problem = tables.Read(opened.image->File(), game)))
+        if (outcome.use.problem || (outcome.use.problem = tables.Read(opened.image->File(), tablePlaces)))
             return refuse(Refusal::HistoryUnreadable);
         if (records.empty())
             return refuse(Refusal::NothingRecorded);
@@ -206,7 +216,7 @@ UndoOutcome UndoWrites(const UndoRequest& request)
             const bool wanted = request.number ? records[i].number == request.number
                                                : records[i].kind == HistoryRecord::Kind::Write
                                                      && takenBy.find(records[i].write.writeId) == takenBy.end()
-                                                     && StateOf(game, records[i], tables, nullptr) != RecordedWrite::State::Undone;
+                                                     && StateOf(tablePlaces, records[i], tables, nullptr) != RecordedWrite::State::Undone;
             if (wanted) {
                 from = i;
                 break;
@@ -216,7 +226,7 @@ UndoOutcome UndoWrites(const UndoRequest& request)
             return refuse(request.number ? Refusal::NoSuchWrite : Refusal::NothingToUndo);
         outcome.number = records[from].number;
         TableBytes undone = tables;
-        UndoPlan undo = PlanUndo(game, records, from, undone);
+        UndoPlan undo = PlanUndo(tablePlaces, records, from, undone);
         if (undo.blocking >= 0) {
             outcome.blocking = records[static_cast<std::size_t>(undo.blocking)];
             outcome.changed = std::move(undo.changed);
@@ -229,7 +239,7 @@ UndoOutcome UndoWrites(const UndoRequest& request)
         for (std::size_t i = from; i < records.size(); ++i)
             for (const JournalEntry& entry : records[i].write.entries)
                 if (tables.At(entry.offset) != undone.At(entry.offset)) {
-                    const EntryPlace place = EntryAt(game, entry.offset).value_or(EntryPlace{});
+                    const EntryPlace place = EntryAt(tablePlaces, entry.offset).value_or(EntryPlace{});
                     places[{place.table, place.index}] = entry.offset;
                 }
         WritePlan write;

@@ -44,6 +44,7 @@ struct HistoryUse {
     int untrusted = 0;       // files of another user, or open to others
     std::string untrustedOwner;
     int otherImages = 0;     // records at this place of an image of another game or release
+    int elsewhere = 0;       // records of tables where the image no longer has them
 };
 
 struct HistoryOutcome {

@@ -1,6 +1,6 @@
 // A journal or a history file found on disk is outside input: any bytes are refused, taken as
-// torn or damaged, or read as records whose entries are number entries of their game's tables
-// (never more than they hold), and which encode back to the same bytes.
+// torn or damaged, or read as records of a known game whose entries could be number entries of
+// an image (never more than its tables hold), and which encode back to the same bytes.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +9,7 @@
 
 #include "writes/WriteHistory.h"
 #include "writes/WriteJournal.h"
+#include "rom/TablePlaces.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void CheckEntries(const JournalRecord& record)
     if (!game || record.entries.size() > 3 * static_cast<std::size_t>(kCreatureCount))
         std::abort();
     for (const JournalEntry& entry : record.entries)
-        if (!IsNumberEntry(*game, entry.offset))
+        if (!CouldBeNumberEntry(entry.offset))
             std::abort();
 }
 

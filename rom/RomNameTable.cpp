@@ -16,6 +16,11 @@ RomNameTable Failed(RomNameTable result, const FileProblem& problem)
 
 RomNameTable ReadRomNameTable(const RawFile& file)
 {
+    return ReadRomNameTable(file, file.IsOpen() ? LocateTablesOf(file) : std::nullopt);
+}
+
+RomNameTable ReadRomNameTable(const RawFile& file, const std::optional<TableLocation>& located)
+{
     RomNameTable result;
     if (!file.IsOpen())
         return Failed(result, file.Problem());
@@ -42,7 +47,8 @@ RomNameTable ReadRomNameTable(const RawFile& file)
         result.status = RomNameTable::Status::Unsupported;
         return result;
     }
-    if (result.fileSize < TablesEnd(*result.game)) {
+    result.located = located ? *located : LocateTables(file, result.fileSize, *result.game, result.version);
+    if (result.fileSize < TablesEnd(result.located.used)) {
         result.status = RomNameTable::Status::TooShort;
         return result;
     }
@@ -50,7 +56,7 @@ RomNameTable ReadRomNameTable(const RawFile& file)
     // One read of the whole table: the entries lie back to back.
     std::vector<std::uint8_t> table(static_cast<std::size_t>(kCreatureCount) * kNameEntryLength);
     std::size_t got = 0;
-    if ((problem = file.ReadAt(result.game->firstNameEntry, table.data(), table.size(), &got)))
+    if ((problem = file.ReadAt(result.located.used.firstNameEntry, table.data(), table.size(), &got)))
         return Failed(result, problem);
     if (got != table.size())
         return Failed(result, FileProblem::Of(FileProblem::Kind::OutsideFile));

@@ -8,6 +8,7 @@
 #include "files/FileProblem.h"
 #include "files/RawFile.h"
 #include "SupportedGames.h"
+#include "TablePlaces.h"
 
 // What opening an image reads of it, through its one open file: the game code and,
 // for a supported game, the whole name table.
@@ -24,10 +25,13 @@ struct RomNameTable {
     std::string gameCode;   // up to 4 bytes, as read
     int version = -1;       // the header's version byte; -1 where the file ends before it
     const SupportedGame* game = nullptr;
+    TableLocation located;  // where its tables are read and written, when game is known
     std::int64_t fileSize = 0;
     FileProblem problem;
     std::vector<NameEntry> names;  // kCreatureCount entries when Loaded
 };
 
-// A file that is not open gives CannotRead with the reason it was not opened.
+// A file that is not open gives CannotRead with the reason it was not opened. The tables are
+// located as the image is read, or taken from located: where its opener found them.
 RomNameTable ReadRomNameTable(const RawFile& file);
+RomNameTable ReadRomNameTable(const RawFile& file, const std::optional<TableLocation>& located);

@@ -46,16 +46,6 @@ std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex)
     return game.list3Table + kNumberEntryWidth * creatureIndex;
 }
 
-bool IsNumberEntry(const SupportedGame& game, std::int64_t offset)
-{
-    const std::int64_t tableBytes = std::int64_t{kNumberEntryWidth} * kCreatureCount;
-    for (const std::int64_t table : {std::int64_t{game.list2Table}, std::int64_t{game.list3Table},
-                                     std::int64_t{OrderEntryOffset(game, 1)}})
-        if (offset >= table && offset < table + tableBytes && (offset - table) % kNumberEntryWidth == 0)
-            return true;
-    return false;
-}
-
 std::int64_t TablesEnd(const SupportedGame& game)
 {
     const std::int64_t tableBytes = std::int64_t{kNumberEntryWidth} * kCreatureCount;

@@ -73,9 +73,5 @@ std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex);
 // The regional order table's entry for ????? number h (1 to 411).
 std::int32_t OrderEntryOffset(const SupportedGame& game, int regionalNumber);
 
-// Whether offset is the first byte of an entry of the game's two lists or of its order table:
-// the only places this program writes.
-bool IsNumberEntry(const SupportedGame& game, std::int64_t offset);
-
 // One past the last byte of the game's tables: a shorter image cannot be complete.
 std::int64_t TablesEnd(const SupportedGame& game);

@@ -231,7 +231,11 @@ void CompanionTest::listAndCheckReport()
     const CompanionRun check = RunCompanionHere({"check", romPath_});
     QCOMPARE(check.status, 1);
     QCOMPARE(check.err, QString());
-    QCOMPARE(check.out, QStringLiteral("National/Regional (list2):\n"
+    QCOMPARE(check.out, QStringLiteral("names at:  0x1F7177, where the release table puts it (no pointer to it found)\n"
+                                       "list2 at:  0x1FC516, where the release table puts it (the game's lookup code was not found)\n"
+                                       "list3 at:  0x1FC1E0, where the release table puts it (the game's lookup code was not found)\n"
+                                       "order at:  0x1FC84C, where the release table puts it (the game's lookup code was not found)\n"
+                                       "National/Regional (list2):\n"
                                        "  duplicate 1: 001 MonAa, 003 MonAc\n"
                                        "  outside 0 to 900: 004 MonAd (4660)\n"
                                        "  without a number: none\n"
@@ -512,7 +516,7 @@ void CompanionTest::commonMistakesNameTheFix_data()
         << "ROM: warning: list2 would have creatures sharing a number (2: 001 MonAa, 002 MonAb), as check reports; "
            "nothing refused\n";
     QTest::newRow("check of a clean image") << QStringList{"check", "ROM"} << good << 0
-                                            << "out: National/Regional (list2):\n  no duplicate numbers\n";
+                                            << "out: names at:  0x1F7177, where the release table puts it";
     QTest::newRow("a name typed without its space") << QStringList{"get", "ROM", "Mon Aa"} << good << 1
                                                     << "Mon Aa: error: no creature has this number or name (numbers are "
                                                        "hexadecimal, 001 to 19B); did you mean 001 MonAa? (give its "

@@ -44,7 +44,8 @@ void DocumentTest::init()
     path_ = folder_->filePath(QStringLiteral("emerald.gba"));
     QVERIFY(rom_->WriteTo(path_));
     document_ = EditorDocument();
-    document_.Adopt(path_.toStdString(), rom_->Game());
+    document_.Adopt(path_.toStdString(),
+                    ReadRomNameTable(RawFile(path_.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail)));
 }
 
 // Every read finds the journal that stays (another's file at its place); the window is told

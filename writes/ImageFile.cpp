@@ -23,8 +23,9 @@
 // 3. A journal is trusted only from someone who could have written the image anyway: a regular
 //    file of one link, open to no one else, owned by the caller, the image's owner or root.
 //    Anything else at its place is left alone, never applied, and named with its owner.
-// 4. A trusted journal is applied only where every entry holds its old or its new bytes (all
-//    old: the write had changed nothing yet). Where any entry holds neither, it is not this
+// 4. A trusted journal is applied only where every entry lies in the image's tables, where
+//    the game's code says they are now, and holds its old or its new bytes (all old: the
+//    write had changed nothing yet). Where any entry holds neither, it is not this
 //    image's half write: never applied, never deleted, but set aside by the next edit.
 // 5. A journal cut short while it was written never saw the image change: it is removed.
 // 6. Every journal is looked at and judged before anything is done about it.
@@ -63,12 +64,16 @@ bool Trusted(const FileFacts& journal, const FileFacts& image)
 enum class Verdict { Absent, Untrusted, Unreadable, Torn, Unmatched, NothingWritten, HalfWritten };
 
 // What the image holds at every entry, against what the journal says it held and was given.
-Verdict Compare(const JournalRecord& record, const RawFile& image)
+// Its entries must lie in the image's tables, where they are now: a journal of the places that
+// another tool moved the tables from is not this image's.
+Verdict Compare(const JournalRecord& record, const RawFile& image, const std::optional<TableLocation>& tables)
 {
-    if (record.gameCode != GameCodeOf(image) || record.version != VersionOf(image))
+    if (record.gameCode != GameCodeOf(image) || record.version != VersionOf(image) || !tables)
         return Verdict::Unmatched;
     bool allOld = true;
     for (const JournalEntry& entry : record.entries) {
+        if (!IsNumberEntry(tables->used, entry.offset))
+            return Verdict::Unmatched;
         std::array<std::uint8_t, kNumberEntryWidth> held{};
         std::size_t got = 0;
         if (image.ReadAt(entry.offset, held.data(), held.size(), &got) || got != held.size())
@@ -143,8 +148,16 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
             problem_ = FileProblem::Of(FileProblem::Kind::PendingJournal);
 }
 
+const std::optional<TableLocation>& ImageFile::Tables() const
+{
+    if (!tables_)
+        tables_ = file_.IsOpen() ? LocateTablesOf(file_) : std::nullopt;
+    return *tables_;
+}
+
 FileProblem ImageFile::OpenAndLock(RawFile::Access access, LockMode mode, int waitMilliseconds)
 {
+    tables_.reset();
     while (true) {
         file_ = RawFile(path_, access, RawFile::MissingFile::Fail);
         // A folder opened for writing says so before it can be looked at: no image either way.
@@ -231,7 +244,7 @@ std::vector<ImageFile::Judged> ImageFile::JudgeJournals() const
             judged.verdict = Verdict::Unmatched;
             break;
         case DecodedJournal::Kind::Journal:
-            judged.verdict = Compare(decoded.record, file_);
+            judged.verdict = Compare(decoded.record, file_, Tables());
             break;
         }
         return judged;
@@ -365,10 +378,11 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
     if (problem)
         return problem;
     JournalRecord record{NewWriteId(), file_.Identity(), GameCodeOf(file_), VersionOf(file_), {}};
-    const SupportedGame* game = record.version < 0 ? nullptr : ReleaseFor(record.gameCode, record.version);
+    const std::optional<TableLocation>& tables = Tables();
     for (const BytePatch& patch : patches) {
         JournalEntry entry{patch.offset, {}, {}};
-        if (!game || patch.bytes.size() != entry.newBytes.size() || !IsNumberEntry(*game, patch.offset))
+        if (!tables || tables->WritesRefused() || patch.bytes.size() != entry.newBytes.size()
+            || !IsNumberEntry(tables->used, patch.offset))
             return FileProblem::System(EINVAL);  // only what a journal may hold is ever written
         if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
             return FileProblem::Of(FileProblem::Kind::OutsideFile);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/FileProblem.h"
 #include "files/ImageLock.h"
 #include "files/RawFile.h"
+#include "rom/TablePlaces.h"
 
 struct JournalEntry;
 struct JournalRecord;
@@ -79,11 +81,14 @@ public:
     const std::vector<JournalFinding>& Findings() const { return findings_; }
     const std::string& Path() const { return path_; }
     const RawFile& File() const { return file_; }
+    // Where the open file's tables are, located once (nothing: no supported game's header).
+    const std::optional<TableLocation>& Tables() const;
 
     // Writes every patch in place, all or nothing, through a rollback journal: the old bytes
     // are made durable first, then the new ones, then the journal is removed. A failure leaves
     // the image as it was (or, where even undoing failed, for the next open to undo). Only for
-    // an image opened to edit, and only for number entries of its game's tables; a patch past
+    // an image opened to edit, and only for number entries of the tables where Tables() found
+    // them, never where their places are in doubt; a patch past
     // the end of the image is refused, never grown, and so is a file that another program cut,
     // grew or replaced during the write (ChangedMeanwhile, after undoing what was written).
     // written: the journal's record of a write that completed.
@@ -104,4 +109,5 @@ private:
     bool writable_ = false;
     FileProblem problem_;
     std::vector<JournalFinding> findings_;
+    mutable std::optional<std::optional<TableLocation>> tables_;  // located on first use of this open
 };

@@ -5,14 +5,17 @@
 
 #include "files/HiddenName.h"
 #include "RecordBytes.h"
+#include "rom/TablePlaces.h"
 
 namespace {
 
 constexpr std::string_view kMark = "ZZJRNL02";
 constexpr std::string_view kSuffix = ".zindle-journal";
 
-// Every entry this program writes is one entry of the two lists or the order table of the
-// recorded release.
+// Every entry this program writes is one entry of the two lists or the order table. Where
+// those lie is the image's business (another tool may have moved them): a record only holds
+// entries at even places past the header, inside a cartridge, and the image they are applied
+// to must have its tables there.
 constexpr std::uint64_t kMostEntries = 3 * kCreatureCount;
 
 std::optional<JournalRecord> RecordOf(std::string_view body)
@@ -64,7 +67,7 @@ bool TakeJournalRecord(RecordReader& in, JournalRecord& record)
         if (!in.Take(8, offset) || !in.Take(entry.oldBytes) || !in.Take(entry.newBytes))
             return false;
         entry.offset = static_cast<std::int64_t>(offset);
-        if (!IsNumberEntry(*game, entry.offset))
+        if (!CouldBeNumberEntry(entry.offset))
             return false;
         record.entries.push_back(entry);
     }

@@ -24,15 +24,16 @@ struct JournalEntry {
 struct JournalRecord {
     std::array<std::uint8_t, 16> writeId{};  // random: tells one write from another
     FileIdentity image;    // the file written, only to find its journal from another of its names
-    std::string gameCode;  // the image's game code and version byte: its release's tables are
-    int version = 0;       // the only places entries may lie
+    std::string gameCode;  // the image's game code and version byte
+    int version = 0;
     std::vector<JournalEntry> entries;
 };
 
 class RecordReader;
 
 // The record's fields, also as part of a larger record (the history keeps them). Taking refuses
-// a game it does not know and entries that are not number entries of its release.
+// a game it does not know and entries that no table of an image can hold (odd, in the header,
+// past a cartridge's end); whether they lie in an image's tables is judged against the image.
 void PutJournalRecord(std::string& out, const JournalRecord& record);
 bool TakeJournalRecord(RecordReader& in, JournalRecord& record);
 

@@ -28,6 +28,7 @@
 #include "files/RawFile.h"
 #include "editing/SaveCreature.h"
 #include "SyntheticRom.h"
+#include "rom/GameCode.h"
 #include "writes/WriteHistory.h"
 #include "app/frmMain.h"
 
@@ -44,7 +45,7 @@ std::string ImagePath(qsizetype size)
 {
     const QString path = Folder().filePath(QStringLiteral("image-%1.gba").arg(size));
     if (!QFile::exists(path))
-        SyntheticRom(*LookUpGame("BPEE"), size).WriteTo(path);
+        UnmodifiedRom(*LookUpGame("BPEE"), size).WriteTo(path);
     return path.toStdString();
 }
 
@@ -58,17 +59,38 @@ void OpenImage(benchmark::State& state)
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
     for (auto _ : state) {
         const ImageFile image(path, ImageFile::Use::Read);
-        benchmark::DoNotOptimize(LoadCreatureCatalog(image.File()));
+        benchmark::DoNotOptimize(LoadCreatureCatalog(image));
     }
 }
 BENCHMARK(OpenImage)->Arg(16)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+// The same open of a 32 MiB image whose lookup code another build put elsewhere: the whole
+// image is searched for it, against OpenImage/32, whose code is at the release's place.
+void OpenImageWithMovedCode(benchmark::State& state)
+{
+    const QString path = Folder().filePath(QStringLiteral("moved-code.gba"));
+    if (!QFile::exists(path)) {
+        SyntheticRom rom = UnmodifiedRom(Emerald(), 32 * 1024 * 1024);
+        rom.Bytes().replace(KnownCodeStart(Emerald()), kLookupCodeLength, QByteArray(kLookupCodeLength, '\xFF'));
+        rom.PlantLookupCode(0x1F00000, ReleasePlaces(Emerald()));
+        rom.WriteTo(path);
+    }
+    for (auto _ : state) {
+        const ImageFile image(path.toStdString(), ImageFile::Use::Read);
+        const CreatureCatalog catalog = LoadCreatureCatalog(image);
+        if (!catalog.table.located.codeSearched || catalog.table.located.numbers != TableLocation::Numbers::ThroughCode)
+            state.SkipWithError("the moved code was not found by searching");
+        benchmark::DoNotOptimize(catalog);
+    }
+}
+BENCHMARK(OpenImageWithMovedCode)->Unit(benchmark::kMicrosecond);
 
 void ShowOneCreature(benchmark::State& state)
 {
     const std::string path = ImagePath(kSixteenMiB);
     for (auto _ : state) {
         const ImageFile image(path, ImageFile::Use::Read);
-        benchmark::DoNotOptimize(ReadCreatureNumbers(image.File(), Emerald(), 200));
+        benchmark::DoNotOptimize(ReadCreatureNumbers(image.File(), ReleasePlaces(Emerald()), 200));
     }
 }
 BENCHMARK(ShowOneCreature)->Unit(benchmark::kMicrosecond);
@@ -76,11 +98,12 @@ BENCHMARK(ShowOneCreature)->Unit(benchmark::kMicrosecond);
 void SaveOneCreature(benchmark::State& state)
 {
     const std::string path = ImagePath(kSixteenMiB);
+    const RomNameTable opened = ReadRomNameTable(RawFile(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     std::uint16_t value = 0;
     for (auto _ : state) {
         value = static_cast<std::uint16_t>((value + 1) % 901);
         const SaveOutcome saved =
-            SaveCreatureNumbers(path, Emerald(), {200, value, value, std::nullopt, std::nullopt}, {"benchmarks", "Save", {}});
+            SaveCreatureNumbers(path, opened, {200, value, value, std::nullopt, std::nullopt}, {"benchmarks", "Save", {}});
         if (saved.status != SaveOutcome::Status::Saved)
             state.SkipWithError("the save did not go through");
     }
@@ -108,7 +131,7 @@ void ImportAllCreatures(benchmark::State& state)
     const std::string path = ImagePath(static_cast<qsizetype>(state.range(0)) * 1024 * 1024);
     for (auto _ : state) {
         ImageFile image(path, ImageFile::Use::Edit);
-        const CreatureCatalog catalog = LoadCreatureCatalog(image.File());
+        const CreatureCatalog catalog = LoadCreatureCatalog(image);
         const std::vector<CreatureRow> rows = ReadCreatureRows(image.File(), catalog).rows;
         std::vector<CreatureRow> wanted = rows;
         for (CreatureRow& row : wanted) {
@@ -116,8 +139,8 @@ void ImportAllCreatures(benchmark::State& state)
             row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
-        const bool written = recorded ? !WritePlannedChanges(image, Emerald(), plan.changes, {"benchmarks", "import", {}}).problem
-                                      : !image.Write(PatchesOf(Emerald(), plan.changes));
+        const bool written = recorded ? !WritePlannedChanges(image, catalog.table.located.used, plan.changes, {"benchmarks", "import", {}}).problem
+                                      : !image.Write(PatchesOf(catalog.table.located.used, plan.changes));
         if (plan.changes.size() != 2u * kCreatureCount || !written)
             state.SkipWithError("the import did not write every entry");
     }
@@ -167,7 +190,7 @@ void RecordAnImport(benchmark::State& state)
     record.write.gameCode = std::string(Emerald().code);
     for (const NumberTable table : {NumberTable::List2, NumberTable::List3})
         for (int creature = 0; creature < kCreatureCount; ++creature)
-            record.write.entries.push_back({EntryOffset(Emerald(), table, creature), {1, 0}, {2, 0}});
+            record.write.entries.push_back({EntryOffset(ReleasePlaces(Emerald()), table, creature), {1, 0}, {2, 0}});
     for (auto _ : state)
         if (AppendToHistory(record))
             state.SkipWithError("the record was not kept");

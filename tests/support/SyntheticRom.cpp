@@ -3,6 +3,7 @@
 #include <QTest>
 
 #include "TestFiles.h"
+#include "rom/GameCode.h"
 
 namespace {
 
@@ -74,6 +75,32 @@ void SyntheticRom::SetWord(std::int32_t offset, quint16 value)
     bytes_[offset + 1] = static_cast<char>(value >> 8);
 }
 
+void SyntheticRom::SetWord32(std::int64_t offset, quint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes_[static_cast<qsizetype>(offset) + i] = static_cast<char>(value >> (8 * i) & 0xFF);
+}
+
+void SyntheticRom::PlantLookupCode(std::int64_t start, const TablePlaces& places, quint32 lastIndex)
+{
+    const QByteArray text = QByteArray(kLookupCodeText.data(), static_cast<qsizetype>(kLookupCodeText.size())).replace('.', '0');
+    bytes_.replace(start, kLookupCodeLength, QByteArray::fromHex(text));
+    for (const TableWord& word : kTableWords)
+        SetWord32(start + word.at, static_cast<quint32>(kCartridgeBase + places.Start(word.table)));
+    for (const int at : kLastIndexWords)
+        SetWord32(start + at, lastIndex);
+}
+
+void SyntheticRom::PlantNamePointers(const TablePlaces& places, std::int64_t firstWordAt, int count, std::int64_t otherWordsAt)
+{
+    const std::int64_t entryZero = places.firstNameEntry - kNameEntryLength;
+    bytes_.replace(entryZero, kNameEntryLength, QByteArray(reinterpret_cast<const char*>(kNameEntryZero.data()), kNameEntryLength));
+    const auto pointer = static_cast<quint32>(kCartridgeBase + entryZero);
+    SetWord32(firstWordAt, pointer);
+    for (int i = 1; i < count; ++i)
+        SetWord32(otherWordsAt + 4 * (i - 1), pointer);
+}
+
 bool SyntheticRom::WriteTo(const QString& path) const
 {
     return WriteWholeFile(path, bytes_);
@@ -118,4 +145,29 @@ QByteArray WithEntries(SyntheticRom rom, int creature, quint16 list2, quint16 li
     rom.SetList2(creature, list2);
     rom.SetList3(creature, list3);
     return rom.Bytes();
+}
+
+std::int64_t KnownCodeStart(const SupportedGame& game)
+{
+    for (const KnownLookupCode& known : kKnownLookupCode)
+        if (known.code == game.code && known.version == game.version)
+            return known.start;
+    return 0x3F7F0;
+}
+
+std::int64_t KnownNamePointerAt(const SupportedGame& game)
+{
+    for (const KnownNamePointer& known : kKnownNamePointers)
+        if (known.code == game.code)
+            return known.at;
+    return 0x144;
+}
+
+SyntheticRom UnmodifiedRom(const SupportedGame& game, qsizetype size)
+{
+    SyntheticRom rom(game, size);
+    const TablePlaces places = ReleasePlaces(game);
+    rom.PlantLookupCode(KnownCodeStart(game), places);
+    rom.PlantNamePointers(places, KnownNamePointerAt(game), 40, 0x10000);
+    return rom;
 }

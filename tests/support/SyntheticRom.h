@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "rom/SupportedGames.h"
+#include "rom/TablePlaces.h"
 
 inline constexpr qsizetype kSixteenMiB = 16 * 1024 * 1024;
 
@@ -29,6 +30,15 @@ public:
     void SetList2(int creatureIndex, quint16 value);
     void SetList3(int creatureIndex, quint16 value);
 
+    // The game's lookup code at start, its six words pointing at the tables at places and its
+    // last-index words holding lastIndex.
+    void PlantLookupCode(std::int64_t start, const TablePlaces& places, quint32 lastIndex = 0x19B);
+    // The name table's entry 0 in front of places.firstNameEntry, and count aligned words that
+    // point at it: the first at firstWordAt, the others from otherWordsAt on.
+    void PlantNamePointers(const TablePlaces& places, std::int64_t firstWordAt, int count, std::int64_t otherWordsAt);
+    // A little-endian 32-bit word.
+    void SetWord32(std::int64_t offset, quint32 value);
+
     const SupportedGame& Game() const { return game_; }
     QByteArray& Bytes() { return bytes_; }
     const QByteArray& Bytes() const { return bytes_; }
@@ -40,6 +50,15 @@ private:
     const SupportedGame& game_;
     QByteArray bytes_;
 };
+
+// The game's lookup code planted at the release's known place (a French release: at 0x3F7F0)
+// with its words pointing at the release table's places, and the name table's pointers at the
+// known word (0x144 or 0xFA58; a French release: 0x144) with 39 more: an image as the game's
+// own build makes it.
+SyntheticRom UnmodifiedRom(const SupportedGame& game, qsizetype size = kSixteenMiB);
+// Where the lookup code and the first name pointer stand in UnmodifiedRom.
+std::int64_t KnownCodeStart(const SupportedGame& game);
+std::int64_t KnownNamePointerAt(const SupportedGame& game);
 
 // A 16-bit entry, low byte first, put at offset of an image's bytes: in place, or in a copy.
 void SetEntry(QByteArray& image, std::int32_t offset, quint16 value);

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "files/RawFile.h"
+#include "NumberTable.h"
+#include "SupportedGames.h"
+
+// Where an image's tables lie: its first creature's name entry and the first entry of each
+// number table. Everything that reads or writes an entry takes its place from here.
+struct TablePlaces {
+    std::int64_t firstNameEntry = 0;
+    std::int64_t list2 = 0;
+    std::int64_t list3 = 0;
+    std::int64_t order = 0;
+
+    std::int64_t Start(NumberTable table) const;
+    bool operator==(const TablePlaces& other) const;
+    bool operator!=(const TablePlaces& other) const { return !(*this == other); }
+};
+
+// Where the release table says a release keeps them.
+TablePlaces ReleasePlaces(const SupportedGame& game);
+
+// Whether offset is the first byte of an entry of the two lists or the order table: the only
+// places this program writes.
+bool IsNumberEntry(const TablePlaces& places, std::int64_t offset);
+// Whether offset could be an entry's in some image: even, past the header, inside a cartridge.
+bool CouldBeNumberEntry(std::int64_t offset);
+// One past the last byte of the name table and the two lists: a shorter image cannot be
+// complete. (The order table is only read where it is looked at.)
+std::int64_t TablesEnd(const TablePlaces& places);
+
+// One of the lookup code's words that point at a number table: where it stands, what it holds.
+struct CodeWord {
+    NumberTable table = NumberTable::List2;
+    std::int64_t at = 0;
+    std::uint32_t value = 0;
+};
+
+// Where opening an image found its tables, and how: decided once, for every read and write.
+struct TableLocation {
+    enum class Numbers {
+        ThroughCode,  // the game's lookup code points at them: used
+        NoCode,       // no lookup code found: the release table's places
+        InDoubt,      // the code's words cannot be believed (see doubt): read at the release
+                      // table's places, never written
+    };
+    enum class Doubt {
+        None,
+        TwoBlocks,      // the lookup code stands at several places (blocks)
+        PairDisagrees,  // a table's two words point at different places (words: the pair)
+        OutsideFile,    // a word points outside the file (words: it)
+        OddPlace,       // a word points at an odd place (words: it)
+        Overlap,        // two tables, or a table and the header, overlap (words: theirs)
+    };
+    Numbers numbers = Numbers::NoCode;
+    Doubt doubt = Doubt::None;
+    TablePlaces used;
+    TablePlaces release;                 // where the release table puts them
+    std::vector<std::int64_t> blocks;    // where the lookup code was found
+    bool codeSearched = false;           // not at the release's known place: the image was searched
+    std::vector<CodeWord> words;         // the six table words of the one block found
+    std::vector<CodeWord> doubtful;      // InDoubt: the words the doubt is about
+    std::array<std::uint32_t, 3> lastIndex{};  // the code's words for the last creature's index
+    bool namesThroughPointers = false;   // the name table is where aligned words point
+    bool namesSearched = false;          // found by searching the image for those words
+    int namePointers = 0;                // searched: how many words point at it
+    // The release (of the same game code) whose places the found ones are, when it is not the
+    // one the header's version byte names; nullptr otherwise.
+    const SupportedGame* layoutOf = nullptr;
+
+    bool WritesRefused() const { return numbers == Numbers::InDoubt; }
+    bool Moved() const { return used != release; }
+    bool LastIndexChanged() const;
+};
+
+// Looks at the release's known places first, and searches the image only when they do not
+// hold what they should. version: the header's version byte.
+TableLocation LocateTables(const RawFile& file, std::int64_t fileSize, const SupportedGame& release, int version);
+// The same for an image's header: nothing for a game code the table does not know, or a file
+// whose header cannot be read.
+std::optional<TableLocation> LocateTablesOf(const RawFile& file);
