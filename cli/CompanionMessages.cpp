@@ -417,7 +417,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     if (!written) {
         PrintChanges(output, names, plan.changes);
         output.out << plan.changes.size() << " entries would change; nothing written (dry run)\n";
-        TellOrderAfter(output, request.romPath, outcome.orderDisagreements, false);
+        TellOrderAfter(output, request.romPath, outcome.order, false);
         return;
     }
     if (!plan.changes.empty() || !request.outputPath.empty()) {
@@ -426,7 +426,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     }
     output.out << plan.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
     TellNotRecorded(output, outcome.target, outcome.notRecorded);
-    TellOrderAfter(output, outcome.target, outcome.orderDisagreements, true);
+    TellOrderAfter(output, outcome.target, outcome.order, true);
 }
 
 void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcome& outcome, const std::string& rightOrder)
@@ -473,8 +473,41 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     output.written.push_back(request.romPath);
     PrintChanges(output, catalog.names, outcome.changes);
     TellNotRecorded(output, request.romPath, outcome.notRecorded);
-    TellOrderAfter(output, request.romPath, outcome.orderDisagreements, true);
+    TellOrderAfter(output, request.romPath, outcome.order, true);
 }
+
+namespace {
+
+// What keeps order from writing the table, naming the creatures.
+std::string OrderRefusalText(const CreatureCatalog& catalog, const OrderCheck& check)
+{
+    std::vector<std::string> reasons;
+    if (!check.repeated.empty())
+        reasons.push_back("creatures share a ????? number (" + CreaturesText(catalog, check.repeated) + ")");
+    if (!check.outside.empty())
+        reasons.push_back("????? numbers lie past 411 (" + CreaturesText(catalog, check.outside) + ")");
+    if (!check.withoutNational.empty())
+        reasons.push_back("creatures of the regional list have no national number: none, 0 or past 900 ("
+                          + CreaturesText(catalog, check.withoutNational) + ")");
+    if (!check.sharedNational.empty())
+        reasons.push_back("creatures of the regional list share a national number ("
+                          + CreaturesText(catalog, check.sharedNational) + ")");
+    std::string why;
+    for (const std::string& reason : reasons)
+        why += (why.empty() ? "" : "; ") + reason;
+    return why;
+}
+
+std::string FillText(const OrderFill& fill)
+{
+    return "????? " + std::to_string(fill.regional) + " is no creature's ????? number and the table holds "
+         + NumberText(fill.holds) + " there, "
+         + (fill.holds != 0 && fill.holds <= kLargestNumber ? "a national number it holds at another place too"
+                                                             : "which is no national number")
+         + "; order gives it " + NumberText(fill.takes) + ", which the table would hold nowhere else";
+}
+
+}  // namespace
 
 void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
                      const OrderCheck& check)
@@ -482,31 +515,40 @@ void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const 
     std::ostream& out = output.out;
     out << "Regional order (the ????? list as the game builds it):\n";
     if (!check.found) {
-        out << "  the order table could not be found (its entries are not national numbers, each once); nothing judged\n";
+        out << "  the order table could not be found (most of its entries are not national numbers, each once); "
+               "nothing judged\n";
         return;
     }
-    if (check.disagreements.empty())
+    const std::size_t places = check.disagreements.size() + check.fills.size();
+    if (places == 0 && !check.Refused())
         out << "  in step with the two lists\n";
     for (const OrderDisagreement& place : check.disagreements)
         out << "  " << ItemNumberText(place.creature) << ' '
             << Printable(catalog.names[static_cast<std::size_t>(place.creature)]) << " has ????? " << place.regional
             << ": the order table holds " << NumberText(place.holds) << " there, so the regional list shows national number "
             << NumberText(place.holds) << " instead of " << NumberText(place.national) << '\n';
-    if (!check.disagreements.empty())
-        out << "  " << check.disagreements.size() << (check.disagreements.size() == 1 ? " place disagrees; " : " places disagree; ")
-            << kProgram << " order " << Printable(romPath) << " brings " << (check.disagreements.size() == 1 ? "it" : "them")
-            << " in step\n";
+    for (const OrderFill& fill : check.fills)
+        out << "  " << FillText(fill) << '\n';
+    if (check.Refused())
+        out << "  " << kProgram << " order cannot write the table: " << Printable(OrderRefusalText(catalog, check)) << '\n';
+    else if (places != 0)
+        out << "  " << places << (places == 1 ? " place disagrees; " : " places disagree; ") << kProgram << " order "
+            << Printable(romPath) << " brings " << (places == 1 ? "it" : "them") << " in step\n";
 }
 
-void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written)
+void TellOrderAfter(CompanionOutput& output, const std::string& romPath, const OrderStanding& order, bool written)
 {
-    if (disagreements <= 0)
+    if (order.places <= 0 && !order.refused)
         return;
-    const bool one = disagreements == 1;
-    output.out << disagreements << (one ? " place" : " places") << " of the regional order table "
-               << (written ? (one ? "now disagrees" : "now disagree") : "would disagree")
-               << " with the ????? numbers; " << kProgram << " order " << Printable(romPath) << " brings "
-               << (one ? "it" : "them") << " in step\n";
+    const bool one = order.places == 1;
+    if (order.places > 0)
+        output.out << order.places << (one ? " place" : " places") << " of the regional order table "
+                   << (written ? (one ? "now disagrees" : "now disagree") : "would disagree") << " with the ????? numbers; ";
+    if (order.refused)
+        output.out << kProgram << " order cannot write the table yet; " << kProgram << " check " << Printable(romPath)
+                   << " tells why\n";
+    else
+        output.out << kProgram << " order " << Printable(romPath) << " brings " << (one ? "it" : "them") << " in step\n";
 }
 
 void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome)
@@ -527,20 +569,15 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
         output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
         return;
     case Status::NotFound:
-        output.Error(request.romPath, "the regional order table could not be found (its entries are not national "
-                                      "numbers, each once); nothing written");
+        output.Error(request.romPath, "the regional order table could not be found (most of its entries are not "
+                                      "national numbers, each once); nothing written");
         return;
-    case Status::Refused: {
-        std::string why;
-        if (!outcome.check.repeated.empty())
-            why += "creatures share a ????? number (" + CreaturesText(catalog, outcome.check.repeated) + ")";
-        if (!outcome.check.outside.empty())
-            why += std::string(why.empty() ? "" : "; ") + "????? numbers lie past 411 ("
-                 + CreaturesText(catalog, outcome.check.outside) + ")";
-        output.Error(request.romPath, why + ": the order table cannot follow them; nothing written (give each "
-                                            "creature of the regional list its own ????? number from 1 to 411)");
+    case Status::Refused:
+        output.Error(request.romPath, OrderRefusalText(catalog, outcome.check)
+                                          + ": the order table cannot follow them; nothing written "
+                                            "(give each creature of the regional list its own ????? number from 1 to 411 "
+                                            "and its own national number from 1 to 900)");
         return;
-    }
     case Status::WriteFailed:
         output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
         return;
@@ -548,6 +585,8 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
         break;
     }
     PrintChanges(output, catalog.names, outcome.changes);
+    for (const OrderFill& fill : outcome.check.fills)
+        output.out << FillText(fill) << '\n';
     if (outcome.status == Status::DryRun) {
         output.out << outcome.changes.size() << " entries would change; nothing written (dry run)\n";
         return;

@@ -42,7 +42,7 @@ void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberT
 void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
                      const OrderCheck& check);
 // After an edit of ????? numbers: how many places of the order table disagree now, if any.
-void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written);
+void TellOrderAfter(CompanionOutput& output, const std::string& romPath, const OrderStanding& order, bool written);
 void TellOrder(CompanionOutput& output, const OrderRequest& request, const OrderOutcome& outcome);
 
 // Why the history cannot be used: its folder, and what is wrong with it.

@@ -71,7 +71,7 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
     outcome.list3After = CheckNumberTable(after, NumberTable::List3);
     for (const PlannedChange& change : outcome.plan.changes)
         if (change.table == NumberTable::List3) {
-            outcome.orderDisagreements = OrderDisagreementsWith(image.File(), *catalog.table.game, after);
+            outcome.order = OrderStandingWith(image.File(), *catalog.table.game, after);
             break;
         }
     outcome.target = toCopy ? request.outputPath : request.romPath;

@@ -89,7 +89,7 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
     if (save.list3) {
         const CreatureRows now = ReadCreatureRows(outcome.image.image->File(), catalog);
         if (!now.problem)
-            outcome.orderDisagreements = OrderDisagreementsWith(outcome.image.image->File(), game, now.rows);
+            outcome.order = OrderStandingWith(outcome.image.image->File(), game, now.rows);
     }
     return outcome;
 }

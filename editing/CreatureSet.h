@@ -6,6 +6,7 @@
 
 #include "CommandImage.h"
 #include "ImageEdit.h"
+#include "OrderTable.h"
 
 // The companion's set: one creature's numbers, given as typed, written in place as the window's
 // Save writes them.
@@ -42,9 +43,8 @@ struct SetOutcome {
     FileProblem problem;
     FileProblem notRecorded;  // Written, but not in the history (why)
     bool forced = false;  // written although the names look wrong
-    // Where the ????? number changed: places of the regional order table that disagree now
-    // (-1: not changed, or the table does not look like one).
-    int orderDisagreements = -1;
+    // Where ????? numbers change: what the regional order table lacks afterwards.
+    OrderStanding order;
 };
 SetOutcome SetCreatureNumbers(const SetRequest& request);
 
