@@ -223,17 +223,25 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen_data()
     QTest::addColumn<bool>("written");  // the kill came after the commit
     QTest::addColumn<QString>("told");  // what the next open says
     const QString undone = QStringLiteral("an interrupted write to %1 was undone");
+    // The image's flush (flush 3) is followed by the record: the history's lock file is made
+    // (create 2) and locked (lock 2), the history file made (create 3), the folder's order
+    // kept in the lock file (write 824) and the record appended (write 825); then the commit
+    // removes the journal (remove 1) and flushes its folder (flush 4).
     QTest::newRow("while writing the journal") << FileStep::Write << 1 << false << "an incomplete journal of";
     QTest::newRow("after flushing it") << FileStep::Write << 2 << false << undone;
     QTest::newRow("part way through the entries") << FileStep::Write << 2 + 262 << false << undone;
     QTest::newRow("before flushing the image") << FileStep::Flush << 3 << false << undone;
-    QTest::newRow("before deleting the journal") << FileStep::Remove << 1 << false << undone;
+    QTest::newRow("before locking the history") << FileStep::Lock << 2 << false << undone;
+    QTest::newRow("before making the history file") << FileStep::Create << 3 << false << undone;
+    QTest::newRow("before keeping the order") << FileStep::Write << 824 << false << undone;
+    QTest::newRow("before appending the record") << FileStep::Write << 825 << false << undone;
+    QTest::newRow("after the record, before deleting the journal") << FileStep::Remove << 1 << false << undone;
     QTest::newRow("after deleting it") << FileStep::Flush << 4 << true << "";
 }
 
 // A kill -9 at each step of the journal's protocol: whoever opens the image next finds it
-// whole, old or new, byte for byte, and no journal is left. The history keeps only writes that
-// were recorded whole: never the interrupted one.
+// whole, old or new, byte for byte, and no journal is left. The record is part of the write:
+// a write that completed is in the history, one that was undone is not.
 void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 {
     QFETCH(FileStep, step);
@@ -242,6 +250,8 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
     QFETCH(QString, told);
     const QStringList before = Entries();
     const QByteArray newImage = ImageWith(*rom_, Shifted(5), Shifted(7));
+    const QString none = QStringLiteral("no write of %1 is recorded").arg(romPath_);
+    QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(none));
     KillPartWay(Arguments({"import", "ROM", "CSV"}), step, nth, SIGKILL);
 
     const CompanionRun next = RunCompanionHere({"info", romPath_});
@@ -255,18 +265,21 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 
     // Said once: the open after that finds nothing to undo.
     QCOMPARE(RunCompanionHere({"info", romPath_}).err, QString());
-    QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(QStringLiteral("no write of")));
-    const CompanionRun again = RunCompanionHere(Arguments({"import", "ROM", "CSV"}));
-    QCOMPARE(again.status, 0);
-    VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
     const QStringList history = RunCompanionHere({"history", romPath_}).out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(history.size(), written ? 1 : 2);  // a write done again changes nothing, and is no write
     if (!written) {
-        QVERIFY2(history[1].contains(QStringLiteral("import")) && history[1].endsWith(QStringLiteral("can be undone")),
-                 qPrintable(history[1]));
-        QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
-        VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+        QCOMPARE(history.size(), 1);
+        QVERIFY2(history[0].startsWith(none), qPrintable(history[0]));
+        QCOMPARE(RunCompanionHere(Arguments({"import", "ROM", "CSV"})).status, 0);
+        VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
     }
+    // The import, once, whether it completed before the kill or was done again.
+    const QStringList after = RunCompanionHere({"history", romPath_}).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(after.size(), 2);
+    QVERIFY2(after[1].startsWith(QStringLiteral("  1  ")) && after[1].contains(QStringLiteral("import"))
+                 && after[1].endsWith(QStringLiteral("can be undone")),
+             qPrintable(after[1]));
+    QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 }
 
 void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)

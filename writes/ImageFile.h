@@ -7,9 +7,7 @@
 #include "files/FileProblem.h"
 #include "files/ImageLock.h"
 #include "files/RawFile.h"
-
-struct JournalEntry;
-struct JournalRecord;
+#include "WriteHistory.h"
 
 // New bytes for a place in an image.
 struct BytePatch {
@@ -60,6 +58,15 @@ struct JournalFinding {
     }
 };
 
+// A write's record in the history, made part of the write: appended between its last byte and
+// its commit, and taken out again where the write is undone after all. Without it a kill after
+// the commit could leave a write that neither its journal undoes nor the history tells.
+struct WriteRecording {
+    HistoryRecord record;     // what made the write; the journal's record is added to it
+    FileProblem notRecorded;  // the write went on without its record (why)
+    FileProblem notTrimmed;   // recorded, but the history could not be kept within its bounds
+};
+
 // One image, opened once for a whole command: locked, checked for an interrupted write (undone
 // under the lock), read and, for edits, written in place through the same handle.
 class ImageFile {
@@ -86,8 +93,10 @@ public:
     // an image opened to edit, and only for number entries of its game's tables; a patch past
     // the end of the image is refused, never grown, and so is a file that another program cut,
     // grew or replaced during the write (ChangedMeanwhile, after undoing what was written).
-    // written: the journal's record of a write that completed.
-    FileProblem Write(const std::vector<BytePatch>& patches, JournalRecord* written = nullptr);
+    // written: the journal's record of a write that completed. recording: its record, kept in
+    // the history as part of the write.
+    FileProblem Write(const std::vector<BytePatch>& patches, JournalRecord* written = nullptr,
+                      WriteRecording* recording = nullptr);
 
 private:
     struct Judged;

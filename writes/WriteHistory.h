@@ -18,7 +18,10 @@ struct HistoryRecord {
     enum class Kind { Write, Undo };
     using WriteId = std::array<std::uint8_t, 16>;
     int sequence = 0;       // in its history file, from 1: tells how many went before
-    std::int64_t time = 0;  // microseconds since 1970, UTC
+    std::int64_t time = 0;  // microseconds since 1970, UTC: only shown, never ordered by
+    // Across the folder's files, from 1: the order of writes, which no clock step can change
+    // (0: a record of an earlier version of this program's, ordered by its time).
+    std::uint64_t order = 0;
     Kind kind = Kind::Write;
     std::string program;    // the program's name
     std::string command;    // what it did: "import numbers.csv", "Save 0A0", "undo 3"
@@ -63,5 +66,11 @@ struct ImageHistory {
 // in the order they were written.
 ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& image, std::int64_t born);
 
-// Adds record to the history of its place, and keeps the folder within its bounds.
-FileProblem AppendToHistory(HistoryRecord record);
+// Adds record to the history of its place, and keeps the folder within its bounds. A write
+// appends its record before its commit, so that a completed write is always recorded.
+// notTrimmed: the record was kept, but keeping the folder within its bounds failed.
+FileProblem AppendToHistory(HistoryRecord record, FileProblem* notTrimmed = nullptr);
+
+// Takes the record of write out of the history of place, where it is the newest there: its
+// write was rolled back after the record was appended.
+void TakeOutRecord(const std::string& place, const HistoryRecord::WriteId& write);
