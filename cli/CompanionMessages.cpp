@@ -307,14 +307,26 @@ std::string HistoryProblemText(const FileProblem& problem, const std::string& fo
         return "the system tells no folder for it (set XDG_STATE_HOME or HOME)";
     if (problem.kind == FileProblem::Kind::NotPrivate)
         return "the history in " + Printable(folder) + " belongs to another user, or others may open it, so it is never used";
+    // Its lock: held by another write of this user's, or by a reader making sure of a record
+    // being appended, for longer than a write waits.
+    if (problem.kind == FileProblem::Kind::Busy)
+        return Printable(folder) + ": another program of yours held the history's lock (writing to it, or reading "
+                                   "it) for longer than a write waits";
+    if (problem.kind == FileProblem::Kind::TooLarge)
+        return Printable(folder) + ": the record would be larger than a record of the history may be";
     return Printable(folder) + ": " + DescribeFileProblem(problem);
 }
 
-void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded)
+void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded,
+                     const FileProblem& notTrimmed)
 {
     if (notRecorded)
         output.Warning(target, "written, but the write is not in the history, so undo cannot take it back: "
                                    + HistoryProblemText(notRecorded, HistoryFolder()));
+    if (notTrimmed)
+        output.Warning(target, "written and recorded, but the history's oldest writes could not be dropped, so it keeps "
+                               "more than its bound until a later write drops them: "
+                                   + HistoryProblemText(notTrimmed, HistoryFolder()));
 }
 
 void PrintTableCheck(CompanionOutput& output, const char* heading, const NumberTableCheck& check)
@@ -425,7 +437,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
         PrintChanges(output, names, plan.changes);
     }
     output.out << plan.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
-    TellNotRecorded(output, outcome.target, outcome.notRecorded);
+    TellNotRecorded(output, outcome.target, outcome.notRecorded, outcome.notTrimmed);
     TellOrderAfter(output, outcome.target, outcome.order, true);
 }
 
@@ -472,7 +484,7 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     }
     output.written.push_back(request.romPath);
     PrintChanges(output, catalog.names, outcome.changes);
-    TellNotRecorded(output, request.romPath, outcome.notRecorded);
+    TellNotRecorded(output, request.romPath, outcome.notRecorded, outcome.notTrimmed);
     TellOrderAfter(output, request.romPath, outcome.order, true);
 }
 
@@ -594,5 +606,5 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
     if (!outcome.changes.empty() || !request.outputPath.empty())
         output.written.push_back(outcome.target);
     output.out << outcome.changes.size() << " entries changed in " << Printable(outcome.target) << '\n';
-    TellNotRecorded(output, outcome.target, outcome.notRecorded);
+    TellNotRecorded(output, outcome.target, outcome.notRecorded, outcome.notTrimmed);
 }

@@ -47,8 +47,9 @@ void TellOrder(CompanionOutput& output, const OrderRequest& request, const Order
 
 // Why the history cannot be used: its folder, and what is wrong with it.
 std::string HistoryProblemText(const FileProblem& problem, const std::string& folder);
-// After a write that succeeded: a warning when its record could not be kept.
-void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded);
+// After a write that succeeded: a warning when its record could not be kept, or the history not trimmed.
+void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded,
+                     const FileProblem& notTrimmed);
 
 // Who a creature key names when it is not one.
 void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const std::vector<int>& named);

@@ -166,5 +166,5 @@ void TellUndo(CompanionOutput& output, const UndoRequest& request, const UndoOut
     if (outcome.recordedAs > 0)
         out << "; recorded as write " << outcome.recordedAs << ", which undo " << outcome.recordedAs << " takes back";
     out << '\n';
-    TellNotRecorded(output, outcome.target, outcome.notRecorded);
+    TellNotRecorded(output, outcome.target, outcome.notRecorded, outcome.notTrimmed);
 }

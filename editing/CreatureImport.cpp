@@ -88,5 +88,6 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
     if ((outcome.problem = written.problem))
         outcome.status = ImportOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
+    outcome.notTrimmed = written.notTrimmed;
     return outcome;
 }

@@ -42,6 +42,7 @@ struct ImportOutcome {
     std::string target;      // the file written
     FileProblem problem;     // WriteFailed, TablesUnreadable
     FileProblem notRecorded;  // Written, but not in the history (why)
+    FileProblem notTrimmed;   // Written and recorded, but the history not trimmed (why)
     bool forced = false;     // written although the names look wrong
     // What check would say of the numbers once written: said, never refused.
     NumberTableCheck list2After;

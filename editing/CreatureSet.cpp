@@ -81,6 +81,7 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
     const SaveOutcome saved = SaveCreatureNumbersInto(*outcome.image.image, game, save, request.cause);
     outcome.changes = saved.changes;
     outcome.notRecorded = saved.notRecorded;
+    outcome.notTrimmed = saved.notTrimmed;
     if (saved.status != SaveOutcome::Status::Saved) {
         outcome.status = SetOutcome::Status::WriteFailed;
         outcome.problem = saved.problem;

@@ -42,6 +42,7 @@ struct SetOutcome {
     std::vector<PlannedChange> changes;
     FileProblem problem;
     FileProblem notRecorded;  // Written, but not in the history (why)
+    FileProblem notTrimmed;   // Written and recorded, but the history not trimmed (why)
     bool forced = false;  // written although the names look wrong
     // Where ????? numbers change: what the regional order table lacks afterwards.
     OrderStanding order;

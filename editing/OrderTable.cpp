@@ -176,6 +176,7 @@ OrderOutcome BringOrderInStep(const OrderRequest& request)
     if ((outcome.problem = written.problem))
         outcome.status = OrderOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
+    outcome.notTrimmed = written.notTrimmed;
     return outcome;
 }
 

@@ -87,6 +87,7 @@ struct OrderOutcome {
     std::string target;
     FileProblem problem;
     FileProblem notRecorded;  // Written, but not in the history (why)
+    FileProblem notTrimmed;   // Written and recorded, but the history not trimmed (why)
     bool forced = false;
 };
 OrderOutcome BringOrderInStep(const OrderRequest& request);

@@ -68,5 +68,6 @@ SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game,
     if ((outcome.problem = written.problem))
         outcome.status = SaveOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
+    outcome.notTrimmed = written.notTrimmed;
     return outcome;
 }

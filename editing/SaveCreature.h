@@ -43,6 +43,7 @@ struct SaveOutcome {
     std::vector<JournalFinding> findings;  // what opening the image found of an interrupted write
     std::vector<PlannedChange> changes;    // Saved: the entries written
     FileProblem notRecorded;               // Saved, but not in the history (why)
+    FileProblem notTrimmed;                // Saved and recorded, but the history not trimmed (why)
 };
 
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,

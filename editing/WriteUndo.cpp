@@ -252,6 +252,7 @@ UndoOutcome UndoWrites(const UndoRequest& request)
     if ((outcome.problem = written.problem))
         outcome.status = Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
+    outcome.notTrimmed = written.notTrimmed;
     if (!written.problem && !written.notRecorded) {
         // Its number, as history shows it.
         const std::string target = toCopy ? request.outputPath : request.romPath;

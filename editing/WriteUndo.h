@@ -90,6 +90,7 @@ struct UndoOutcome {
     std::string target;
     FileProblem problem;
     FileProblem notRecorded;             // Written, but not in the history (why)
+    FileProblem notTrimmed;              // Written and recorded, but the history not trimmed (why)
     int recordedAs = 0;                  // Written: the undo's own number in the history
 };
 UndoOutcome UndoWrites(const UndoRequest& request);

@@ -12,6 +12,10 @@
 #include "StateFolder.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
+#include "files/FileFaults.h"
+#include "files/FileSystem.h"
+#include "files/ImageLock.h"
+#include "InjectedFaults.h"
 #include "writes/WriteHistory.h"
 
 // Every write is kept in the user's history with its old and new bytes; undo takes any of
@@ -45,6 +49,9 @@ private slots:
     void damagedRecordsAreNeverUsed();
     void historyKeepsWithinItsBounds();
     void historyFolderIsPrivate();
+    void historyIsInTheOrderOfWrites();
+    void warningsSayWhatHappened();
+    void anyUndoIsRecordedAndReadBack();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -401,6 +408,135 @@ void WriteHistoryTest::historyFolderIsPrivate()
 #else
     QVERIFY(folder.isDir() && file.isFile());
 #endif
+}
+
+namespace {
+
+// A record of the image at path, as a write through another of its names made it: a write of
+// list2 of creature index from one value to another.
+HistoryRecord RecordOfImage(const QString& path, const SupportedGame& game, const std::string& place, int index,
+                            quint16 from, quint16 to)
+{
+    HistoryRecord record;
+    const RawFile file(path.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    FileFacts facts;
+    file.Facts(facts);
+    record.write.image = file.Identity();
+    record.born = facts.born;
+    record.place = place;
+    record.program = "another";
+    record.command = "set";
+    record.write.writeId = NewWriteId();
+    record.write.gameCode = std::string(game.code);
+    record.write.entries.push_back({List2EntryOffset(game, index), {static_cast<std::uint8_t>(from & 0xFF),
+                                                                      static_cast<std::uint8_t>(from >> 8)},
+                                    {static_cast<std::uint8_t>(to & 0xFF), static_cast<std::uint8_t>(to >> 8)}});
+    return record;
+}
+
+} // namespace
+
+// The clock steps back an hour between two writes of one image through two of its names (two
+// history files): they are told, and undone, in the order they were written.
+void WriteHistoryTest::historyIsInTheOrderOfWrites()
+{
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    const QByteArray first = ReadWholeFile(romPath_);
+    HistoryRecord second = RecordOfImage(romPath_, rom_->Game(), "/another/name.gba", 0x9F, 500, 600);
+    second.time = 1;  // long before the first, by a clock that was wrong
+    QCOMPARE(AppendToHistory(second), FileProblem{});
+    QVERIFY(WriteWholeFile(romPath_, WithEntry(first, List2EntryOffset(rom_->Game(), 0x9F), 600)));
+
+    const QStringList lines = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("  2  ")) && lines[1].contains(QStringLiteral("another set"))
+                 && lines[1].endsWith(QStringLiteral("can be undone")),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("  1  ")) && lines[2].contains(QStringLiteral("set 0A0 --list2 500")),
+             qPrintable(lines[2]));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
+    VERIFY_SAME_BYTES(first, ReadWholeFile(romPath_));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM", "1"})).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+// A trim that fails after the record was kept is a warning about the trim, and the write can
+// be undone; a lock held too long is told as the lock, not as another writer.
+void WriteHistoryTest::warningsSayWhatHappened()
+{
+    const std::string place = ResolvedPath(romPath_.toStdString());
+    for (int i = 0; i < kWritesBeforeTrimming; ++i)
+        QCOMPARE(AppendToHistory(RecordOfImage(romPath_, rom_->Game(), place, 0, 7, 7)), FileProblem{});
+    const QByteArray historyBefore = ReadWholeFile(HistoryFile());
+    CompanionRun set;
+    {
+        // The trim's new version of the history file cannot be put in place.
+        InjectedFaults faults(FileStep::Rename, 1, ENOSPC);
+        set = RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"}));
+        QCOMPARE(faults.Seen(), 1);
+    }
+    QCOMPARE(set.status, 0);
+    QVERIFY2(set.err.contains(QStringLiteral("written and recorded, but the history's oldest writes could not be dropped"))
+                 && !set.err.contains(QStringLiteral("not in the history")),
+             qPrintable(set.err));
+    QVERIFY(ReadWholeFile(HistoryFile()).startsWith(historyBefore));  // kept whole, the record after it
+    QVERIFY(RunCompanionHere(Arguments({"history", "ROM"})).out.contains(QStringLiteral("set 0A0 --list2 500, 1 entry: can be undone")));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    // Another program of the user's holds the folder's lock for longer than a write waits.
+    RawFile lock(QDir(state_->HistoryPath()).filePath(QStringLiteral("history.lock")).toStdString(),
+                 RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    QCOMPARE(LockImage(lock, LockMode::Exclusive, 0), FileProblem{});
+    const QByteArray historyHeld = ReadWholeFile(HistoryFile());
+    const CompanionRun waited = RunCompanionHere(Arguments({"set", "ROM", "0A1", "--list2", "501"}));
+    QCOMPARE(waited.status, 0);
+    QVERIFY2(waited.err.contains(QStringLiteral("another program of yours held the history's lock (writing to it, or "
+                                                "reading it) for longer than a write waits")),
+             qPrintable(waited.err));
+    QCOMPARE(ReadWholeFile(HistoryFile()), historyHeld);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0xA0), 501), ReadWholeFile(romPath_));
+}
+
+// An undo of more than 1,000 writes (the image written through many names) is recorded, read
+// back whole and undone in turn; a record past what the reader takes is never written.
+void WriteHistoryTest::anyUndoIsRecordedAndReadBack()
+{
+    const int writes = 1005;
+    for (int i = 0; i < writes; ++i)  // write i leaves 1000 + i + 1 in 0A0's list2, each through one of 11 names
+        QCOMPARE(AppendToHistory(RecordOfImage(romPath_, rom_->Game(), "/name/" + std::to_string(i % 11) + ".gba", 0x9F,
+                                               static_cast<quint16>(i == 0 ? 160 : 1000 + i),
+                                               static_cast<quint16>(1000 + i + 1))),
+                 FileProblem{});
+    const QByteArray written = WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0x9F), 1000 + writes);
+    QVERIFY(WriteWholeFile(romPath_, written));
+    const CompanionRun undo = RunCompanionHere(Arguments({"undo", "ROM", "1"}));
+    QVERIFY2(undo.status == 0 && undo.err.isEmpty(), qPrintable(undo.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
+    QVERIFY2(history.err.isEmpty() && history.out.contains(QStringLiteral("undo 1, 1 entry: can be undone")),
+             qPrintable(history.err + history.out));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM", QString::number(writes + 1)})).status, 0);
+    VERIFY_SAME_BYTES(written, ReadWholeFile(romPath_));
+
+    // At the limit of the record's count, and past it.
+    HistoryRecord most = RecordOfImage(romPath_, rom_->Game(), "/most.gba", 0, 1, 2);
+    most.kind = HistoryRecord::Kind::Undo;
+    most.undoes.assign(0xFFFF, NewWriteId());
+    QCOMPARE(AppendToHistory(most), FileProblem{});
+    most.sequence = 1;  // as appending numbers it
+    const DecodedHistory decoded = DecodeHistory(EncodeHistoryRecord(most));
+    QCOMPARE(decoded.damaged, 0);
+    QCOMPARE(decoded.records.size(), std::size_t{1});
+    QCOMPARE(decoded.records.front().undoes.size(), std::size_t{0xFFFF});
+    most.undoes.push_back(NewWriteId());
+    QCOMPARE(AppendToHistory(most), FileProblem::Of(FileProblem::Kind::TooLarge));
+    const RawFile file(romPath_.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    FileFacts facts;
+    file.Facts(facts);
+    const ImageHistory read = ReadImageHistory("/most.gba", file.Identity(), facts.born);
+    QCOMPARE(read.damaged, 0);
+    QVERIFY(!read.records.empty() && read.records.back().undoes.size() == 0xFFFF);
 }
 
 QTEST_GUILESS_MAIN(WriteHistoryTest)

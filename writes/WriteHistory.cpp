@@ -103,7 +103,7 @@ std::size_t TakeFrame(std::string_view bytes, HistoryRecord& record)
     std::uint64_t kind = 0;
     std::uint64_t undoes = 0;
     std::uint64_t born = 0;
-    if (!in.Take(4, sequence) || !in.Take(8, time) || (ordered && (!in.Take(8, order) || order == 0)) || !in.Take(1, kind)
+    if (!in.Take(4, sequence) || !in.Take(8, time) || (ordered && !in.Take(8, order)) || !in.Take(1, kind)
         || kind > 1 || sequence == 0
         || sequence > 0x7FFFFFFF || !in.Take(2, undoes) || undoes > kMostUndone)
         return 0;
@@ -229,10 +229,16 @@ FileProblem UsableFolder(const std::string& folder, bool make, std::string* owne
     return CheckPrivate(facts, true, owner);
 }
 
-// The folder's lock: readers share it, a writer (appending, trimming, pruning) holds it alone.
+// The folder's lock: a writer (appending, trimming, pruning) holds it alone. Readers read without
+// it, and share it only to read again a file they found damaged, which may be a record being
+// appended: a reader never keeps a writer waiting for long, and needs no write access.
 FileProblem LockFolder(const std::string& folder, LockMode mode, RawFile& lock)
 {
     const std::string path = JoinPath(folder, kLockName);
+    if (mode == LockMode::Shared) {
+        const FileProblem problem = OpenHistoryFile(path, RawFile::Access::ReadOnly, lock);
+        return problem ? problem : LockImage(lock, mode, kDefaultLockWaitMilliseconds);
+    }
     FileProblem problem = OpenHistoryFile(path, RawFile::Access::ReadWrite, lock);
     if (problem == FileProblem::System(ENOENT)) {
         problem = CreatePrivateFile(path, lock);
@@ -268,20 +274,33 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
     for (const std::string& name : names) {
         if (!IsHistoryName(name))
             continue;
-        RawFile file;
         std::string owner;
-        const FileProblem opened = OpenHistoryFile(JoinPath(folder, name), RawFile::Access::ReadOnly, file, &owner);
+        FileProblem opened;
+        const auto read = [&](DecodedHistory& decoded) {
+            decoded = {};
+            RawFile file;
+            std::string bytes;
+            opened = OpenHistoryFile(JoinPath(folder, name), RawFile::Access::ReadOnly, file, &owner);
+            if (!opened && !(opened = ReadWithLimit(file, kLargestHistoryFile, bytes)))
+                decoded = DecodeHistory(bytes);
+        };
+        DecodedHistory decoded;
+        read(decoded);
+        RawFile lock;
+        if ((opened || decoded.damaged) && !(opened == FileProblem::System(ENOENT))
+            && !LockFolder(folder, LockMode::Shared, lock))
+            read(decoded);  // what a writer was appending meanwhile is whole now
+        if (opened == FileProblem::System(ENOENT))
+            continue;  // pruned meanwhile
         if (opened.kind == FileProblem::Kind::NotPrivate || opened.kind == FileProblem::Kind::NotRegularFile) {
             ++history.untrusted;
             history.untrustedOwner = owner;
             continue;
         }
-        std::string bytes;
-        if (opened || ReadWithLimit(file, kLargestHistoryFile, bytes)) {
+        if (opened) {
             ++history.damaged;
             continue;
         }
-        const DecodedHistory decoded = DecodeHistory(bytes);
         bool ours = false;
         for (const HistoryRecord& record : decoded.records)
             if (OfImage(record, place, image, born)) {
@@ -444,9 +463,6 @@ ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& imag
             history.problem = {};  // nothing written yet
         return history;
     }
-    RawFile lock;
-    if ((history.problem = LockFolder(history.folder, LockMode::Shared, lock)))
-        return history;
     Collect(history.folder, place, image, born, history);
     return history;
 }
