@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "CompanionRun.h"
 #include "StateFolder.h"
@@ -52,6 +57,8 @@ private slots:
     void historyIsInTheOrderOfWrites();
     void warningsSayWhatHappened();
     void anyUndoIsRecordedAndReadBack();
+    void readingNeedsNoWriteAccess();
+    void readersNeverKeepAWriterWaiting();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -537,6 +544,82 @@ void WriteHistoryTest::anyUndoIsRecordedAndReadBack()
     const ImageHistory read = ReadImageHistory("/most.gba", file.Identity(), facts.born);
     QCOMPARE(read.damaged, 0);
     QVERIFY(!read.records.empty() && read.records.back().undoes.size() == 0xFFFF);
+}
+
+// history and undo --dry-run read a folder where nothing can be made (a read-only disk, a
+// backup restored read-only): they make nothing, not even the folder's lock, and take no lock.
+void WriteHistoryTest::readingNeedsNoWriteAccess()
+{
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    const QString lock = QDir(state_->HistoryPath()).filePath(QStringLiteral("history.lock"));
+    QVERIFY(QFile::remove(lock));
+    const QByteArray image = ReadWholeFile(romPath_);
+    const QByteArray history = ReadWholeFile(HistoryFile());
+    CompanionRun shown;
+    CompanionRun dryRun;
+    {
+        InjectedFaults faults(FileStep::Create, 1, EROFS);
+        shown = RunCompanionHere(Arguments({"history", "ROM"}));
+        dryRun = RunCompanionHere(Arguments({"undo", "ROM", "--dry-run"}));
+        QCOMPARE(faults.Seen(), 0);
+    }
+    QVERIFY2(shown.status == 0 && shown.err.isEmpty() && shown.out.contains(QStringLiteral("set 0A0 --list2 500, 1 entry: can be undone")),
+             qPrintable(shown.err + shown.out));
+    QVERIFY2(dryRun.status == 0 && dryRun.out.contains(QStringLiteral("0A0 MonGd: list2 500 -> 160")), qPrintable(dryRun.err + dryRun.out));
+    QVERIFY(!QFile::exists(lock));
+    VERIFY_SAME_BYTES(image, ReadWholeFile(romPath_));
+    VERIFY_SAME_BYTES(history, ReadWholeFile(HistoryFile()));
+}
+
+// Four processes read the history of a large folder over and over while another writes: every
+// write is recorded, with no warning, and the history tells each one.
+void WriteHistoryTest::readersNeverKeepAWriterWaiting()
+{
+#ifdef _WIN32
+    QSKIP("readers and writers as processes of their own: POSIX only");
+#else
+    // The readers read another image's history: their image lock never meets the writer's.
+    const QString other = Path(QStringLiteral("other.gba"));
+    QVERIFY(rom_->WriteTo(other));
+    // About the most the folder keeps: whole imports of other images.
+    const QString filler = Path(QStringLiteral("filler.gba"));
+    QVERIFY(rom_->WriteTo(filler));
+    HistoryRecord import = RecordOfImage(filler, rom_->Game(), {}, 0, 1, 2);
+    for (const std::int32_t list : {rom_->Game().list2Table, rom_->Game().list3Table})
+        for (int i = 1; i < kCreatureCount; ++i)
+            import.write.entries.push_back({list + i * kNumberEntryWidth, {1, 0}, {2, 0}});
+    for (int image = 0; image < 15; ++image)
+        for (int write = 0; write < kWritesBeforeTrimming - 10; ++write) {
+            import.place = "/other/" + std::to_string(image) + ".gba";
+            QCOMPARE(AppendToHistory(import), FileProblem{});
+        }
+    std::vector<pid_t> readers;
+    for (int i = 0; i < 4; ++i) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            while (true)
+                RunCompanionHere({"history", other});
+        }
+        readers.push_back(child);
+    }
+    QTest::qWait(300);  // the readers at work
+    const int writes = 20;
+    QStringList warnings;
+    for (int i = 1; i <= writes; ++i) {
+        const CompanionRun set = RunCompanionHere(Arguments({"set", "ROM", "001", "--list2", QString::number(i + 1)}));
+        if (set.status != 0 || !set.err.isEmpty())
+            warnings << set.err;
+    }
+    for (const pid_t reader : readers) {
+        ::kill(reader, SIGKILL);
+        ::waitpid(reader, nullptr, 0);
+    }
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    const QStringList lines = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + writes);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), writes + 1), ReadWholeFile(romPath_));
+#endif
 }
 
 QTEST_GUILESS_MAIN(WriteHistoryTest)
