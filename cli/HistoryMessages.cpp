@@ -59,6 +59,10 @@ void WarnAboutUse(CompanionOutput& output, const HistoryUse& use)
     if (use.otherImages > 0)
         output.Warning(use.folder, std::to_string(use.otherImages)
                                        + " record(s) of an image of another game or revision at this place are not used");
+    if (use.otherFiles > 0)
+        output.Warning(use.folder, std::to_string(use.otherFiles)
+                                       + " record(s) at this place are of the file that was there before (this one was put "
+                                         "there since, or saved whole by another program) and are not used");
 }
 
 std::string StateText(const std::vector<std::string>& names, const RecordedWrite& write)

@@ -115,7 +115,8 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     FileFacts facts;
     file.Facts(facts);
     const ImageHistory history = ReadImageHistory(ResolvedPath(romPath), file.Identity(), facts.born);
-    use = {history.folder, history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner, 0};
+    use = {history.folder,    history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner,
+           0,                 history.otherFiles};
     oldestKept = history.dropped + 1;
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;

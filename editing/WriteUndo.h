@@ -43,6 +43,7 @@ struct HistoryUse {
     int untrusted = 0;       // files of another user, or open to others
     std::string untrustedOwner;
     int otherImages = 0;     // records at this place of an image of another game or release
+    int otherFiles = 0;      // records at this place of the file that was there before
 };
 
 struct HistoryOutcome {

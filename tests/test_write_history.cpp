@@ -231,10 +231,12 @@ void WriteHistoryTest::historyFollowsTheFile_data()
     QTest::newRow("another name of the file") << "link" << true;
     QTest::newRow("copied by another program") << "copy" << false;
     QTest::newRow("a fresh image put at its place") << "replace" << false;
+    QTest::newRow("a copy of it put back at its place") << "copy back" << false;
 }
 
-// Found by place and by file, used by content: a copy made by another program starts a history
-// of its own, and a fresh image put where the written one was is never changed by its records.
+// Found by file, used by content: a copy made by another program starts a history of its own,
+// and another file put where the written one was (a fresh image, or a copy of it that a program
+// saved whole) is never changed by its records, which are counted.
 void WriteHistoryTest::historyFollowsTheFile()
 {
     QFETCH(QString, how);
@@ -251,6 +253,9 @@ void WriteHistoryTest::historyFollowsTheFile()
         QVERIFY(!error);
     } else if (how == QLatin1String("copy")) {
         QVERIFY(QFile::copy(romPath_, other));
+    } else if (how == QLatin1String("copy back")) {
+        QVERIFY(QFile::copy(romPath_, other) && QFile::remove(romPath_) && QFile::rename(other, romPath_));
+        image = romPath_;
     } else {
         QVERIFY(rom_->WriteTo(other) && QFile::remove(romPath_) && QFile::rename(other, romPath_));
         image = romPath_;
@@ -265,8 +270,10 @@ void WriteHistoryTest::historyFollowsTheFile()
         QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);  // the original keeps its own
         VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
     }
-    if (how == QLatin1String("replace"))
-        QVERIFY2(undo.err.contains(QStringLiteral("every recorded write of this image is undone already")), qPrintable(undo.err));
+    if (image == romPath_)
+        QVERIFY2(undo.err.contains(QStringLiteral("1 record(s) at this place are of the file that was there before"))
+                     && undo.err.contains(QStringLiteral("no write of this image is recorded")),
+                 qPrintable(undo.err));
 
     // A copy made with -o starts its history with the write that made it.
     const QString copy = Path(QStringLiteral("copy.gba"));
@@ -363,7 +370,10 @@ void WriteHistoryTest::historyKeepsWithinItsBounds()
     const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files | QDir::Hidden);
     QCOMPARE(files.size(), kMostImageHistories);
     QVERIFY(ReadImageHistory("/images/0.gba", {1, 1000}, 0).records.empty());
-    QCOMPARE(ReadImageHistory("/images/" + std::to_string(kMostImageHistories + 3) + ".gba", {1, 0}, 0).records.size(), 1u);
+    QCOMPARE(ReadImageHistory("/images/" + std::to_string(kMostImageHistories + 3) + ".gba",
+                              {1, static_cast<std::uint64_t>(1000 + kMostImageHistories + 3)}, 0)
+                 .records.size(),
+             1u);
 
     // Whole imports, image after image, none trimmed until the last: once it is, about so many
     // bytes are left in all, the newest image's writes kept, the oldest image's gone.

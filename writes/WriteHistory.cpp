@@ -258,9 +258,11 @@ bool WrittenBefore(const HistoryRecord& a, const HistoryRecord& b)
     return a.time != b.time ? a.time < b.time : a.sequence < b.sequence;
 }
 
-bool OfImage(const HistoryRecord& record, const std::string& place, const FileIdentity& image, std::int64_t born)
+// The file, told by its identity and the time it was made (an identity is reused once a file
+// is gone); never by its path alone.
+bool OfImage(const HistoryRecord& record, const FileIdentity& image, std::int64_t born)
 {
-    return record.place == place || (record.write.image == image && record.born == born);
+    return record.write.image == image && record.born == born;
 }
 
 // Every record of the image in every history file of this user's, counting what is not used.
@@ -302,15 +304,21 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
             continue;
         }
         bool ours = false;
-        for (const HistoryRecord& record : decoded.records)
-            if (OfImage(record, place, image, born)) {
+        bool onlyOurs = true;
+        for (const HistoryRecord& record : decoded.records) {
+            if (OfImage(record, image, born)) {
                 history.records.push_back(record);
                 ours = true;
+                continue;
             }
-        // Damage in another image's file is that image's business; so are the records it dropped.
+            onlyOurs = false;
+            history.otherFiles += record.place == place;
+        }
+        // Damage in another image's file is that image's business; so are the records it dropped,
+        // which are counted only where the file holds this image's records alone.
         if (ours || name == HistoryFileName(place))
             history.damaged += decoded.damaged;
-        if (ours && !decoded.records.empty())
+        if (ours && onlyOurs && !decoded.records.empty())
             history.dropped += decoded.records.front().sequence - 1;
     }
     std::stable_sort(history.records.begin(), history.records.end(), WrittenBefore);

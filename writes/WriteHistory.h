@@ -55,6 +55,7 @@ struct ImageHistory {
     std::vector<HistoryRecord> records;  // the image's, oldest first, numbered after the dropped ones
     int dropped = 0;                     // older records of the image no longer kept
     int damaged = 0;                     // records that failed their checks: never used
+    int otherFiles = 0;                  // records at its place of a file that was there before: never used
     int untrusted = 0;                   // history files of another user, or open to others: never read
     std::string untrustedOwner;
     std::string folder;
@@ -62,8 +63,10 @@ struct ImageHistory {
     std::string owner;
 };
 // The records of the image at place (its real path) with identity image, made at born: those
-// written at that place and those of the same file under another name (moved, renamed, linked),
-// in the order they were written.
+// of the same file under any name (moved, renamed, linked), in the order they were written. A
+// file put at the place since (a fresh image, a copy, or one that a program saved whole under a
+// new identity) is another image: the records at the place of the file that was there before
+// are counted, never used.
 ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& image, std::int64_t born);
 
 // Adds record to the history of its place, and keeps the folder within its bounds. A write
