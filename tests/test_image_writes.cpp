@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <pwd.h>
 #include <sstream>
@@ -20,9 +22,11 @@
 #include <unistd.h>
 
 #include "cli/Companion.h"
+#include "files/FileSystem.h"
 #include "CompanionRun.h"
 #include "writes/ImageFile.h"
 #include "InjectedFaults.h"
+#include "writes/WriteHistory.h"
 #include "writes/WriteJournal.h"
 #include "StateFolder.h"
 #include "SyntheticRom.h"
@@ -97,6 +101,7 @@ private slots:
     void ignoredSignalsStopNothing();
     void secondWriterWaitsThenRefuses();
     void simultaneousImportsNeverMix();
+    void killedWritersLeaveTheHistoryTrue();
     void editKeepsTheFileAndItsLinks();
     void copyFollowsLinksToWhereTheyPoint();
     void sparseImageStaysSparseInACopy();
@@ -633,6 +638,62 @@ void ImageWritesTest::secondWriterWaitsThenRefuses()
     QVERIFY(again.waitForFinished(30000));
     QCOMPARE(again.exitCode(), 0);
     VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
+}
+
+// Writers of one image killed at random moments while readers read its history: afterwards the
+// image is what the original and the recorded writes, in their order, make of it, byte for
+// byte; each record found the bytes the one before it left.
+void ImageWritesTest::killedWritersLeaveTheHistoryTrue()
+{
+    const auto startWriter = [&](int writer) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const QString creature = QStringLiteral("%1").arg(writer + 1, 3, 10, QLatin1Char('0'));
+            for (int value = 1;; value = value % 900 + 1)
+                RunCompanionHere(writer == 0 ? QStringList{"history", romPath_}
+                                             : QStringList{"set", romPath_, creature, "--list2", QString::number(value)});
+        }
+        return child;
+    };
+    std::vector<pid_t> workers;
+    for (int writer = 0; writer < 6; ++writer)
+        workers.push_back(startWriter(writer));
+    QVERIFY(std::find(workers.begin(), workers.end(), -1) == workers.end());
+    std::srand(7);
+    for (int kill = 0; kill < 150; ++kill) {
+        ::usleep(static_cast<useconds_t>(2000 + std::rand() % 20000));
+        const std::size_t writer = 1 + static_cast<std::size_t>(std::rand()) % (workers.size() - 1);
+        ::kill(workers[writer], SIGKILL);
+        ::waitpid(workers[writer], nullptr, 0);
+        workers[writer] = startWriter(static_cast<int>(writer));
+        QVERIFY(workers[writer] > 0);
+    }
+    for (const pid_t worker : workers) {
+        ::kill(worker, SIGKILL);
+        ::waitpid(worker, nullptr, 0);
+    }
+
+    QCOMPARE(RunCompanionHere({"info", romPath_}).status, 0);  // undoes a write a kill interrupted
+    const QByteArray image = ReadWholeFile(romPath_);
+    const RawFile file(romPath_.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    FileFacts facts;
+    file.Facts(facts);
+    const ImageHistory history = ReadImageHistory(ResolvedPath(romPath_.toStdString()), file.Identity(), facts.born);
+    QVERIFY(history.records.size() > 20);
+    QCOMPARE(history.damaged, 0);
+    QByteArray replayed = rom_->Bytes();
+    std::map<std::int64_t, JournalEntry> last;  // from the oldest record kept
+    for (const HistoryRecord& record : history.records)
+        for (const JournalEntry& entry : record.write.entries) {
+            if (const auto before = last.find(entry.offset); before != last.end())
+                QVERIFY2(before->second.newBytes == entry.oldBytes,
+                         qPrintable(QStringLiteral("write %1 found other bytes than the one before left").arg(record.number)));
+            last[entry.offset] = entry;
+            replayed[static_cast<qsizetype>(entry.offset)] = static_cast<char>(entry.newBytes[0]);
+            replayed[static_cast<qsizetype>(entry.offset + 1)] = static_cast<char>(entry.newBytes[1]);
+        }
+    VERIFY_SAME_BYTES(replayed, image);
+    QCOMPARE(RunCompanionHere({"undo", romPath_, QString::number(history.records.front().number)}).status, 0);
 }
 
 void ImageWritesTest::simultaneousImportsNeverMix()
