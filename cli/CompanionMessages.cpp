@@ -307,6 +307,9 @@ std::string HistoryProblemText(const FileProblem& problem, const std::string& fo
         return "the system tells no folder for it (set XDG_STATE_HOME or HOME)";
     if (problem.kind == FileProblem::Kind::NotPrivate)
         return "the history in " + Printable(folder) + " belongs to another user, or others may open it, so it is never used";
+    if (problem.kind == FileProblem::Kind::NotRegularFile)
+        return "the history in " + Printable(folder) + " holds a link or a file that is no regular file where this image's "
+                                                       "history goes, so it is never used";
     // Its lock: held by another write of this user's, or by a reader making sure of a record
     // being appended, for longer than a write waits.
     if (problem.kind == FileProblem::Kind::Busy)

@@ -63,6 +63,13 @@ void WarnAboutUse(CompanionOutput& output, const HistoryUse& use)
         output.Warning(use.folder, std::to_string(use.otherFiles)
                                        + " record(s) at this place are of the file that was there before (this one was put "
                                          "there since, or saved whole by another program) and are not used");
+    if (use.notFiles > 0)
+        output.Warning(use.folder, std::to_string(use.notFiles)
+                                       + " history file(s) are links or no regular files, and are not read");
+    if (use.leftovers > 0)
+        output.Warning(use.folder, std::to_string(use.leftovers)
+                                       + " file(s) left by a trim of the history that was interrupted; the next trim "
+                                         "removes them");
 }
 
 std::string StateText(const std::vector<std::string>& names, const RecordedWrite& write)

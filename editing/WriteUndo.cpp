@@ -116,7 +116,7 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     file.Facts(facts);
     const ImageHistory history = ReadImageHistory(ResolvedPath(romPath), file.Identity(), facts.born);
     use = {history.folder,    history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner,
-           0,                 history.otherFiles};
+           0,                 history.otherFiles, history.leftovers, history.notFiles};
     oldestKept = history.dropped + 1;
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;

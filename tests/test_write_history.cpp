@@ -485,6 +485,14 @@ void WriteHistoryTest::warningsSayWhatHappened()
     for (int i = 0; i < kWritesBeforeTrimming; ++i)
         QCOMPARE(AppendToHistory(RecordOfImage(romPath_, rom_->Game(), place, 0, 7, 7)), FileProblem{});
     const QByteArray historyBefore = ReadWholeFile(HistoryFile());
+    // What a trim killed part way left: told, and removed by the next trim.
+    const QString leftover = QDir(state_->HistoryPath()).filePath(QStringLiteral(".") + QFileInfo(HistoryFile()).fileName()
+                                                                  + QStringLiteral(".zindle-12345"));
+    QVERIFY(WritePrivateFile(leftover, historyBefore.left(100)));
+    const CompanionRun told = RunCompanionHere(Arguments({"history", "ROM"}));
+    QVERIFY2(told.err.contains(QStringLiteral("1 file(s) left by a trim of the history that was interrupted; the next trim "
+                                              "removes them")),
+             qPrintable(told.err));
     CompanionRun set;
     {
         // The trim's new version of the history file cannot be put in place.
@@ -497,6 +505,7 @@ void WriteHistoryTest::warningsSayWhatHappened()
                  && !set.err.contains(QStringLiteral("not in the history")),
              qPrintable(set.err));
     QVERIFY(ReadWholeFile(HistoryFile()).startsWith(historyBefore));  // kept whole, the record after it
+    QVERIFY(!QFile::exists(leftover));
     QVERIFY(RunCompanionHere(Arguments({"history", "ROM"})).out.contains(QStringLiteral("set 0A0 --list2 500, 1 entry: can be undone")));
     QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));

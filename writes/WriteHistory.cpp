@@ -48,6 +48,12 @@ bool IsHistoryName(const std::string& name)
     return name.size() > kSuffix.size() && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }
 
+// The new version of a history file that a trim was writing when it was killed (".NAME.zindle-N").
+bool IsTrimLeftover(const std::string& name)
+{
+    return name.size() > 1 && name[0] == '.' && name.find(std::string(kSuffix) + ".zindle-") != std::string::npos;
+}
+
 void PutText(std::string& out, const std::string& text)
 {
     const std::string kept = text.substr(0, kLongestText);
@@ -141,7 +147,9 @@ FileProblem OpenHistoryFile(const std::string& path, RawFile::Access access, Raw
         FileFacts facts;
         if (file.Problem() == FileProblem::System(ENOENT) || FactsAtPath(path, facts))
             return file.Problem();
-        return CheckPrivate(facts, false, owner) ? FileProblem::Of(FileProblem::Kind::NotPrivate) : file.Problem();
+        // A link or a FIFO of one's own is no history file, whoever runs: never "another user's".
+        const FileProblem judged = CheckPrivate(facts, false, owner);
+        return judged ? judged : file.Problem();
     }
     FileFacts facts;
     if (const FileProblem problem = file.Facts(facts))
@@ -274,6 +282,7 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
         return;
     std::sort(names.begin(), names.end());
     for (const std::string& name : names) {
+        history.leftovers += IsTrimLeftover(name);
         if (!IsHistoryName(name))
             continue;
         std::string owner;
@@ -294,7 +303,11 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
             read(decoded);  // what a writer was appending meanwhile is whole now
         if (opened == FileProblem::System(ENOENT))
             continue;  // pruned meanwhile
-        if (opened.kind == FileProblem::Kind::NotPrivate || opened.kind == FileProblem::Kind::NotRegularFile) {
+        if (opened.kind == FileProblem::Kind::NotRegularFile) {
+            ++history.notFiles;
+            continue;
+        }
+        if (opened.kind == FileProblem::Kind::NotPrivate) {
             ++history.untrusted;
             history.untrustedOwner = owner;
             continue;
@@ -334,9 +347,18 @@ int HistoryFileCount(const std::string& folder)
     return static_cast<int>(std::count_if(names.begin(), names.end(), IsHistoryName));
 }
 
-// Keeps the newest writes of a file that has gathered too many, in a new version of it.
+// Keeps the newest writes of a file that has gathered too many, in a new version of it; first
+// removes what earlier trims left when they were killed (under the folder's lock, no trim is
+// under way), this user's own files only.
 FileProblem Trim(const std::string& path, const RawFile& file)
 {
+    std::vector<std::string> names;
+    ListFolder(FolderOf(path), names);
+    for (const std::string& name : names) {
+        RawFile leftover;
+        if (IsTrimLeftover(name) && !OpenHistoryFile(JoinPath(FolderOf(path), name), RawFile::Access::ReadOnly, leftover))
+            RemoveFile(JoinPath(FolderOf(path), name));
+    }
     std::string bytes;
     if (const FileProblem problem = ReadWithLimit(file, kLargestHistoryFile, bytes))
         return problem;

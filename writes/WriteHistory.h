@@ -56,6 +56,8 @@ struct ImageHistory {
     int dropped = 0;                     // older records of the image no longer kept
     int damaged = 0;                     // records that failed their checks: never used
     int otherFiles = 0;                  // records at its place of a file that was there before: never used
+    int notFiles = 0;                    // links, FIFOs and the like at a history file's name: never read
+    int leftovers = 0;                   // new versions of history files that a trim left when it was killed
     int untrusted = 0;                   // history files of another user, or open to others: never read
     std::string untrustedOwner;
     std::string folder;
