@@ -77,5 +77,6 @@ std::int32_t OrderEntryOffset(const SupportedGame& game, int regionalNumber);
 // the only places this program writes.
 bool IsNumberEntry(const SupportedGame& game, std::int64_t offset);
 
-// One past the last byte of the game's tables: a shorter image cannot be complete.
+// One past the last byte of the game's tables, the regional order table among them: a shorter
+// image cannot be complete, and could be edited but its writes never judged whole.
 std::int64_t TablesEnd(const SupportedGame& game);

@@ -277,6 +277,8 @@ void CompanionTest::refusedImages_data()
     QTest::newRow("missing") << "missing.gba" << "cannot read: No such file or directory";
     QTest::newRow("unsupported") << "lower.gba" << "unsupported ROM: game code \"axve\"";
     QTest::newRow("cut") << "cut.gba" << "too short for Tavrel Ruby (English)";
+    // Its lists whole, its order table not: its writes could never be judged whole.
+    QTest::newRow("cut in its order table") << "order cut.gba" << "too short for Tavrel Ruby (English)";
 }
 
 void CompanionTest::refusedImages()
@@ -287,10 +289,11 @@ void CompanionTest::refusedImages()
     lower.SetGameCode("axve");
     QVERIFY(lower.WriteTo(Path(QStringLiteral("lower.gba"))));
     QVERIFY(WriteWholeFile(Path(QStringLiteral("cut.gba")), rom_->Bytes().left(0x1FC000)));
+    QVERIFY(WriteWholeFile(Path(QStringLiteral("order cut.gba")), rom_->Bytes().left(OrderEntryOffset(rom_->Game(), 200))));
     const QString path = Path(name);
     const QByteArray before = ReadWholeFile(path);
 
-    for (const char* command : {"list", "export", "check"}) {
+    for (const char* command : {"list", "export", "check", "history"}) {
         const CompanionRun run = RunCompanionHere({command, path});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
