@@ -69,8 +69,9 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
     const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.plan.changes);
     outcome.list2After = CheckNumberTable(after, NumberTable::List2);
     outcome.list3After = CheckNumberTable(after, NumberTable::List3);
+    // Either list: the table holds the national numbers of the ????? numbers.
     for (const PlannedChange& change : outcome.plan.changes)
-        if (change.table == NumberTable::List3) {
+        if (change.table == NumberTable::List3 || change.table == NumberTable::List2) {
             outcome.order = OrderStandingWith(image.File(), *catalog.table.game, after);
             break;
         }

@@ -47,7 +47,7 @@ struct ImportOutcome {
     // What check would say of the numbers once written: said, never refused.
     NumberTableCheck list2After;
     NumberTableCheck list3After;
-    // Where ????? numbers change: what the regional order table lacks afterwards.
+    // Where either number changes: what the regional order table lacks afterwards.
     OrderStanding order;
 };
 ImportOutcome ImportCreatures(const ImportRequest& request);

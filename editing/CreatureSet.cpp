@@ -87,7 +87,8 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         outcome.problem = saved.problem;
         return outcome;
     }
-    if (save.list3) {
+    // The table holds national numbers too: a new one of a creature in the regional list is not in it.
+    if (save.list2 || save.list3) {
         const CreatureRows now = ReadCreatureRows(outcome.image.image->File(), catalog);
         if (!now.problem)
             outcome.order = OrderStandingWith(outcome.image.image->File(), game, now.rows);

@@ -44,7 +44,7 @@ struct SetOutcome {
     FileProblem notRecorded;  // Written, but not in the history (why)
     FileProblem notTrimmed;   // Written and recorded, but the history not trimmed (why)
     bool forced = false;  // written although the names look wrong
-    // Where ????? numbers change: what the regional order table lacks afterwards.
+    // Where either number changes: what the regional order table lacks afterwards.
     OrderStanding order;
 };
 SetOutcome SetCreatureNumbers(const SetRequest& request);
