@@ -512,7 +512,7 @@ void WriteHistoryTest::warningsSayWhatHappened()
 
     // Another program of the user's holds the folder's lock for longer than a write waits.
     RawFile lock(QDir(state_->HistoryPath()).filePath(QStringLiteral("history.lock")).toStdString(),
-                 RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+                 RawFile::Access::ReadWrite, RawFile::MissingFile::Fail);
     QCOMPARE(LockImage(lock, LockMode::Exclusive, 0), FileProblem{});
     const QByteArray historyHeld = ReadWholeFile(HistoryFile());
     const CompanionRun waited = RunCompanionHere(Arguments({"set", "ROM", "0A1", "--list2", "501"}));
