@@ -121,6 +121,12 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;
     for (const HistoryRecord& record : history.records) {
+        // A write interrupted before its commit, which the journal beside the image will undo.
+        const auto& findings = image.image->Findings();
+        if (std::any_of(findings.begin(), findings.end(), [&](const JournalFinding& finding) {
+                return finding.kind == JournalFinding::Kind::Pending && finding.write == record.write.writeId;
+            }))
+            continue;
         // Another game at the image's place: its records are of no use to this one.
         if (record.write.gameCode == table.gameCode && record.write.version == table.version)
             records.push_back(record);

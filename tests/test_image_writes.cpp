@@ -89,6 +89,7 @@ private slots:
     void faultsLeaveEveryFileAsItWas();
     void killedWriteIsWholeAtTheNextOpen_data();
     void killedWriteIsWholeAtTheNextOpen();
+    void recordOfAPendingWriteIsNeverShown();
     void journalsAreJudgedByTheBytesTheyUndo_data();
     void journalsAreJudgedByTheBytesTheyUndo();
     void journalThatCannotBeUndoneBlocksEdits();
@@ -284,6 +285,27 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
                  && after[1].endsWith(QStringLiteral("can be undone")),
              qPrintable(after[1]));
     QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+// Killed between its record and its commit, the write waits for its journal to be undone; a
+// reader who may not write the image sees the journal told, and the record not as a write.
+void ImageWritesTest::recordOfAPendingWriteIsNeverShown()
+{
+    KillPartWay(Arguments({"set", "ROM", "0A0", "--list2", "12"}), FileStep::Remove, 1, SIGKILL);
+    const QByteArray half = ReadWholeFile(romPath_);
+    QVERIFY(QFile::setPermissions(romPath_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const CompanionRun history = RunCompanionHere({"history", romPath_});
+    QVERIFY2(history.out.startsWith(QStringLiteral("no write of %1 is recorded").arg(romPath_)), qPrintable(history.out));
+    QVERIFY2(history.err.contains(QStringLiteral("interrupted write")), qPrintable(history.err));
+    VERIFY_SAME_BYTES(half, ReadWholeFile(romPath_));
+
+    // Once the image may be written, the next open undoes the write and takes its record out.
+    QVERIFY(QFile::setPermissions(romPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(RunCompanionHere({"info", romPath_}).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(QStringLiteral("no write of")));
+    QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 1);
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 }
 

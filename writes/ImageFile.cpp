@@ -291,6 +291,7 @@ bool ImageFile::Recover(const FileProblem& cannotWrite, bool mayReopenForWriting
                 finding.kind = JournalFinding::Kind::Pending;
                 finding.problem = cannotWrite ? cannotWrite : FileProblem::System(EACCES);
                 finding.validJournal = true;
+                finding.write = judged.record.writeId;
                 break;
             }
             // Its write never completed: where its record was kept, it goes before the journal.

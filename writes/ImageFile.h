@@ -37,6 +37,7 @@ struct JournalFinding {
     bool validJournal = false;  // NotRemoved: of a rolled back write, not a torn one
     std::string owner;          // Untrusted: who owns that file
     std::string keptAs;         // Unmatched: where an edit moved it; empty where it stays
+    HistoryRecord::WriteId write{};  // Pending: its write, which never completed, whatever the history holds of it
 
     // The image may still hold part of an interrupted write, or the journal's place is taken:
     // nothing may be written until that is dealt with.
