@@ -307,6 +307,14 @@ void ImageWritesTest::recordOfAPendingWriteIsNeverShown()
     QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(QStringLiteral("no write of")));
     QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 1);
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    // Written through another name in its folder, undone through this one: the record goes too.
+    const QString other = Path(QStringLiteral("other name.gba"));
+    QCOMPARE(::link(QFile::encodeName(romPath_).constData(), QFile::encodeName(other).constData()), 0);
+    KillPartWay({"set", other, "0A0", "--list2", "12"}, FileStep::Remove, 1, SIGKILL);
+    QVERIFY2(RunCompanionHere({"info", romPath_}).err.contains(QStringLiteral("was undone")), "the journal was not found");
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    QVERIFY(RunCompanionHere({"history", other}).out.startsWith(QStringLiteral("no write of")));
 }
 
 void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)

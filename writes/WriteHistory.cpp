@@ -544,10 +544,19 @@ void TakeOutRecord(const std::string& place, const HistoryRecord::WriteId& write
     RawFile lock;
     if (UsableFolder(folder, false, nullptr) || LockFolder(folder, LockMode::Exclusive, lock))
         return;
-    RawFile file;
-    if (OpenHistoryFile(JoinPath(folder, HistoryFileName(place)), RawFile::Access::ReadWrite, file))
-        return;
-    const FileEnds ends = EndsOf(file);
-    if (ends.newestSize > 0 && ends.newestWrite == write)
-        file.Resize(ends.size - ends.newestSize);
+    // The place's own file first; else the write was made through another of the image's names.
+    std::vector<std::string> names{HistoryFileName(place)};
+    std::vector<std::string> others;
+    if (!ListFolder(folder, others))
+        names.insert(names.end(), others.begin(), others.end());
+    for (const std::string& name : names) {
+        RawFile file;
+        if (!IsHistoryName(name) || OpenHistoryFile(JoinPath(folder, name), RawFile::Access::ReadWrite, file))
+            continue;
+        const FileEnds ends = EndsOf(file);
+        if (ends.newestSize > 0 && ends.newestWrite == write) {
+            file.Resize(ends.size - ends.newestSize);
+            return;
+        }
+    }
 }

@@ -76,6 +76,7 @@ ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& imag
 // notTrimmed: the record was kept, but keeping the folder within its bounds failed.
 FileProblem AppendToHistory(HistoryRecord record, FileProblem* notTrimmed = nullptr);
 
-// Takes the record of write out of the history of place, where it is the newest there: its
-// write was rolled back after the record was appended.
+// Takes the record of write out of the history, where it is the newest of its file (that of
+// place, or of another name of the image): its write was rolled back after the record was
+// appended.
 void TakeOutRecord(const std::string& place, const HistoryRecord::WriteId& write);
