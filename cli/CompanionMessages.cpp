@@ -322,14 +322,29 @@ std::string HistoryProblemText(const FileProblem& problem, const std::string& fo
         return "the system tells no folder for it (set XDG_STATE_HOME or HOME)";
     if (problem.kind == FileProblem::Kind::NotPrivate)
         return "the history in " + Printable(folder) + " belongs to another user, or others may open it, so it is never used";
+    if (problem.kind == FileProblem::Kind::NotRegularFile)
+        return "the history in " + Printable(folder) + " holds a link or a file that is no regular file where this image's "
+                                                       "history goes, so it is never used";
+    // Its lock: held by another write of this user's, or by a reader making sure of a record
+    // being appended, for longer than a write waits.
+    if (problem.kind == FileProblem::Kind::Busy)
+        return Printable(folder) + ": another program of yours held the history's lock (writing to it, or reading "
+                                   "it) for longer than a write waits";
+    if (problem.kind == FileProblem::Kind::TooLarge)
+        return Printable(folder) + ": the record would be larger than a record of the history may be";
     return Printable(folder) + ": " + DescribeFileProblem(problem);
 }
 
-void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded)
+void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded,
+                     const FileProblem& notTrimmed)
 {
     if (notRecorded)
         output.Warning(target, "written, but the write is not in the history, so undo cannot take it back: "
                                    + HistoryProblemText(notRecorded, HistoryFolder()));
+    if (notTrimmed)
+        output.Warning(target, "written and recorded, but the history's oldest writes could not be dropped, so it keeps "
+                               "more than its bound until a later write drops them: "
+                                   + HistoryProblemText(notTrimmed, HistoryFolder()));
 }
 
 void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, const char* heading,
@@ -409,9 +424,12 @@ bool TellWriteFailed(CompanionOutput& output, const WriteOutcome& outcome)
 }
 
 void TellChanges(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
-                 const std::vector<PlannedChange>& changes, bool countLine, const std::string& recorded)
+                 const std::vector<PlannedChange>& changes, bool countLine, const std::string& recorded,
+                 const std::vector<std::string>& explained)
 {
     PrintChanges(output, outcome.image.catalog.names, changes);
+    for (const std::string& line : explained)
+        output.out << line << '\n';
     if (outcome.status == WriteOutcome::Status::DryRun) {
         output.out << Counted(changes.size(), "entry", "entries") << " would change; nothing written (dry run)\n";
         return;
@@ -420,7 +438,7 @@ void TellChanges(CompanionOutput& output, const WriteRequest& request, const Wri
         output.written.push_back(outcome.target);
     if (countLine)
         output.out << Counted(changes.size(), "entry", "entries") << " changed in " << Printable(outcome.target) << recorded << '\n';
-    TellNotRecorded(output, outcome.target, outcome.notRecorded);
+    TellNotRecorded(output, outcome.target, outcome.notRecorded, outcome.notTrimmed);
 }
 
 void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,
@@ -482,7 +500,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     WarnIfUnusual(output, outcome.target, outcome.image.catalog, "list2", outcome.list2After, written);
     WarnIfUnusual(output, outcome.target, outcome.image.catalog, "list3", outcome.list3After, written);
     TellChanges(output, request, outcome, plan.changes, true);
-    TellOrderAfter(output, written ? outcome.target : request.romPath, outcome.orderDisagreements, written);
+    TellOrderAfter(output, written ? outcome.target : request.romPath, outcome.order, written);
 }
 
 void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcome& outcome, const std::string& rightOrder)
@@ -524,8 +542,49 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
                    << Printable(catalog.names[static_cast<std::size_t>(outcome.creature)]) << ": unchanged\n";
     // In place, the changes say it all; a copy is named.
     TellChanges(output, request, outcome, outcome.changes, request.ToCopy());
-    TellOrderAfter(output, outcome.target, outcome.orderDisagreements, true);
+    TellOrderAfter(output, outcome.target, outcome.order, true);
 }
+
+namespace {
+
+// What keeps order from writing the table, naming the creatures.
+std::string OrderRefusalText(const CreatureCatalog& catalog, const OrderCheck& check)
+{
+    std::vector<std::string> reasons;
+    if (!check.repeated.empty())
+        reasons.push_back("creatures share a ????? number (" + CreaturesText(catalog, check.repeated) + ")");
+    if (!check.outside.empty())
+        reasons.push_back((check.outside.size() == 1 ? "a ????? number lies past 411 (" : "????? numbers lie past 411 (")
+                          + CreaturesText(catalog, check.outside) + ")");
+    if (!check.withoutNational.empty())
+        reasons.push_back((check.withoutNational.size() == 1 ? "a creature of the regional list has no national number: "
+                                                             : "creatures of the regional list have no national number: ")
+                          + std::string("none, 0 or past 900 (") + CreaturesText(catalog, check.withoutNational) + ")");
+    if (!check.sharedNational.empty())
+        reasons.push_back("creatures of the regional list share a national number ("
+                          + CreaturesText(catalog, check.sharedNational) + ")");
+    std::string why;
+    for (const std::string& reason : reasons)
+        why += (why.empty() ? "" : "; ") + reason;
+    return why;
+}
+
+// The refusal names one creature alone: "the order table cannot follow it".
+bool OneCreatureInTheWay(const OrderCheck& check)
+{
+    return check.repeated.size() + check.outside.size() + check.withoutNational.size() + check.sharedNational.size() == 1;
+}
+
+std::string FillText(const OrderFill& fill)
+{
+    return "????? " + std::to_string(fill.regional) + " is no creature's ????? number and the table holds "
+         + NumberText(fill.holds) + " there, "
+         + (fill.holds != 0 && fill.holds <= kLargestNumber ? "a national number it holds at another place too"
+                                                             : "which is no national number")
+         + "; order gives it " + NumberText(fill.takes) + ", which the table would hold nowhere else";
+}
+
+}  // namespace
 
 void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
                      const OrderCheck& check)
@@ -533,31 +592,40 @@ void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const 
     std::ostream& out = output.out;
     out << "Regional order (the ????? list as the game builds it):\n";
     if (!check.found) {
-        out << "  the order table could not be found (its entries are not national numbers, each once); nothing judged\n";
+        out << "  the order table could not be found (most of its entries are not national numbers, each once); "
+               "nothing judged\n";
         return;
     }
-    if (check.disagreements.empty())
+    const std::size_t places = check.disagreements.size() + check.fills.size();
+    if (places == 0 && !check.Refused())
         out << "  in step with the two lists\n";
     for (const OrderDisagreement& place : check.disagreements)
         out << "  " << ItemNumberText(place.creature) << ' '
             << Printable(catalog.names[static_cast<std::size_t>(place.creature)]) << " has ????? " << place.regional
             << ": the order table holds " << NumberText(place.holds) << " there, so the regional list shows national number "
             << NumberText(place.holds) << " instead of " << NumberText(place.national) << '\n';
-    if (!check.disagreements.empty())
-        out << "  " << check.disagreements.size() << (check.disagreements.size() == 1 ? " place disagrees; " : " places disagree; ")
-            << kProgram << " order " << Printable(romPath) << " brings " << (check.disagreements.size() == 1 ? "it" : "them")
-            << " in step\n";
+    for (const OrderFill& fill : check.fills)
+        out << "  " << FillText(fill) << '\n';
+    if (check.Refused())
+        out << "  " << kProgram << " order cannot write the table: " << Printable(OrderRefusalText(catalog, check)) << '\n';
+    else if (places != 0)
+        out << "  " << places << (places == 1 ? " place disagrees; " : " places disagree; ") << kProgram << " order "
+            << Printable(romPath) << " brings " << (places == 1 ? "it" : "them") << " in step\n";
 }
 
-void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written)
+void TellOrderAfter(CompanionOutput& output, const std::string& romPath, const OrderStanding& order, bool written)
 {
-    if (disagreements <= 0)
+    if (order.places <= 0 && !order.refused)
         return;
-    const bool one = disagreements == 1;
-    output.out << disagreements << (one ? " place" : " places") << " of the regional order table "
-               << (written ? (one ? "now disagrees" : "now disagree") : "would disagree")
-               << " with the ????? numbers; " << kProgram << " order " << Printable(romPath) << " brings "
-               << (one ? "it" : "them") << " in step\n";
+    const bool one = order.places == 1;
+    if (order.places > 0)
+        output.out << order.places << (one ? " place" : " places") << " of the regional order table "
+                   << (written ? (one ? "now disagrees" : "now disagree") : "would disagree") << " with the ????? numbers; ";
+    if (order.refused)
+        output.out << kProgram << " order cannot write the table yet; " << kProgram << " check " << Printable(romPath)
+                   << " tells why\n";
+    else
+        output.out << kProgram << " order " << Printable(romPath) << " brings " << (one ? "it" : "them") << " in step\n";
 }
 
 void TellOrder(CompanionOutput& output, const WriteRequest& request, const OrderOutcome& outcome, const std::string& rightOrder)
@@ -571,26 +639,22 @@ void TellOrder(CompanionOutput& output, const WriteRequest& request, const Order
         output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
         return;
     case Refusal::NotFound:
-        output.Error(request.romPath, "the regional order table could not be found (its entries are not national "
-                                      "numbers, each once); nothing written");
+        output.Error(request.romPath, "the regional order table could not be found (most of its entries are not "
+                                      "national numbers, each once); nothing written");
         return;
-    case Refusal::Refused: {
-        std::string why;
-        if (!outcome.check.repeated.empty())
-            why += "creatures share a ????? number (" + CreaturesText(catalog, outcome.check.repeated) + ")";
-        if (!outcome.check.outside.empty())
-            why += std::string(why.empty() ? "" : "; ")
-                 + (outcome.check.outside.size() == 1 ? "a ????? number lies past 411 (" : "????? numbers lie past 411 (")
-                 + CreaturesText(catalog, outcome.check.outside) + ")";
-        const bool one = outcome.check.repeated.empty() && outcome.check.outside.size() == 1;
-        output.Error(request.romPath, why + ": the order table cannot follow " + (one ? "it" : "them")
-                                          + "; nothing written (give each "
-                                            "creature of the regional list its own ????? number from 1 to 411)");
+    case Refusal::Refused:
+        output.Error(request.romPath, OrderRefusalText(catalog, outcome.check) + ": the order table cannot follow "
+                                          + (OneCreatureInTheWay(outcome.check) ? "it" : "them") + "; nothing written "
+                                            "(give each creature of the regional list its own ????? number from 1 to 411 "
+                                            "and its own national number from 1 to 900)");
         return;
-    }
     case Refusal::None:
         break;
     }
-    if (!TellWriteFailed(output, outcome))
-        TellChanges(output, request, outcome, outcome.changes, true);
+    if (TellWriteFailed(output, outcome))
+        return;
+    std::vector<std::string> fills;
+    for (const OrderFill& fill : outcome.check.fills)
+        fills.push_back(FillText(fill));
+    TellChanges(output, request, outcome, outcome.changes, true, {}, fills);
 }

@@ -46,13 +46,14 @@ void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, co
 void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const CreatureCatalog& catalog,
                      const OrderCheck& check);
 // After an edit of ????? numbers: how many places of the order table disagree now, if any.
-void TellOrderAfter(CompanionOutput& output, const std::string& romPath, int disagreements, bool written);
+void TellOrderAfter(CompanionOutput& output, const std::string& romPath, const OrderStanding& order, bool written);
 void TellOrder(CompanionOutput& output, const WriteRequest& request, const OrderOutcome& outcome, const std::string& rightOrder);
 
 // Why the history cannot be used: its folder, and what is wrong with it.
 std::string HistoryProblemText(const FileProblem& problem, const std::string& folder);
-// After a write that succeeded: a warning when its record could not be kept.
-void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded);
+// After a write that succeeded: a warning when its record could not be kept, or the history not trimmed.
+void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded,
+                     const FileProblem& notTrimmed);
 
 // Who a creature key names when it is not one, or whom it was likely meant for.
 void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const CreatureLookup& found);
@@ -63,10 +64,12 @@ bool TellWriteStart(CompanionOutput& output, const WriteRequest& request, const 
                     const std::string& rightOrder);
 // A write that failed: told, true.
 bool TellWriteFailed(CompanionOutput& output, const WriteOutcome& outcome);
-// The changes, then what came of them: what a dry run would change, or (countLine) how many
-// entries changed in the target, with recorded after; a record that could not be kept.
+// The changes and the lines that explain them, then what came of them: what a dry run would
+// change, or (countLine) how many entries changed in the target, with recorded after; a record
+// that could not be kept.
 void TellChanges(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
-                 const std::vector<PlannedChange>& changes, bool countLine, const std::string& recorded = {});
+                 const std::vector<PlannedChange>& changes, bool countLine, const std::string& recorded = {},
+                 const std::vector<std::string>& explained = {});
 
 // The import's and set's outcomes, worded; the exit status is the caller's.
 void TellImport(CompanionOutput& output, const ImportRequest& request, const ImportOutcome& outcome,

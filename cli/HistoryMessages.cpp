@@ -62,6 +62,19 @@ void WarnAboutUse(CompanionOutput& output, const HistoryUse& use)
         output.Warning(use.folder, Counted(static_cast<std::size_t>(use.elsewhere), "record", "records")
                                        + " of writes where this image's tables no longer are (moved since) "
                                        + (use.elsewhere == 1 ? "is" : "are") + " not used");
+    if (use.otherFiles > 0)
+        output.Warning(use.folder, Counted(static_cast<std::size_t>(use.otherFiles), "record", "records")
+                                       + " at this place " + (use.otherFiles == 1 ? "is" : "are")
+                                       + " of the file that was there before (this one was put there since, or saved "
+                                         "whole by another program) and " + (use.otherFiles == 1 ? "is" : "are") + " not used");
+    if (use.notFiles > 0)
+        output.Warning(use.folder, Counted(static_cast<std::size_t>(use.notFiles), "history file", "history files")
+                                       + (use.notFiles == 1 ? " is a link or no regular file, and is not read"
+                                                            : " are links or no regular files, and are not read"));
+    if (use.leftovers > 0)
+        output.Warning(use.folder, Counted(static_cast<std::size_t>(use.leftovers), "file", "files")
+                                       + " left by a trim of the history that was interrupted; the next trim removes "
+                                       + (use.leftovers == 1 ? "it" : "them"));
 }
 
 std::string StateText(const std::vector<std::string>& names, const RecordedWrite& write)

@@ -48,9 +48,10 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
         outcome.list2After = CheckNumberTable(after, NumberTable::List2);
         outcome.list3After = CheckNumberTable(after, NumberTable::List3);
         const TablePlaces& places = catalog.table.located.used;
+        // Either list: the table holds the national numbers of the ????? numbers.
         for (const PlannedChange& change : outcome.plan.changes)
-            if (change.table == NumberTable::List3) {
-                outcome.orderDisagreements = OrderDisagreementsWith(image, places, after);
+            if (change.table == NumberTable::List3 || change.table == NumberTable::List2) {
+                outcome.order = OrderStandingWith(image, places, after);
                 break;
             }
         return WritePlan{false, PatchesOf(places, outcome.plan.changes)};

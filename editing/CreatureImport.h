@@ -6,6 +6,7 @@
 #include "CommandImage.h"
 #include "CreatureCsv.h"
 #include "ImageEdit.h"
+#include "OrderTable.h"
 #include "NumberCheck.h"
 #include "WriteCommand.h"
 
@@ -30,8 +31,7 @@ struct ImportOutcome : WriteOutcome {
     // What check would say of the numbers once written: said, never refused.
     NumberTableCheck list2After;
     NumberTableCheck list3After;
-    // Where ????? numbers change: the places of the regional order table that disagree with the
-    // lists afterwards (-1: none changed, or the table does not look like one).
-    int orderDisagreements = -1;
+    // Where either number changes: what the regional order table lacks afterwards.
+    OrderStanding order;
 };
 ImportOutcome ImportCreatures(const ImportRequest& request);

@@ -67,9 +67,10 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
             if (*value != storedValue)
                 outcome.changes.push_back({outcome.creature, table, storedValue, *value});
         }
-        if (!outcome.changes.empty() && outcome.changes.back().table == NumberTable::List3)
+        // The table holds national numbers too: a new one of a creature in the regional list is not in it.
+        if (!outcome.changes.empty())
             if (const CreatureRows rows = ReadCreatureRows(image, catalog); !rows.problem)
-                outcome.orderDisagreements = OrderDisagreementsWith(image, places, WithChanges(rows.rows, outcome.changes));
+                outcome.order = OrderStandingWith(image, places, WithChanges(rows.rows, outcome.changes));
         return WritePlan{false, PatchesOf(places, outcome.changes)};
     };
     RunWriteCommand(request, {plan, {}}, outcome);

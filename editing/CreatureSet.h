@@ -6,6 +6,7 @@
 
 #include "CommandImage.h"
 #include "ImageEdit.h"
+#include "OrderTable.h"
 #include "WriteCommand.h"
 
 // The creature a key names: by its number, or by a name only one creature has.
@@ -39,8 +40,7 @@ struct SetOutcome : WriteOutcome {
     CreatureLookup lookup;  // NoSuchCreature, SeveralCreatures: whom the key names, or is near
     int creature = -1;
     std::vector<PlannedChange> changes;  // Written: none when the creature already held those numbers
-    // Where the ????? number changes: places of the regional order table that disagree afterwards
-    // (-1: not changed, or the table does not look like one).
-    int orderDisagreements = -1;
+    // Where either number changes: what the regional order table lacks afterwards.
+    OrderStanding order;
 };
 SetOutcome SetCreatureNumbers(const SetRequest& request);

@@ -21,12 +21,11 @@ std::vector<BytePatch> PatchesOf(const TablePlaces& places, const std::vector<Pl
 
 namespace {
 
-// A completed write, kept in the history for undo.
-FileProblem Record(const WriteCause& cause, const std::string& place, JournalRecord write, const FileFacts& facts)
+// What the history keeps of a write besides the journal's record of it.
+WriteRecording RecordingOf(const WriteCause& cause, const std::string& place, const FileFacts& facts)
 {
-    if (write.entries.empty())
-        return {};  // a copy that changed nothing: nothing to take back
-    HistoryRecord record;
+    WriteRecording recording;
+    HistoryRecord& record = recording.record;
     record.time = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     record.kind = cause.undoes.empty() ? HistoryRecord::Kind::Write : HistoryRecord::Kind::Undo;
     record.undoes = cause.undoes;
@@ -34,8 +33,7 @@ FileProblem Record(const WriteCause& cause, const std::string& place, JournalRec
     record.command = cause.command;
     record.place = place;
     record.born = facts.born;
-    record.write = std::move(write);
-    return AppendToHistory(std::move(record));
+    return recording;
 }
 
 } // namespace
@@ -51,13 +49,15 @@ WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches
     // A signal during the write waits for its record too: a write that finished is never left out.
     const SignalDeferral deferral;
     WriteResult result;
-    JournalRecord written;
-    if ((result.problem = image.Write(patches, &written)))
-        return result;
     FileFacts facts;
     image.File().Facts(facts);
+    WriteRecording recording = RecordingOf(cause, ResolvedPath(image.Path()), facts);
+    JournalRecord written;
+    if ((result.problem = image.Write(patches, &written, patches.empty() ? nullptr : &recording)))
+        return result;
     result.id = written.writeId;
-    result.notRecorded = Record(cause, ResolvedPath(image.Path()), std::move(written), facts);
+    result.notRecorded = recording.notRecorded;
+    result.notTrimmed = recording.notTrimmed;
     return result;
 }
 
@@ -94,15 +94,26 @@ WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& output
             std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
             written.entries.push_back(entry);
         }
-        if ((result.problem = copy.Commit()))
-            return result;
-        const RawFile made(copy.Target(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+        // Recorded before it is put in place, as a write in place is before its commit; a copy
+        // that changed nothing has nothing to take back.
         FileFacts facts;
-        made.Facts(facts);
-        written.image = made.Identity();
+        copy.File().Facts(facts);
+        written.image = copy.File().Identity();
         written.writeId = NewWriteId();
+        // Its real path once it is in place: the folder's, with the name it is given.
+        const std::string place = JoinPath(ResolvedPath(FolderOf(copy.Target())), NameOf(copy.Target()));
+        WriteRecording recording = RecordingOf(cause, place, facts);
+        recording.record.write = written;
+        if (!written.entries.empty())
+            recording.notRecorded = AppendToHistory(recording.record, &recording.notTrimmed);
+        if ((result.problem = copy.Commit())) {
+            if (!written.entries.empty() && !recording.notRecorded)
+                TakeOutRecord(recording.record.place, written.writeId);
+            return result;
+        }
         result.id = written.writeId;
-        result.notRecorded = Record(cause, ResolvedPath(copy.Target()), std::move(written), facts);
+        result.notRecorded = recording.notRecorded;
+        result.notTrimmed = recording.notTrimmed;
     }
     return result;
 }

@@ -29,6 +29,7 @@ struct WriteCause {
 struct WriteResult {
     FileProblem problem;      // the write failed: nothing was changed
     FileProblem notRecorded;  // written, but the history could not take its record (why)
+    FileProblem notTrimmed;   // written and recorded, but the history could not be kept within its bounds
     HistoryRecord::WriteId id{};  // written: the write's id, as its journal and its record hold it
 };
 

@@ -27,17 +27,37 @@ struct OrderDisagreement {
     std::uint16_t national = 0; // what it should hold: the creature's National/Regional number
 };
 
+// A place h that no creature's ????? number names, whose entry would not be a national number of
+// its own once the lists' places are written (0, past 900, or held at another place too): the
+// game would list one creature twice, or none. It takes a national number the table would no
+// longer hold (one the write moves out of it, smallest first), else the smallest it holds nowhere.
+struct OrderFill {
+    int regional = 0;
+    std::uint16_t holds = 0;
+    std::uint16_t takes = 0;
+};
+
 struct OrderCheck {
-    // The table looks like one: every entry a national number (1 to 900), none twice. Where it
-    // does not, nothing is judged.
+    // The table looks like one: most entries national numbers (1 to 900), none of them twice.
+    // Where it does not, nothing is judged. A table that order wrote always does.
     bool found = false;
     std::vector<OrderDisagreement> disagreements;
     std::vector<int> repeated;  // creatures whose ????? number another creature has too
     std::vector<int> outside;   // creatures whose ????? number lies past 411 (0 and none: not listed)
+    // Creatures of the regional list whose National/Regional number the table cannot hold:
+    std::vector<int> withoutNational;  // none, 0 or past 900
+    std::vector<int> sharedNational;   // another creature of the regional list has it too
+    std::vector<OrderFill> fills;      // judged only where order can write
+    // What keeps order from writing the table: it writes national numbers only, each once.
+    bool Refused() const
+    {
+        return !repeated.empty() || !outside.empty() || !withoutNational.empty() || !sharedNational.empty();
+    }
 };
 OrderCheck CheckOrderTable(const std::vector<CreatureRow>& rows, const OrderTable& table);
 
-// The entries that bring the table in step with the lists, as changes (table Order, index h - 1).
+// The entries that bring the table in step with the lists, as changes (table Order, index h - 1):
+// the disagreements and the fills.
 std::vector<PlannedChange> OrderChanges(const OrderCheck& check);
 
 // The companion's order: the entries that disagree rewritten, only those, in place or into a
@@ -47,7 +67,7 @@ struct OrderOutcome : WriteOutcome {
         None,
         TablesUnreadable,  // see problem
         NotFound,          // the order table does not look like one: nothing judged
-        Refused,           // ????? numbers repeat or lie past 411: see check
+        Refused,           // see check.Refused(): nothing written
     };
     Refusal refusal = Refusal::None;  // PlanRefused: why
     OrderCheck check;
@@ -55,9 +75,13 @@ struct OrderOutcome : WriteOutcome {
 };
 OrderOutcome BringOrderInStep(const WriteRequest& request);
 
-// How many places of the order table disagree with rows (the lists as they are, or will be after
-// an edit of ????? numbers), or -1 where the table does not look like one.
-int OrderDisagreementsWith(const RawFile& image, const TablePlaces& places, const std::vector<CreatureRow>& rows);
+// What an edit of ????? numbers leaves of the order table: how many places order would change
+// (-1: not changed, or the table does not look like one), and whether order could.
+struct OrderStanding {
+    int places = -1;
+    bool refused = false;
+};
+OrderStanding OrderStandingWith(const RawFile& image, const TablePlaces& places, const std::vector<CreatureRow>& rows);
 
 // check's report of the order table of an image read whole.
 OrderCheck CheckOrderOf(const CreatureTable& table);

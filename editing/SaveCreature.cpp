@@ -20,16 +20,23 @@ SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const TablePlaces& places,
         outcome.status = SaveOutcome::Status::ChangedElsewhere;
         return outcome;
     }
+    // Only what changes: an entry written with the value it holds would be recorded too, and
+    // another program's later change of it would then block taking this Save back.
     std::vector<PlannedChange> changes;
-    if (save.list2)
-        changes.push_back({save.creatureIndex, NumberTable::List2, outcome.stored.list2.value, *save.list2});
-    if (save.list3)
-        changes.push_back({save.creatureIndex, NumberTable::List3, outcome.stored.list3.value, *save.list3});
+    const auto change = [&](NumberTable table, const EntryRead& stored, const std::optional<std::uint16_t>& value) {
+        if (value && (stored.problem || stored.value != *value))
+            changes.push_back({save.creatureIndex, table, stored.value, *value});
+    };
+    change(NumberTable::List2, outcome.stored.list2, save.list2);
+    change(NumberTable::List3, outcome.stored.list3, save.list3);
     outcome.changes = changes;
+    if (changes.empty())
+        return outcome;
     const WriteResult written = WritePlannedChanges(image, places, changes, cause);
     if ((outcome.problem = written.problem))
         outcome.status = SaveOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
+    outcome.notTrimmed = written.notTrimmed;
     return outcome;
 }
 

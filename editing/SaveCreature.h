@@ -44,6 +44,7 @@ struct SaveOutcome {
     std::vector<JournalFinding> findings;  // what opening the image found of an interrupted write
     std::vector<PlannedChange> changes;    // Saved: the entries written
     FileProblem notRecorded;               // Saved, but not in the history (why)
+    FileProblem notTrimmed;                // Saved and recorded, but the history not trimmed (why)
 };
 
 // opened: what opening the image found; the file must still be that game with its tables there.

@@ -63,4 +63,5 @@ void RunWriteCommand(const WriteRequest& request, const WriteCommand& command, W
     if ((outcome.problem = written.problem))
         outcome.status = WriteOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
+    outcome.notTrimmed = written.notTrimmed;
 }

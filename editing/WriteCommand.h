@@ -43,6 +43,7 @@ struct WriteOutcome {
     std::string target;       // the file written, or that a dry run would write
     FileProblem problem;      // WriteFailed; PlanRefused, where the plan could not read the image
     FileProblem notRecorded;  // Written, but not in the history (why)
+    FileProblem notTrimmed;   // Written and recorded, but the history not trimmed (why)
     bool namesDoubted = false;  // the names do not look like names (never, for an undo)
     bool forced = false;        // written although the names look wrong
 

@@ -124,12 +124,19 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
     FileFacts facts;
     file.Facts(facts);
     const ImageHistory history = ReadImageHistory(ResolvedPath(romPath), file.Identity(), facts.born);
-    use = {history.folder, history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner, 0};
+    use = {history.folder,    history.problem, history.owner, history.damaged, history.untrusted, history.untrustedOwner,
+           0,                 0,                 history.otherFiles, history.leftovers, history.notFiles};
     oldestKept = history.dropped + 1;
     last = history.dropped + static_cast<int>(history.records.size());
     const RomNameTable& table = image.catalog.table;
     std::vector<HistoryRecord> records;
     for (const HistoryRecord& record : history.records) {
+        // A write interrupted before its commit, which the journal beside the image will undo.
+        const auto& findings = image.image->Findings();
+        if (std::any_of(findings.begin(), findings.end(), [&](const JournalFinding& finding) {
+                return finding.kind == JournalFinding::Kind::Pending && finding.write == record.write.writeId;
+            }))
+            continue;
         // Another game at the image's place, or tables that were moved since: its records are
         // of no use to this one.
         if (record.write.gameCode != table.gameCode || record.write.version != table.version)
@@ -143,16 +150,11 @@ std::vector<HistoryRecord> RecordsOf(const std::string& romPath, const CommandIm
 }
 
 // The number a write's record will take: after the image's own, in place; a copy is a new file,
-// whose history holds only the records kept at its place, if a file was written there before.
+// whose history starts with the write that made it (records of a file that was there before are
+// not its own).
 int NumberOfNextRecord(const WriteRequest& request, int lastOfImage)
 {
-    if (!request.ToCopy())
-        return lastOfImage + 1;
-    FileIdentity existing;
-    if (IdentityOfPath(request.outputPath, existing))
-        return 1;
-    const ImageHistory there = ReadImageHistory(ResolvedPath(request.outputPath), FileIdentity{}, -1);
-    return there.dropped + static_cast<int>(there.records.size()) + 1;
+    return request.ToCopy() ? 1 : lastOfImage + 1;
 }
 
 } // namespace

@@ -45,6 +45,9 @@ struct HistoryUse {
     std::string untrustedOwner;
     int otherImages = 0;     // records at this place of an image of another game or release
     int elsewhere = 0;       // records of tables where the image no longer has them
+    int otherFiles = 0;      // records at this place of the file that was there before
+    int leftovers = 0;       // what killed trims left, for the next trim to remove
+    int notFiles = 0;        // links and the like at a history file's name
 };
 
 struct HistoryOutcome {

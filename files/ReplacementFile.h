@@ -28,6 +28,8 @@ public:
     const FileProblem& Problem() const { return problem_; }
     // The file that will be replaced or made, links followed.
     const std::string& Target() const { return target_; }
+    // The new version, which keeps its identity when it is put in place.
+    const RawFile& File() const { return file_; }
 
     // The whole of source (holes kept where the file system allows). Stops, with EINTR, when
     // an interrupt waits.

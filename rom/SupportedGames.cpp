@@ -50,8 +50,8 @@ std::int64_t TablesEnd(const SupportedGame& game)
 {
     const std::int64_t tableBytes = std::int64_t{kNumberEntryWidth} * kCreatureCount;
     return std::max({std::int64_t{game.firstNameEntry} + std::int64_t{kNameEntryLength} * kCreatureCount,
-                     std::int64_t{game.list2Table} + tableBytes,
-                     std::int64_t{game.list3Table} + tableBytes});
+                     std::int64_t{game.list2Table} + tableBytes, std::int64_t{game.list3Table} + tableBytes,
+                     std::int64_t{OrderEntryOffset(game, 1)} + tableBytes});
 }
 
 const SupportedGame* GameOfHead(std::string_view head)

@@ -73,5 +73,6 @@ std::int32_t List3EntryOffset(const SupportedGame& game, int creatureIndex);
 // The regional order table's entry for ????? number h (1 to 411).
 std::int32_t OrderEntryOffset(const SupportedGame& game, int regionalNumber);
 
-// One past the last byte of the game's tables: a shorter image cannot be complete.
+// One past the last byte of the game's tables, the regional order table among them: a shorter
+// image cannot be complete, and could be edited but its writes never judged whole.
 std::int64_t TablesEnd(const SupportedGame& game);

@@ -291,7 +291,7 @@ bool CouldBeNumberEntry(std::int64_t offset)
 std::int64_t TablesEnd(const TablePlaces& places)
 {
     return std::max({places.firstNameEntry + std::int64_t{kNameEntryLength} * kCreatureCount, places.list2 + kTableBytes,
-                     places.list3 + kTableBytes});
+                     places.list3 + kTableBytes, places.order + kTableBytes});
 }
 
 bool TableLocation::LastIndexChanged() const

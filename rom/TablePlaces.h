@@ -30,8 +30,8 @@ TablePlaces ReleasePlaces(const SupportedGame& game);
 bool IsNumberEntry(const TablePlaces& places, std::int64_t offset);
 // Whether offset could be an entry's in some image: even, past the header, inside a cartridge.
 bool CouldBeNumberEntry(std::int64_t offset);
-// One past the last byte of the name table and the two lists: a shorter image cannot be
-// complete. (The order table is only read where it is looked at.)
+// One past the last byte of the name table, the two lists and the regional order table: a
+// shorter image cannot be complete, and could be edited but its writes never judged whole.
 std::int64_t TablesEnd(const TablePlaces& places);
 
 // One of the lookup code's words that point at a number table: where it stands, what it holds.

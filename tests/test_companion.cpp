@@ -3,12 +3,23 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 
 #include "cli/Commands.h"
 #include "CompanionRun.h"
+#include "StateFolder.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
+
+namespace {
+// A fact planted in the image before a row's commands, and the order table's entries by ?????
+// number as a row expects them.
+using Plant = std::function<void(SyntheticRom&)>;
+using OrderEntries = QList<QPair<int, int>>;
+} // namespace
+
+Q_DECLARE_METATYPE(Plant)
 
 class CompanionTest : public QObject {
     Q_OBJECT
@@ -30,6 +41,8 @@ private slots:
     void laterRevisionsAreEditedAtTheirOwnTables_data();
     void laterRevisionsAreEditedAtTheirOwnTables();
     void orderTableIsCheckedAndBroughtInStep();
+    void orderWritesNationalNumbersOnly_data();
+    void orderWritesNationalNumbersOnly();
     void commonMistakesNameTheFix_data();
     void commonMistakesNameTheFix();
     void creaturesByName();
@@ -244,8 +257,8 @@ void CompanionTest::listAndCheckReport()
                                        "  outside 0 to 900: none\n"
                                        "  without a number: 008\n"
                                  "Regional order (the ????? list as the game builds it):\n"
-                                 "  the order table could not be found (its entries are not national numbers, each "
-                                 "once); nothing judged\n"));
+                                 "  the order table could not be found (most of its entries are not national numbers, "
+                                 "each once); nothing judged\n"));
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
 }
 
@@ -284,6 +297,8 @@ void CompanionTest::refusedImages_data()
     QTest::newRow("missing") << "missing.gba" << "cannot read: No such file or directory";
     QTest::newRow("unsupported") << "lower.gba" << "unsupported ROM: game code \"axve\"";
     QTest::newRow("cut") << "cut.gba" << "too short for Tavrel Ruby (English)";
+    // Its lists whole, its order table not: its writes could never be judged whole.
+    QTest::newRow("cut in its order table") << "order cut.gba" << "too short for Tavrel Ruby (English)";
 }
 
 void CompanionTest::refusedImages()
@@ -294,10 +309,11 @@ void CompanionTest::refusedImages()
     lower.SetGameCode("axve");
     QVERIFY(lower.WriteTo(Path(QStringLiteral("lower.gba"))));
     QVERIFY(WriteWholeFile(Path(QStringLiteral("cut.gba")), rom_->Bytes().left(0x1FC000)));
+    QVERIFY(WriteWholeFile(Path(QStringLiteral("order cut.gba")), rom_->Bytes().left(OrderEntryOffset(rom_->Game(), 200))));
     const QString path = Path(name);
     const QByteArray before = ReadWholeFile(path);
 
-    for (const char* command : {"list", "export", "check"}) {
+    for (const char* command : {"list", "export", "check", "history"}) {
         const CompanionRun run = RunCompanionHere({command, path});
         QCOMPARE(run.status, 1);
         QVERIFY2(run.err.contains(message), qPrintable(run.err));
@@ -365,10 +381,12 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
     QCOMPARE(notFound.status, 1);
     QVERIFY2(notFound.err.contains(QStringLiteral("the regional order table could not be found")), qPrintable(notFound.err));
 
-    // 0A0 and 0A1 swap their ????? numbers: each set says what the order table now lacks.
+    // 0A0 and 0A1 swap their ????? numbers: each set says what the order table now lacks, and
+    // while they share one, that order cannot follow.
     const CompanionRun first = RunCompanionHere({"set", romPath_, "0A0", "--list3", "161"});
     QVERIFY2(first.out.endsWith(QStringLiteral("1 place of the regional order table now disagrees with the ????? numbers; "
-                                               "zindle-zodad order %1 brings it in step\n").arg(romPath_)),
+                                               "zindle-zodad order cannot write the table yet; zindle-zodad check %1 tells "
+                                               "why\n").arg(romPath_)),
              qPrintable(first.out));
     const CompanionRun refused = RunCompanionHere({"order", romPath_});
     QCOMPARE(refused.status, 1);
@@ -399,6 +417,101 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
     QCOMPARE(RunCompanionHere({"set", romPath_, "0A2", "--list3", "412"}).status, 0);
     const CompanionRun past = RunCompanionHere({"order", romPath_});
     QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("a ????? number lies past 411 (0A2 MonGf): the order table cannot follow it;")), qPrintable(past.err));
+}
+
+namespace {
+// What the history folder holds, every file's name and bytes.
+QByteArray HistoryBytes(const StateFolder& state)
+{
+    QByteArray all;
+    const QDir folder(state.HistoryPath());
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name))
+        all += name.toUtf8() + '\n' + ReadWholeFile(folder.filePath(name));
+    return all;
+}
+} // namespace
+
+void CompanionTest::orderWritesNationalNumbersOnly_data()
+{
+    using Entries = OrderEntries;
+    QTest::addColumn<Plant>("plant");
+    QTest::addColumn<QList<QStringList>>("sets");  // the companion's sets before order, "ROM" for the image
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<Entries>("written");
+    const auto list2 = [](int creature, quint16 value) { return Plant([=](SyntheticRom& rom) { rom.SetList2(creature, value); }); };
+    const QString noNational = QStringLiteral("a creature of the regional list has no national number: none, 0 or past 900 "
+                                              "(005 MonAe): the order table cannot follow it; nothing written");
+    QTest::newRow("no national number") << list2(4, 0xFFFF) << QList<QStringList>{} << 1 << noNational << Entries{};
+    QTest::newRow("national number 0") << list2(4, 0) << QList<QStringList>{} << 1 << noNational << Entries{};
+    QTest::newRow("national number past 900") << list2(4, 901) << QList<QStringList>{} << 1 << noNational << Entries{};
+    QTest::newRow("a national number shared")
+        << Plant() << QList<QStringList>{{"set", "ROM", "005", "--list2", "7"}} << 1
+        << QStringLiteral("creatures of the regional list share a national number (005 MonAe, 007 MonAg)") << Entries{};
+    QTest::newRow("a creature moved: its old place takes the number moved out")
+        << Plant() << QList<QStringList>{{"set", "ROM", "003", "--list3", "-"}, {"set", "ROM", "006", "--list3", "3"}} << 0
+        << QStringLiteral("????? 3: order 3 -> 6\n????? 6: order 6 -> 3\n????? 6 is no creature's ????? number and the "
+                          "table holds 6 there, a national number it holds at another place too; order gives it 3, which "
+                          "the table would hold nowhere else\n")
+        << Entries{{3, 6}, {6, 3}};
+    QTest::newRow("a table an earlier order left with none and 0")
+        << Plant([](SyntheticRom& rom) {
+               SetEntry(rom.Bytes(), OrderEntryOffset(rom.Game(), 5), 0xFFFF);
+               SetEntry(rom.Bytes(), OrderEntryOffset(rom.Game(), 10), 0);
+               rom.SetList3(9, 0xFFFF);
+           })
+        << QList<QStringList>{} << 0
+        << QStringLiteral("????? 5: order - -> 5\n????? 10: order 0 -> 10\n????? 10 is no creature's ????? number and "
+                          "the table holds 0 there, which is no national number; order gives it 10, which the table would "
+                          "hold nowhere else\n")
+        << Entries{{5, 5}, {10, 10}};
+}
+
+// order writes only national numbers, each once: a creature of the regional list without one,
+// or two with one, refuse it, naming them; a place no creature names any more takes a number
+// the table no longer holds. Image and history are compared whole before and after.
+void CompanionTest::orderWritesNationalNumbersOnly()
+{
+    QFETCH(Plant, plant);
+    QFETCH(QList<QStringList>, sets);
+    QFETCH(int, status);
+    QFETCH(QString, said);
+    QFETCH(OrderEntries, written);
+    const StateFolder state;
+    const SupportedGame& game = rom_->Game();
+    for (int i = 0; i < kCreatureCount; ++i) {
+        rom_->SetList3(i, static_cast<quint16>(i + 1));
+        SetEntry(rom_->Bytes(), OrderEntryOffset(game, i + 1), static_cast<quint16>(i + 1));
+    }
+    if (plant)
+        plant(*rom_);
+    QVERIFY(rom_->WriteTo(romPath_));
+    for (QStringList set : sets) {
+        set.replaceInStrings(QStringLiteral("ROM"), romPath_);
+        QCOMPARE(RunCompanionHere(set).status, 0);
+    }
+    const QByteArray before = ReadWholeFile(romPath_);
+    const QByteArray historyBefore = HistoryBytes(state);
+    const CompanionRun check = RunCompanionHere({"check", romPath_});
+    QVERIFY2(check.out.contains(status == 0 ? QStringLiteral("zindle-zodad order %1 brings them in step").arg(romPath_)
+                                            : QStringLiteral("zindle-zodad order cannot write the table: ")),
+             qPrintable(check.out));
+
+    const CompanionRun order = RunCompanionHere({"order", romPath_});
+    QCOMPARE(order.status, status);
+    QVERIFY2((status == 0 ? order.out : order.err).contains(said), qPrintable(order.out + order.err));
+    QByteArray expected = before;
+    for (const auto& [regional, national] : written)
+        SetEntry(expected, OrderEntryOffset(game, regional), static_cast<quint16>(national));
+    VERIFY_SAME_BYTES(expected, ReadWholeFile(romPath_));
+    if (status != 0) {
+        QCOMPARE(HistoryBytes(state), historyBefore);
+        return;
+    }
+    QVERIFY(RunCompanionHere({"check", romPath_}).out.endsWith(QStringLiteral("  in step with the two lists\n")));
+    // One record more, which takes the table back.
+    QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
+    VERIFY_SAME_BYTES(before, ReadWholeFile(romPath_));
 }
 
 // The manual page describes the commands the program has, in the order its help gives them.

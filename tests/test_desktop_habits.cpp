@@ -364,9 +364,9 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage_data()
     QTest::newRow("folder") << "folder" << "cannot be opened: not a regular file"
                             << "ne peut pas être ouvert : ce n'est pas un fichier ordinaire";
     QTest::newRow("cut image") << "cut" << "holds 4096 bytes (0x1000), too few for a complete image of Tavrel Ruby (English), "
-                                           "whose tables need 2082892 bytes (0x1FC84C)"
+                                           "whose tables need 2083714 bytes (0x1FCB82)"
                                << "contient 4096 octets (0x1000), trop peu pour une image complète de Tavrel Ruby "
-                                  "(English), dont les tables occupent 2082892 octets (0x1FC84C)";
+                                  "(English), dont les tables occupent 2083714 octets (0x1FCB82)";
     QTest::newRow("names look wrong") << "junk names" << "Only 0 of the 411 name entries" << "Seules 0 des 411 entrées de noms";
     QTest::newRow("a later revision") << "later revision" << "is a later revision of Tavrel Ruby (English) (its version byte at 0xBC is 3)"
                                       << "est une révision ultérieure de Tavrel Ruby (English) (son octet de version en 0xBC vaut 3)";

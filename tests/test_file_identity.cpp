@@ -479,7 +479,10 @@ void FileIdentityTest::historiesOfOthersAreNeverUsed()
         }
         const Run shown = RunAsEditor({"history", image});
         QCOMPARE(shown.status, 0);
-        QVERIFY2(shown.err.contains(QStringLiteral("or open to others, is not read")), qPrintable(shown.err));
+        // One's own link is told as a link, never as another user's file.
+        QVERIFY2(shown.err.contains(how == QLatin1String("owned") ? QStringLiteral("or open to others, is not read")
+                                                                  : QStringLiteral("is a link or no regular file, and is not read")),
+                 qPrintable(shown.err));
         const Run undo = RunAsEditor({"undo", image});
         QCOMPARE(undo.status, 1);
         QVERIFY2(undo.err.contains(QStringLiteral("no write of this image is recorded")), qPrintable(undo.err));

@@ -7,9 +7,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <pwd.h>
 #include <sstream>
@@ -20,9 +22,11 @@
 #include <unistd.h>
 
 #include "cli/Companion.h"
+#include "files/FileSystem.h"
 #include "CompanionRun.h"
 #include "writes/ImageFile.h"
 #include "InjectedFaults.h"
+#include "writes/WriteHistory.h"
 #include "writes/WriteJournal.h"
 #include "StateFolder.h"
 #include "SyntheticRom.h"
@@ -85,6 +89,7 @@ private slots:
     void faultsLeaveEveryFileAsItWas();
     void killedWriteIsWholeAtTheNextOpen_data();
     void killedWriteIsWholeAtTheNextOpen();
+    void recordOfAPendingWriteIsNeverShown();
     void journalsAreJudgedByTheBytesTheyUndo_data();
     void journalsAreJudgedByTheBytesTheyUndo();
     void journalThatCannotBeUndoneBlocksEdits();
@@ -97,6 +102,7 @@ private slots:
     void ignoredSignalsStopNothing();
     void secondWriterWaitsThenRefuses();
     void simultaneousImportsNeverMix();
+    void killedWritersLeaveTheHistoryTrue();
     void editKeepsTheFileAndItsLinks();
     void copyFollowsLinksToWhereTheyPoint();
     void sparseImageStaysSparseInACopy();
@@ -223,17 +229,25 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen_data()
     QTest::addColumn<bool>("written");  // the kill came after the commit
     QTest::addColumn<QString>("told");  // what the next open says
     const QString undone = QStringLiteral("an interrupted write to %1 was undone");
+    // The image's flush (flush 3) is followed by the record: the history's lock file is made
+    // (create 2) and locked (lock 2), the history file made (create 3), the folder's order
+    // kept in the lock file (write 824) and the record appended (write 825); then the commit
+    // removes the journal (remove 1) and flushes its folder (flush 4).
     QTest::newRow("while writing the journal") << FileStep::Write << 1 << false << "an incomplete journal of";
     QTest::newRow("after flushing it") << FileStep::Write << 2 << false << undone;
     QTest::newRow("part way through the entries") << FileStep::Write << 2 + 262 << false << undone;
     QTest::newRow("before flushing the image") << FileStep::Flush << 3 << false << undone;
-    QTest::newRow("before deleting the journal") << FileStep::Remove << 1 << false << undone;
+    QTest::newRow("before locking the history") << FileStep::Lock << 2 << false << undone;
+    QTest::newRow("before making the history file") << FileStep::Create << 3 << false << undone;
+    QTest::newRow("before keeping the order") << FileStep::Write << 824 << false << undone;
+    QTest::newRow("before appending the record") << FileStep::Write << 825 << false << undone;
+    QTest::newRow("after the record, before deleting the journal") << FileStep::Remove << 1 << false << undone;
     QTest::newRow("after deleting it") << FileStep::Flush << 4 << true << "";
 }
 
 // A kill -9 at each step of the journal's protocol: whoever opens the image next finds it
-// whole, old or new, byte for byte, and no journal is left. The history keeps only writes that
-// were recorded whole: never the interrupted one.
+// whole, old or new, byte for byte, and no journal is left. The record is part of the write:
+// a write that completed is in the history, one that was undone is not.
 void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 {
     QFETCH(FileStep, step);
@@ -242,6 +256,8 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
     QFETCH(QString, told);
     const QStringList before = Entries();
     const QByteArray newImage = ImageWith(*rom_, Shifted(5), Shifted(7));
+    const QString none = QStringLiteral("no write of %1 is recorded").arg(romPath_);
+    QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(none));
     KillPartWay(Arguments({"import", "ROM", "CSV"}), step, nth, SIGKILL);
 
     const CompanionRun next = RunCompanionHere({"info", romPath_});
@@ -255,18 +271,50 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 
     // Said once: the open after that finds nothing to undo.
     QCOMPARE(RunCompanionHere({"info", romPath_}).err, QString());
-    QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(QStringLiteral("no write of")));
-    const CompanionRun again = RunCompanionHere(Arguments({"import", "ROM", "CSV"}));
-    QCOMPARE(again.status, 0);
-    VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
     const QStringList history = RunCompanionHere({"history", romPath_}).out.split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(history.size(), written ? 1 : 2);  // a write done again changes nothing, and is no write
     if (!written) {
-        QVERIFY2(history[1].contains(QStringLiteral("import")) && history[1].endsWith(QStringLiteral("can be undone")),
-                 qPrintable(history[1]));
-        QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
-        VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+        QCOMPARE(history.size(), 1);
+        QVERIFY2(history[0].startsWith(none), qPrintable(history[0]));
+        QCOMPARE(RunCompanionHere(Arguments({"import", "ROM", "CSV"})).status, 0);
+        VERIFY_SAME_BYTES(newImage, ReadWholeFile(romPath_));
     }
+    // The import, once, whether it completed before the kill or was done again.
+    const QStringList after = RunCompanionHere({"history", romPath_}).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(after.size(), 2);
+    QVERIFY2(after[1].startsWith(QStringLiteral("  1  ")) && after[1].contains(QStringLiteral("import"))
+                 && after[1].endsWith(QStringLiteral("can be undone")),
+             qPrintable(after[1]));
+    QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+// Killed between its record and its commit, the write waits for its journal to be undone; a
+// reader who may not write the image sees the journal told, and the record not as a write.
+void ImageWritesTest::recordOfAPendingWriteIsNeverShown()
+{
+    KillPartWay(Arguments({"set", "ROM", "0A0", "--list2", "12"}), FileStep::Remove, 1, SIGKILL);
+    const QByteArray half = ReadWholeFile(romPath_);
+    QVERIFY(QFile::setPermissions(romPath_, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const CompanionRun history = RunCompanionHere({"history", romPath_});
+    QVERIFY2(history.out.startsWith(QStringLiteral("no write of %1 is recorded").arg(romPath_)), qPrintable(history.out));
+    QVERIFY2(history.err.contains(QStringLiteral("interrupted write")), qPrintable(history.err));
+    VERIFY_SAME_BYTES(half, ReadWholeFile(romPath_));
+
+    // Once the image may be written, the next open undoes the write and takes its record out.
+    QVERIFY(QFile::setPermissions(romPath_, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    QCOMPARE(RunCompanionHere({"info", romPath_}).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(QStringLiteral("no write of")));
+    QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 1);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    // Written through another name in its folder, undone through this one: the record goes too.
+    const QString other = Path(QStringLiteral("other name.gba"));
+    QCOMPARE(::link(QFile::encodeName(romPath_).constData(), QFile::encodeName(other).constData()), 0);
+    KillPartWay({"set", other, "0A0", "--list2", "12"}, FileStep::Remove, 1, SIGKILL);
+    QVERIFY2(RunCompanionHere({"info", romPath_}).err.contains(QStringLiteral("was undone")), "the journal was not found");
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    QVERIFY(RunCompanionHere({"history", other}).out.startsWith(QStringLiteral("no write of")));
 }
 
 void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)
@@ -626,6 +674,78 @@ void ImageWritesTest::secondWriterWaitsThenRefuses()
     QVERIFY(again.waitForFinished(30000));
     QCOMPARE(again.exitCode(), 0);
     VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 7), ReadWholeFile(romPath_));
+}
+
+// Writers of one image killed at random moments while readers read its history: afterwards the
+// image is what the original and the recorded writes, in their order, make of it, byte for
+// byte; each record found the bytes the one before it left.
+void ImageWritesTest::killedWritersLeaveTheHistoryTrue()
+{
+    const auto startWriter = [&](int writer) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const QString creature = QStringLiteral("%1").arg(writer + 1, 3, 10, QLatin1Char('0'));
+            for (int value = 1;; value = value % 900 + 1) {
+                const CompanionRun run = RunCompanionHere(
+                    writer == 0 ? QStringList{"history", romPath_}
+                                : QStringList{"set", romPath_, creature, "--list2", QString::number(value)});
+                QFile told(Path(QStringLiteral("told.txt")));
+                if (run.err.contains(QLatin1String("not in the history")) && told.open(QIODevice::Append))
+                    told.write(run.err.toUtf8());
+            }
+        }
+        return child;
+    };
+    std::vector<pid_t> workers;
+    for (int writer = 0; writer < 6; ++writer)
+        workers.push_back(startWriter(writer));
+    QVERIFY(std::find(workers.begin(), workers.end(), -1) == workers.end());
+    std::srand(7);
+    for (int kill = 0; kill < 150; ++kill) {
+        ::usleep(static_cast<useconds_t>(2000 + std::rand() % 20000));
+        const std::size_t writer = 1 + static_cast<std::size_t>(std::rand()) % (workers.size() - 1);
+        ::kill(workers[writer], SIGKILL);
+        ::waitpid(workers[writer], nullptr, 0);
+        workers[writer] = startWriter(static_cast<int>(writer));
+        QVERIFY(workers[writer] > 0);
+    }
+    for (const pid_t worker : workers) {
+        ::kill(worker, SIGKILL);
+        ::waitpid(worker, nullptr, 0);
+    }
+
+    QCOMPARE(RunCompanionHere({"info", romPath_}).status, 0);  // undoes a write a kill interrupted
+    const QByteArray image = ReadWholeFile(romPath_);
+    const RawFile file(romPath_.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    FileFacts facts;
+    file.Facts(facts);
+    const ImageHistory history = ReadImageHistory(ResolvedPath(romPath_.toStdString()), file.Identity(), facts.born);
+    QVERIFY(history.records.size() > 20);
+    QCOMPARE(history.damaged, 0);
+    // Only a write that said so (a lock held too long under load) may be missing.
+    const bool toldUnrecorded = QFile::exists(Path(QStringLiteral("told.txt")));
+    std::map<std::int64_t, JournalEntry> last;  // from the oldest record kept
+    for (const HistoryRecord& record : history.records)
+        for (const JournalEntry& entry : record.write.entries) {
+            if (const auto before = last.find(entry.offset); before != last.end() && !toldUnrecorded)
+                QVERIFY2(before->second.newBytes == entry.oldBytes,
+                         qPrintable(QStringLiteral("write %1 found other bytes than the one before left").arg(record.number)));
+            last[entry.offset] = entry;
+        }
+    // Each writer's entry holds what its newest record left; a writer whose records were all
+    // dropped by now is not told, and nothing else changed.
+    QByteArray expected = rom_->Bytes();
+    for (int writer = 1; writer < 6; ++writer) {
+        const std::int64_t offset = List2EntryOffset(rom_->Game(), writer);
+        const auto newest = last.find(offset);
+        QVERIFY(newest != last.end() || history.dropped > 0);
+        const qsizetype at = static_cast<qsizetype>(offset);
+        const bool known = newest != last.end() && !toldUnrecorded;
+        expected[at] = known ? static_cast<char>(newest->second.newBytes[0]) : image[at];
+        expected[at + 1] = known ? static_cast<char>(newest->second.newBytes[1]) : image[at + 1];
+    }
+    VERIFY_SAME_BYTES(expected, image);
+    QCOMPARE(RunCompanionHere({"undo", romPath_, QString::number(history.records.front().number)}).status, 0);
 }
 
 void ImageWritesTest::simultaneousImportsNeverMix()

@@ -217,6 +217,20 @@ void ShowAndSaveTest::saveIsTakenBackByTheCompanion()
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(7)));
     QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(7)));
     QVERIFY(editor.ui.messages.isEmpty());
+
+    // A Save records only the number it changed: another program's later change of the other
+    // one does not keep undo from taking the Save back.
+    PickNumber(editor, editor.List("List2"), 301);
+    editor.ClickSave();
+    editor.ClickItem(editor.List("List1"), 9);
+    const QByteArray changed = WithEntries(fixture.rom, 7, 301, 44);
+    QVERIFY(WriteWholeFile(fixture.path, changed));
+    std::ostringstream history;
+    QCOMPARE(RunCompanion({"history", fixture.path.toStdString()}, history, err), 0);
+    QVERIFY2(history.str().find("zindle-zodad-editor Save 008, 1 entry: can be undone") != std::string::npos,
+             history.str().c_str());
+    QCOMPARE(RunCompanion({"undo", fixture.path.toStdString()}, out, err), 0);
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 7, SyntheticRom::DefaultList2(7), 44), fixture.File());
 }
 
 void ShowAndSaveTest::pickingNumbersWritesNothing()

@@ -95,15 +95,16 @@ void SupportedGamesTest::entryOffsets()
 
 void SupportedGamesTest::tablesEndAtTheirLastByte()
 {
-    // The List3 table ends where the List2 table starts.
+    // The List3 table ends where the List2 table starts, which the order table follows.
     const SupportedGame& ruby = *LookUpGame("AXVE");
     QCOMPARE(List3EntryOffset(ruby, 410) + 2, ruby.list2Table);
-    QCOMPARE(TablesEnd(ruby), std::int64_t{0x1FC84C});
+    QCOMPARE(OrderEntryOffset(ruby, 1), List2EntryOffset(ruby, 410) + 2);
+    QCOMPARE(TablesEnd(ruby), std::int64_t{0x1FCB82});
 
     std::int64_t highest = 0;
     for (const auto& game : kSupportedGames)
         highest = std::max(highest, TablesEnd(game));
-    QCOMPARE(highest - 1, std::int64_t{0x325B27});
+    QCOMPARE(highest - 1, std::int64_t{0x325E5D});  // the last entry of BPEF's order table
 }
 
 QTEST_GUILESS_MAIN(SupportedGamesTest)

@@ -7,11 +7,20 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 #include "CompanionRun.h"
 #include "StateFolder.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
+#include "files/FileFaults.h"
+#include "files/FileSystem.h"
+#include "files/ImageLock.h"
+#include "InjectedFaults.h"
 #include "writes/WriteHistory.h"
 
 // Every write is kept in the user's history with its old and new bytes; undo takes any of
@@ -46,6 +55,11 @@ private slots:
     void damagedRecordsAreNeverUsed();
     void historyKeepsWithinItsBounds();
     void historyFolderIsPrivate();
+    void historyIsInTheOrderOfWrites();
+    void warningsSayWhatHappened();
+    void anyUndoIsRecordedAndReadBack();
+    void readingNeedsNoWriteAccess();
+    void readersNeverKeepAWriterWaiting();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -210,8 +224,8 @@ void WriteHistoryTest::historyTellsEveryWrite()
                  qPrintable(lines[i + 1]));
 }
 
-// Known without reading the history again: after the image's own records in place; in a copy,
-// after those kept at its place, where a file was written before.
+// Known without reading the history again: after the image's own records in place; a copy starts
+// its own, also where it replaces a file written before.
 void WriteHistoryTest::undoTellsTheNumberHistoryGivesIt()
 {
     const QString copy = Path(QStringLiteral("copy.gba"));
@@ -219,7 +233,7 @@ void WriteHistoryTest::undoTellsTheNumberHistoryGivesIt()
     QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A1", "--list2", "501"})).status, 0);
     const std::pair<QStringList, QString> undos[] = {
         {{"undo", "ROM", "-o", copy}, "recorded as write 1, which undo 1 takes back"},
-        {{"undo", "ROM", "1", "-o", copy}, "recorded as write 2, which undo 2 takes back"},
+        {{"undo", "ROM", "1", "-o", copy}, "recorded as write 1, which undo 1 takes back"},
         {{"undo", "ROM"}, "recorded as write 3, which undo 3 takes back"},
     };
     for (const auto& [undo, told] : undos) {
@@ -242,10 +256,12 @@ void WriteHistoryTest::historyFollowsTheFile_data()
     QTest::newRow("another name of the file") << "link" << true;
     QTest::newRow("copied by another program") << "copy" << false;
     QTest::newRow("a fresh image put at its place") << "replace" << false;
+    QTest::newRow("a copy of it put back at its place") << "copy back" << false;
 }
 
-// Found by place and by file, used by content: a copy made by another program starts a history
-// of its own, and a fresh image put where the written one was is never changed by its records.
+// Found by file, used by content: a copy made by another program starts a history of its own,
+// and another file put where the written one was (a fresh image, or a copy of it that a program
+// saved whole) is never changed by its records, which are counted.
 void WriteHistoryTest::historyFollowsTheFile()
 {
     QFETCH(QString, how);
@@ -262,6 +278,9 @@ void WriteHistoryTest::historyFollowsTheFile()
         QVERIFY(!error);
     } else if (how == QLatin1String("copy")) {
         QVERIFY(QFile::copy(romPath_, other));
+    } else if (how == QLatin1String("copy back")) {
+        QVERIFY(QFile::copy(romPath_, other) && QFile::remove(romPath_) && QFile::rename(other, romPath_));
+        image = romPath_;
     } else {
         QVERIFY(rom_->WriteTo(other) && QFile::remove(romPath_) && QFile::rename(other, romPath_));
         image = romPath_;
@@ -276,8 +295,10 @@ void WriteHistoryTest::historyFollowsTheFile()
         QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);  // the original keeps its own
         VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
     }
-    if (how == QLatin1String("replace"))
-        QVERIFY2(undo.err.contains(QStringLiteral("every recorded write of this image is undone already")), qPrintable(undo.err));
+    if (image == romPath_)
+        QVERIFY2(undo.err.contains(QStringLiteral("1 record at this place is of the file that was there before"))
+                     && undo.err.contains(QStringLiteral("no write of this image is recorded")),
+                 qPrintable(undo.err));
 
     // A copy made with -o starts its history with the write that made it.
     const QString copy = Path(QStringLiteral("copy.gba"));
@@ -374,7 +395,10 @@ void WriteHistoryTest::historyKeepsWithinItsBounds()
     const QStringList files = QDir(state_->HistoryPath()).entryList({QStringLiteral("*.history")}, QDir::Files | QDir::Hidden);
     QCOMPARE(files.size(), kMostImageHistories);
     QVERIFY(ReadImageHistory("/images/0.gba", {1, 1000}, 0).records.empty());
-    QCOMPARE(ReadImageHistory("/images/" + std::to_string(kMostImageHistories + 3) + ".gba", {1, 0}, 0).records.size(), 1u);
+    QCOMPARE(ReadImageHistory("/images/" + std::to_string(kMostImageHistories + 3) + ".gba",
+                              {1, static_cast<std::uint64_t>(1000 + kMostImageHistories + 3)}, 0)
+                 .records.size(),
+             1u);
 
     // Whole imports, image after image, none trimmed until the last: once it is, about so many
     // bytes are left in all, the newest image's writes kept, the oldest image's gone.
@@ -425,6 +449,220 @@ void WriteHistoryTest::historyFolderIsPrivate()
     QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 1);
 #else
     QVERIFY(folder.isDir() && file.isFile());
+#endif
+}
+
+namespace {
+
+// A record of the image at path, as a write through another of its names made it: a write of
+// list2 of creature index from one value to another.
+HistoryRecord RecordOfImage(const QString& path, const SupportedGame& game, const std::string& place, int index,
+                            quint16 from, quint16 to)
+{
+    HistoryRecord record;
+    const RawFile file(path.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    FileFacts facts;
+    file.Facts(facts);
+    record.write.image = file.Identity();
+    record.born = facts.born;
+    record.place = place;
+    record.program = "another";
+    record.command = "set";
+    record.write.writeId = NewWriteId();
+    record.write.gameCode = std::string(game.code);
+    record.write.entries.push_back({List2EntryOffset(game, index), {static_cast<std::uint8_t>(from & 0xFF),
+                                                                      static_cast<std::uint8_t>(from >> 8)},
+                                    {static_cast<std::uint8_t>(to & 0xFF), static_cast<std::uint8_t>(to >> 8)}});
+    return record;
+}
+
+} // namespace
+
+// The clock steps back an hour between two writes of one image through two of its names (two
+// history files): they are told, and undone, in the order they were written.
+void WriteHistoryTest::historyIsInTheOrderOfWrites()
+{
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    const QByteArray first = ReadWholeFile(romPath_);
+    HistoryRecord second = RecordOfImage(romPath_, rom_->Game(), "/another/name.gba", 0x9F, 500, 600);
+    second.time = 1;  // long before the first, by a clock that was wrong
+    QCOMPARE(AppendToHistory(second), FileProblem{});
+    QVERIFY(WriteWholeFile(romPath_, WithEntry(first, List2EntryOffset(rom_->Game(), 0x9F), 600)));
+
+    const QStringList lines = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("  2  ")) && lines[1].contains(QStringLiteral("another set"))
+                 && lines[1].endsWith(QStringLiteral("can be undone")),
+             qPrintable(lines[1]));
+    QVERIFY2(lines[2].startsWith(QStringLiteral("  1  ")) && lines[2].contains(QStringLiteral("set 0A0 --list2 500")),
+             qPrintable(lines[2]));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
+    VERIFY_SAME_BYTES(first, ReadWholeFile(romPath_));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM", "1"})).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+// A trim that fails after the record was kept is a warning about the trim, and the write can
+// be undone; a lock held too long is told as the lock, not as another writer.
+void WriteHistoryTest::warningsSayWhatHappened()
+{
+    const std::string place = ResolvedPath(romPath_.toStdString());
+    for (int i = 0; i < kWritesBeforeTrimming; ++i)
+        QCOMPARE(AppendToHistory(RecordOfImage(romPath_, rom_->Game(), place, 0, 7, 7)), FileProblem{});
+    const QByteArray historyBefore = ReadWholeFile(HistoryFile());
+    // What a trim killed part way left: told, and removed by the next trim.
+    const QString leftover = QDir(state_->HistoryPath()).filePath(QStringLiteral(".") + QFileInfo(HistoryFile()).fileName()
+                                                                  + QStringLiteral(".zindle-12345"));
+    QVERIFY(WritePrivateFile(leftover, historyBefore.left(100)));
+    const CompanionRun told = RunCompanionHere(Arguments({"history", "ROM"}));
+    QVERIFY2(told.err.contains(QStringLiteral("1 file left by a trim of the history that was interrupted; the next trim "
+                                              "removes it")),
+             qPrintable(told.err));
+    CompanionRun set;
+    {
+        // The trim's new version of the history file cannot be put in place.
+        InjectedFaults faults(FileStep::Rename, 1, ENOSPC);
+        set = RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"}));
+        QCOMPARE(faults.Seen(), 1);
+    }
+    QCOMPARE(set.status, 0);
+    QVERIFY2(set.err.contains(QStringLiteral("written and recorded, but the history's oldest writes could not be dropped"))
+                 && !set.err.contains(QStringLiteral("not in the history")),
+             qPrintable(set.err));
+    QVERIFY(ReadWholeFile(HistoryFile()).startsWith(historyBefore));  // kept whole, the record after it
+    QVERIFY(!QFile::exists(leftover));
+    QVERIFY(RunCompanionHere(Arguments({"history", "ROM"})).out.contains(QStringLiteral("set 0A0 --list2 500, 1 entry: can be undone")));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+
+    // Another program of the user's holds the folder's lock for longer than a write waits.
+    RawFile lock(QDir(state_->HistoryPath()).filePath(QStringLiteral("history.lock")).toStdString(),
+                 RawFile::Access::ReadWrite, RawFile::MissingFile::Fail);
+    QCOMPARE(LockImage(lock, LockMode::Exclusive, 0), FileProblem{});
+    const QByteArray historyHeld = ReadWholeFile(HistoryFile());
+    const CompanionRun waited = RunCompanionHere(Arguments({"set", "ROM", "0A1", "--list2", "501"}));
+    QCOMPARE(waited.status, 0);
+    QVERIFY2(waited.err.contains(QStringLiteral("another program of yours held the history's lock (writing to it, or "
+                                                "reading it) for longer than a write waits")),
+             qPrintable(waited.err));
+    QCOMPARE(ReadWholeFile(HistoryFile()), historyHeld);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0xA0), 501), ReadWholeFile(romPath_));
+}
+
+// An undo of more than 1,000 writes (the image written through many names) is recorded, read
+// back whole and undone in turn; a record past what the reader takes is never written.
+void WriteHistoryTest::anyUndoIsRecordedAndReadBack()
+{
+    const int writes = 1005;
+    for (int i = 0; i < writes; ++i)  // write i leaves 1000 + i + 1 in 0A0's list2, each through one of 11 names
+        QCOMPARE(AppendToHistory(RecordOfImage(romPath_, rom_->Game(), "/name/" + std::to_string(i % 11) + ".gba", 0x9F,
+                                               static_cast<quint16>(i == 0 ? 160 : 1000 + i),
+                                               static_cast<quint16>(1000 + i + 1))),
+                 FileProblem{});
+    const QByteArray written = WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0x9F), 1000 + writes);
+    QVERIFY(WriteWholeFile(romPath_, written));
+    const CompanionRun undo = RunCompanionHere(Arguments({"undo", "ROM", "1"}));
+    QVERIFY2(undo.status == 0 && undo.err.isEmpty(), qPrintable(undo.err));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+    const CompanionRun history = RunCompanionHere(Arguments({"history", "ROM"}));
+    QVERIFY2(history.err.isEmpty() && history.out.contains(QStringLiteral("undo 1, 1 entry: can be undone")),
+             qPrintable(history.err + history.out));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM", QString::number(writes + 1)})).status, 0);
+    VERIFY_SAME_BYTES(written, ReadWholeFile(romPath_));
+
+    // At the limit of the record's count, and past it.
+    HistoryRecord most = RecordOfImage(romPath_, rom_->Game(), "/most.gba", 0, 1, 2);
+    most.kind = HistoryRecord::Kind::Undo;
+    most.undoes.assign(0xFFFF, NewWriteId());
+    QCOMPARE(AppendToHistory(most), FileProblem{});
+    most.sequence = 1;  // as appending numbers it
+    const DecodedHistory decoded = DecodeHistory(EncodeHistoryRecord(most));
+    QCOMPARE(decoded.damaged, 0);
+    QCOMPARE(decoded.records.size(), std::size_t{1});
+    QCOMPARE(decoded.records.front().undoes.size(), std::size_t{0xFFFF});
+    most.undoes.push_back(NewWriteId());
+    QCOMPARE(AppendToHistory(most), FileProblem::Of(FileProblem::Kind::TooLarge));
+    const RawFile file(romPath_.toStdString(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    FileFacts facts;
+    file.Facts(facts);
+    const ImageHistory read = ReadImageHistory("/most.gba", file.Identity(), facts.born);
+    QCOMPARE(read.damaged, 0);
+    QVERIFY(!read.records.empty() && read.records.back().undoes.size() == 0xFFFF);
+}
+
+// history and undo --dry-run read a folder where nothing can be made (a read-only disk, a
+// backup restored read-only): they make nothing, not even the folder's lock, and take no lock.
+void WriteHistoryTest::readingNeedsNoWriteAccess()
+{
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    const QString lock = QDir(state_->HistoryPath()).filePath(QStringLiteral("history.lock"));
+    QVERIFY(QFile::remove(lock));
+    const QByteArray image = ReadWholeFile(romPath_);
+    const QByteArray history = ReadWholeFile(HistoryFile());
+    CompanionRun shown;
+    CompanionRun dryRun;
+    {
+        InjectedFaults faults(FileStep::Create, 1, EROFS);
+        shown = RunCompanionHere(Arguments({"history", "ROM"}));
+        dryRun = RunCompanionHere(Arguments({"undo", "ROM", "--dry-run"}));
+        QCOMPARE(faults.Seen(), 0);
+    }
+    QVERIFY2(shown.status == 0 && shown.err.isEmpty() && shown.out.contains(QStringLiteral("set 0A0 --list2 500, 1 entry: can be undone")),
+             qPrintable(shown.err + shown.out));
+    QVERIFY2(dryRun.status == 0 && dryRun.out.contains(QStringLiteral("0A0 MonGd: list2 500 -> 160")), qPrintable(dryRun.err + dryRun.out));
+    QVERIFY(!QFile::exists(lock));
+    VERIFY_SAME_BYTES(image, ReadWholeFile(romPath_));
+    VERIFY_SAME_BYTES(history, ReadWholeFile(HistoryFile()));
+}
+
+// Four processes read the history of a large folder over and over while another writes: every
+// write is recorded, with no warning, and the history tells each one.
+void WriteHistoryTest::readersNeverKeepAWriterWaiting()
+{
+#ifdef _WIN32
+    QSKIP("readers and writers as processes of their own: POSIX only");
+#else
+    // The readers read another image's history: their image lock never meets the writer's.
+    const QString other = Path(QStringLiteral("other.gba"));
+    QVERIFY(rom_->WriteTo(other));
+    // About the most the folder keeps: whole imports of other images.
+    const QString filler = Path(QStringLiteral("filler.gba"));
+    QVERIFY(rom_->WriteTo(filler));
+    HistoryRecord import = RecordOfImage(filler, rom_->Game(), {}, 0, 1, 2);
+    for (const std::int32_t list : {rom_->Game().list2Table, rom_->Game().list3Table})
+        for (int i = 1; i < kCreatureCount; ++i)
+            import.write.entries.push_back({list + i * kNumberEntryWidth, {1, 0}, {2, 0}});
+    for (int image = 0; image < 15; ++image)
+        for (int write = 0; write < kWritesBeforeTrimming - 10; ++write) {
+            import.place = "/other/" + std::to_string(image) + ".gba";
+            QCOMPARE(AppendToHistory(import), FileProblem{});
+        }
+    std::vector<pid_t> readers;
+    for (int i = 0; i < 4; ++i) {
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            while (true)
+                RunCompanionHere({"history", other});
+        }
+        readers.push_back(child);
+    }
+    QTest::qWait(300);  // the readers at work
+    const int writes = 20;
+    QStringList warnings;
+    for (int i = 1; i <= writes; ++i) {
+        const CompanionRun set = RunCompanionHere(Arguments({"set", "ROM", "001", "--list2", QString::number(i + 1)}));
+        if (set.status != 0 || !set.err.isEmpty())
+            warnings << set.err;
+    }
+    for (const pid_t reader : readers) {
+        ::kill(reader, SIGKILL);
+        ::waitpid(reader, nullptr, 0);
+    }
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    const QStringList lines = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 1 + writes);
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), writes + 1), ReadWholeFile(romPath_));
 #endif
 }
 

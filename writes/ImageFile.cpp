@@ -304,8 +304,11 @@ bool ImageFile::Recover(const FileProblem& cannotWrite, bool mayReopenForWriting
                 finding.kind = JournalFinding::Kind::Pending;
                 finding.problem = cannotWrite ? cannotWrite : FileProblem::System(EACCES);
                 finding.validJournal = true;
+                finding.write = judged.record.writeId;
                 break;
             }
+            // Its write never completed: where its record was kept, it goes before the journal.
+            TakeOutRecord(ResolvedPath(path_), judged.record.writeId);
             if ((finding.problem = Restore(judged.record.entries))) {
                 finding.kind = JournalFinding::Kind::RollBackFailed;
                 finding.validJournal = true;
@@ -313,6 +316,8 @@ bool ImageFile::Recover(const FileProblem& cannotWrite, bool mayReopenForWriting
             }
             [[fallthrough]];
         case Verdict::NothingWritten:
+            if (judged.verdict == Verdict::NothingWritten)
+                TakeOutRecord(ResolvedPath(path_), judged.record.writeId);
             finding.validJournal = true;
             if ((finding.problem = RemoveFile(judged.journal)))
                 finding.kind = JournalFinding::Kind::NotRemoved;
@@ -367,7 +372,7 @@ bool ImageFile::StillTheFileWritten(std::int64_t size) const
     return !IdentityOfPath(path_, named) && named == file_.Identity() && file_.Size(problem) == size && !problem;
 }
 
-FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecord* written)
+FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecord* written, WriteRecording* recording)
 {
     if (problem_)
         return problem_;
@@ -420,10 +425,23 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
             break;
     if (!problem)
         problem = file_.Flush();
+    // The record before the commit: a kill from here on leaves the journal, whose undoing takes
+    // the record out again, or a committed write that is recorded.
+    bool recorded = false;
+    if (!problem && recording) {
+        recording->record.write = record;
+        recording->notRecorded = AppendToHistory(recording->record, &recording->notTrimmed);
+        recorded = !recording->notRecorded;
+    }
+    const auto takeOutRecord = [&] {
+        if (recorded)
+            TakeOutRecord(recording->record.place, record.writeId);
+    };
     if (!problem && !StillTheFileWritten(size))
         problem = FileProblem::Of(FileProblem::Kind::ChangedMeanwhile);
     if (problem) {
         // Undone now where possible; else the journal stays, and the next open undoes the write.
+        takeOutRecord();
         if (!Restore(record.entries))
             discardJournal();
         return problem;
@@ -434,6 +452,7 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
         // A journal left whole would undo this complete write at the next open: empty, it is
         // only a torn one, which the next open removes.
         if (journal.Resize(0) || journal.Flush()) {
+            takeOutRecord();
             if (!Restore(record.entries))
                 discardJournal();
             return removed;

@@ -8,10 +8,8 @@
 #include "files/FileProblem.h"
 #include "files/ImageLock.h"
 #include "files/RawFile.h"
+#include "WriteHistory.h"
 #include "rom/TablePlaces.h"
-
-struct JournalEntry;
-struct JournalRecord;
 
 // New bytes for a place in an image.
 struct BytePatch {
@@ -41,6 +39,7 @@ struct JournalFinding {
     bool validJournal = false;  // NotRemoved: of a rolled back write, not a torn one
     std::string owner;          // Untrusted: who owns that file
     std::string keptAs;         // Unmatched: where an edit moved it; empty where it stays
+    HistoryRecord::WriteId write{};  // Pending: its write, which never completed, whatever the history holds of it
 
     // The image may still hold part of an interrupted write, or the journal's place is taken:
     // nothing may be written until that is dealt with.
@@ -60,6 +59,15 @@ struct JournalFinding {
             return false;
         }
     }
+};
+
+// A write's record in the history, made part of the write: appended between its last byte and
+// its commit, and taken out again where the write is undone after all. Without it a kill after
+// the commit could leave a write that neither its journal undoes nor the history tells.
+struct WriteRecording {
+    HistoryRecord record;     // what made the write; the journal's record is added to it
+    FileProblem notRecorded;  // the write went on without its record (why)
+    FileProblem notTrimmed;   // recorded, but the history could not be kept within its bounds
 };
 
 // One image, opened once for a whole command: locked, checked for an interrupted write (undone
@@ -91,8 +99,10 @@ public:
     // them, never where their places are in doubt; a patch past
     // the end of the image is refused, never grown, and so is a file that another program cut,
     // grew or replaced during the write (ChangedMeanwhile, after undoing what was written).
-    // written: the journal's record of a write that completed.
-    FileProblem Write(const std::vector<BytePatch>& patches, JournalRecord* written = nullptr);
+    // written: the journal's record of a write that completed. recording: its record, kept in
+    // the history as part of the write.
+    FileProblem Write(const std::vector<BytePatch>& patches, JournalRecord* written = nullptr,
+                      WriteRecording* recording = nullptr);
 
 private:
     struct Judged;

@@ -18,7 +18,10 @@ struct HistoryRecord {
     enum class Kind { Write, Undo };
     using WriteId = std::array<std::uint8_t, 16>;
     int sequence = 0;       // in its history file, from 1: tells how many went before
-    std::int64_t time = 0;  // microseconds since 1970, UTC
+    std::int64_t time = 0;  // microseconds since 1970, UTC: only shown, never ordered by
+    // Across the folder's files, from 1: the order of writes, which no clock step can change
+    // (0: a record of an earlier version of this program's, ordered by its time).
+    std::uint64_t order = 0;
     Kind kind = Kind::Write;
     std::string program;    // the program's name
     std::string command;    // what it did: "import numbers.csv", "Save 0A0", "undo 3"
@@ -52,6 +55,9 @@ struct ImageHistory {
     std::vector<HistoryRecord> records;  // the image's, oldest first, numbered after the dropped ones
     int dropped = 0;                     // older records of the image no longer kept
     int damaged = 0;                     // records that failed their checks: never used
+    int otherFiles = 0;                  // records at its place of a file that was there before: never used
+    int notFiles = 0;                    // links, FIFOs and the like at a history file's name: never read
+    int leftovers = 0;                   // new versions of history files that a trim left when it was killed
     int untrusted = 0;                   // history files of another user, or open to others: never read
     std::string untrustedOwner;
     std::string folder;
@@ -59,9 +65,18 @@ struct ImageHistory {
     std::string owner;
 };
 // The records of the image at place (its real path) with identity image, made at born: those
-// written at that place and those of the same file under another name (moved, renamed, linked),
-// in the order they were written.
+// of the same file under any name (moved, renamed, linked), in the order they were written. A
+// file put at the place since (a fresh image, a copy, or one that a program saved whole under a
+// new identity) is another image: the records at the place of the file that was there before
+// are counted, never used.
 ImageHistory ReadImageHistory(const std::string& place, const FileIdentity& image, std::int64_t born);
 
-// Adds record to the history of its place, and keeps the folder within its bounds.
-FileProblem AppendToHistory(HistoryRecord record);
+// Adds record to the history of its place, and keeps the folder within its bounds. A write
+// appends its record before its commit, so that a completed write is always recorded.
+// notTrimmed: the record was kept, but keeping the folder within its bounds failed.
+FileProblem AppendToHistory(HistoryRecord record, FileProblem* notTrimmed = nullptr);
+
+// Takes the record of write out of the history, where it is the newest of its file (that of
+// place, or of another name of the image): its write was rolled back after the record was
+// appended.
+void TakeOutRecord(const std::string& place, const HistoryRecord::WriteId& write);
