@@ -15,7 +15,6 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
 #include <QStyle>
 
@@ -49,7 +48,6 @@ const QString kSettingsFileName = QStringLiteral("qvsettings.ini");
 // Beside the one-byte settings file, whose format stays as it is: what the user's last
 // session leaves for the next (the folder the open dialog starts in).
 const QString kConfigurationFileName = QStringLiteral("zindle-zodad-editor.ini");
-const QString kLastRomFolderKey = QStringLiteral("LastRomFolder");
 
 // A creature list item as wide as a ten-letter name, for sizing the layout.
 const QString kWideCreatureItem = QStringLiteral("00A. Mabcdefghi");
@@ -219,8 +217,10 @@ void frmMain::Form_Load()
 
 void frmMain::ApplySavedLanguage()
 {
-    const QString settingsFile = QDir::toNativeSeparators(QDir(SettingsFolder(programFolder_)).filePath(kSettingsFileName));
-    const SavedLanguage saved = document_.LoadLanguage(settingsFile.toStdString());
+    const QDir folder(SettingsFolder(programFolder_));
+    settings_ = EditorSettings(QDir::toNativeSeparators(folder.filePath(kSettingsFileName)).toStdString(),
+                               QDir::toNativeSeparators(folder.filePath(kConfigurationFileName)).toStdString());
+    const SavedLanguage saved = settings_.LoadLanguage();
     UseQtTexts(ShownLanguage());
     if (saved.problem) {
         // Start in English as created, with no entry marked, and say which file failed and why.
@@ -241,17 +241,17 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     FrLan->setChecked(french);
     UseQtTexts(language);
     ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), language);
-    const FileProblem problem = document_.ChangeLanguage(language);
+    const FileProblem problem = settings_.ChangeLanguage(language);
     if (const SupportedGame* game = document_.Game())
         ShowGameTitle(*game);
     if (problem)
         ShowFileProblem(Say(Message::kCannotWriteSettings).arg(settingsFileName(), Reason(problem)), problem);
 }
 
-// The language the document shows: English until another is chosen or read.
+// The language the settings hold: English until another is chosen or read.
 InterfaceLanguage frmMain::ShownLanguage() const
 {
-    return document_.Language();
+    return settings_.Language();
 }
 
 void frmMain::engLan_Click()
@@ -293,8 +293,7 @@ void frmMain::mnuFileOpen_Click()
     if (!MayLeaveCreature())
         return;
     // As the system's own dialog does when no folder is handed over: the last ROM's folder.
-    QSettings configuration(ConfigurationFileName(), QSettings::IniFormat);
-    const QString lastFolder = configuration.value(kLastRomFolderKey).toString();
+    const QString lastFolder = QString::fromStdString(settings_.LastFolder());
     clsCommonDialog dialog;
     const QString chosen = dialog.ShowOpen(this, QStringLiteral("Open Tavrel GBA ROM..."),
                                            QFileInfo(lastFolder).isDir() ? lastFolder : QString(),
@@ -306,52 +305,59 @@ void frmMain::mnuFileOpen_Click()
 
 void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePath)
 {
-    const std::string native = nativePath.empty() ? chosen.toStdString() : nativePath;
     FollowRomFile(QString());
-    const EditorDocument::Opened opened = document_.Open(native, chosen.toStdString());
+    const EditorDocument::Opened opened
+        = document_.Open(nativePath.empty() ? chosen.toStdString() : nativePath, chosen.toStdString());
     ShowJournalFindings(opened.findings);
-    const CreatureCatalog& catalog = opened.catalog;
-    const RomNameTable& table = catalog.table;
-
-    switch (opened.status) {
-    case EditorDocument::Opened::Status::Unsupported:
+    if (!TakeOpened(opened, chosen)) {
         EnterNoRomState();
-        ShowMessageBox(this, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
         return;
+    }
+    ShowOpenedImage(opened.catalog, chosen);
+}
+
+bool frmMain::TakeOpened(const EditorDocument::Opened& opened, const QString& chosen)
+{
+    const RomNameTable& table = opened.catalog.table;
+    switch (opened.status) {
+    case EditorDocument::Opened::Status::Loaded:
+        return true;
+    case EditorDocument::Opened::Status::Unsupported:
+        ShowMessageBox(this, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
+        return false;
     case EditorDocument::Opened::Status::CannotRead:
         // Nothing of the file is known, so no command may take it for a loaded game.
-        EnterNoRomState();
-        ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(table.problem)));
-        return;
+        ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(opened.problem)));
+        return false;
     case EditorDocument::Opened::Status::TooShort:
-        EnterNoRomState();
         ShowMessageBox(this, Say(Message::kTooShort)
                                  .arg(ShownPath(chosen), ByteCount(table.fileSize, ShownLanguage()), GameTitle(*table.game),
                                       ByteCount(TablesEnd(*table.game), ShownLanguage())));
-        return;
-    case EditorDocument::Opened::Status::Doubtful: {
-        QString doubt = Say(opened.laterRevision ? Message::kLaterRevision : Message::kNamesLookWrong)
-                            .arg(catalog.check.entriesLikeNames)
-                            .arg(kCreatureCount)
-                            .arg(ShownPath(chosen), GameTitle(*table.game));
-        if (opened.laterRevision)
-            doubt = doubt.arg(table.version);
-        if (!AskYesNo(this, doubt)) {
-            document_.Close();
-            EnterNoRomState();
-            return;
-        }
-        document_.Adopt(native, *table.game);
+        return false;
+    case EditorDocument::Opened::Status::Doubtful:
         break;
     }
-    case EditorDocument::Opened::Status::Loaded:
-        break;
+    QString doubt = Say(opened.laterRevision ? Message::kLaterRevision : Message::kNamesLookWrong)
+                        .arg(opened.catalog.check.entriesLikeNames)
+                        .arg(kCreatureCount)
+                        .arg(ShownPath(chosen), GameTitle(*table.game));
+    if (opened.laterRevision)
+        doubt = doubt.arg(table.version);
+    if (!AskYesNo(this, doubt)) {
+        document_.Close();
+        return false;
     }
+    document_.Accept();
+    return true;
+}
 
+void frmMain::ShowOpenedImage(const CreatureCatalog& catalog, const QString& chosen)
+{
     SetEditingEnabled(true);
     FollowRomFile(chosen);
-    QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
-    ShowGameTitle(*table.game);
+    // A folder that cannot be remembered only leaves the next dialog where the toolkit starts.
+    settings_.RememberFolder(QFileInfo(chosen).absolutePath().toStdString());
+    ShowGameTitle(*catalog.table.game);
     QStringList items;
     items.reserve(kCreatureCount);
     for (int i = 0; i < kCreatureCount; ++i)
@@ -583,11 +589,6 @@ bool frmMain::SaveShownCreature()
         return false;
     }
     return false;
-}
-
-QString frmMain::ConfigurationFileName() const
-{
-    return QDir(SettingsFolder(programFolder_)).filePath(kConfigurationFileName);
 }
 
 QString frmMain::Say(const WindowMessage& message) const

@@ -10,6 +10,7 @@
 
 #include "ControlTable.h"
 #include "document/EditorDocument.h"
+#include "document/EditorSettings.h"
 #include "editing/NumberEntries.h"
 #include "WindowMessages.h"
 
@@ -34,8 +35,8 @@ public:
     QString romFileName() const { return QString::fromStdString(document_.ShownName()); }
     const std::string& gameCode() const { return document_.GameCode(); }
     qint16 selectedEntry() const { return static_cast<qint16>(document_.Creature()); }
-    QString settingsFileName() const { return QString::fromStdString(document_.SettingsFile()); }
-    qint16 languageFlag() const { return static_cast<qint16>(document_.LanguageFlag()); }
+    QString settingsFileName() const { return QString::fromStdString(settings_.LanguageFile()); }
+    qint16 languageFlag() const { return static_cast<qint16>(settings_.LanguageFlag()); }
 
     // Opens path as if the user had chosen it in the open dialog: a file named on the command
     // line, or dropped on the window. nativePath: the name as the system spells it, where
@@ -68,6 +69,9 @@ private:
     InterfaceLanguage ShownLanguage() const;
 
     void SetEditingEnabled(bool enabled);
+    // Says why an image opened is not edited, or asks about a doubtful one; true: edit it.
+    bool TakeOpened(const EditorDocument::Opened& opened, const QString& chosen);
+    void ShowOpenedImage(const CreatureCatalog& catalog, const QString& chosen);
     void ShowGameTitle(const SupportedGame& game);
     void EnterNoRomState();
     // Reads the selected creature's numbers and shows them; quiet: the window following a
@@ -84,13 +88,13 @@ private:
     void RomFileChanged();
     void ShowJournalFindings(const std::vector<JournalFinding>& findings);
     QString Say(const WindowMessage& message) const;
-    QString ConfigurationFileName() const;
     QString Reason(const FileProblem& problem) const;
     void ShowFileProblem(const QString& text, const FileProblem& problem);
 
     const QString programFolder_;
     QFileSystemWatcher* romWatcher_ = nullptr;
     EditorDocument document_;  // the state and rules of the window: it shows what they decide
+    EditorSettings settings_;
 
     BannerWidget* Picture1 = nullptr;
     QGroupBox* Frame1 = nullptr;

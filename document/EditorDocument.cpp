@@ -3,67 +3,72 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "editing/CommandImage.h"
 #include "text/CreatureName.h"
+
+namespace {
+
+// What the window shows for each verdict of the opening the commands share: a text in the
+// image's place has no supported game code either, and a file refused is one it cannot open.
+EditorDocument::Opened::Status ShownFor(CommandImage::Verdict verdict)
+{
+    using Status = EditorDocument::Opened::Status;
+    switch (verdict) {
+    case CommandImage::Verdict::Ready:
+        return Status::Loaded;
+    case CommandImage::Verdict::Doubtful:
+        return Status::Doubtful;
+    case CommandImage::Verdict::TextNotImage:
+    case CommandImage::Verdict::Unsupported:
+        return Status::Unsupported;
+    case CommandImage::Verdict::Cut:
+        return Status::TooShort;
+    case CommandImage::Verdict::Refused:
+    case CommandImage::Verdict::CannotRead:
+        break;
+    }
+    return Status::CannotRead;
+}
+
+} // namespace
 
 EditorDocument::Opened EditorDocument::Open(const std::string& romPath, const std::string& shownName)
 {
     Close();
     shownName_ = shownName.empty() ? romPath : shownName;
+    CommandImage image = OpenImageForCommand(romPath, ImageFile::Use::Read);
     Opened opened;
-    {
-        const ImageFile image(romPath, ImageFile::Use::Read);
-        opened.findings = NotYetTold(image.Findings());
-        opened.catalog = LoadCreatureCatalog(image.File());
-        if (!image.File().IsOpen())
-            opened.catalog.table.problem = image.Problem();
-    }
+    opened.status = ShownFor(image.verdict);
+    opened.findings = NotYetTold(image.image->Findings());
+    opened.problem = image.verdict == CommandImage::Verdict::Refused ? image.problem : image.catalog.table.problem;
+    opened.catalog = std::move(image.catalog);
     names_ = opened.catalog.names;
     // An unsupported image's code is known; of an unreadable or cut one nothing is.
-    const RomNameTable::Status status = opened.catalog.table.status;
-    if (status == RomNameTable::Status::Loaded || status == RomNameTable::Status::Unsupported)
+    if (opened.status == Opened::Status::Loaded || opened.status == Opened::Status::Doubtful
+        || image.verdict == CommandImage::Verdict::Unsupported)
         gameCode_ = opened.catalog.table.gameCode;
-    switch (status) {
-    case RomNameTable::Status::Unsupported:
-        opened.status = Opened::Status::Unsupported;
-        return opened;
-    case RomNameTable::Status::CannotRead:
-        opened.status = Opened::Status::CannotRead;
-        return opened;
-    case RomNameTable::Status::TooShort:
-        opened.status = Opened::Status::TooShort;
-        return opened;
-    case RomNameTable::Status::Loaded:
-        break;
-    }
-    if (!opened.catalog.check.Plausible()) {
-        opened.status = Opened::Status::Doubtful;
+    if (opened.status == Opened::Status::Doubtful) {
         opened.laterRevision = LooksLikeLaterRevision(opened.catalog);
-        return opened;
+        doubtfulPath_ = romPath;
+        doubtfulGame_ = opened.catalog.table.game;
+    } else if (opened.status == Opened::Status::Loaded) {
+        Adopt(romPath, *opened.catalog.table.game);
     }
-    opened.status = Opened::Status::Loaded;
-    Adopt(romPath, *opened.catalog.table.game);
     return opened;
 }
 
-SavedLanguage EditorDocument::LoadLanguage(const std::string& settingsFile)
+void EditorDocument::Accept()
 {
-    settingsFile_ = settingsFile;
-    const SavedLanguage saved = ReadSavedLanguage(settingsFile);
-    languageFlag_ = saved.flag;
-    language_ = saved.language.value_or(InterfaceLanguage::English);
-    return saved;
-}
-
-FileProblem EditorDocument::ChangeLanguage(InterfaceLanguage language)
-{
-    language_ = language;
-    return SaveLanguage(settingsFile_, language);
+    if (doubtfulGame_)
+        Adopt(doubtfulPath_, *doubtfulGame_);
 }
 
 void EditorDocument::Adopt(const std::string& romPath, const SupportedGame& game)
 {
     romPath_ = romPath;
     game_ = &game;
+    doubtfulPath_.clear();
+    doubtfulGame_ = nullptr;
     creature_ = -1;
     shown_ = false;
     entries_ = {};
@@ -97,6 +102,8 @@ void EditorDocument::Close()
 {
     told_.clear();
     gameCode_.clear();
+    doubtfulPath_.clear();
+    doubtfulGame_ = nullptr;
     romPath_.clear();
     game_ = nullptr;
     names_.clear();
