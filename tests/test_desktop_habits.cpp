@@ -121,6 +121,8 @@ private slots:
     void cancelAsksOnceWhateverMoved();
     void deselectingLeavesTheCreature();
     void typingANameNeverAnswersTheQuestion();
+    void questionOfAClickOrAMenuTakesItsKeysAtOnce_data();
+    void questionOfAClickOrAMenuTakesItsKeysAtOnce();
 };
 
 void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes_data()
@@ -351,6 +353,45 @@ void DesktopHabitsTest::typingANameNeverAnswersTheQuestion()
     QVERIFY(upAfterTheName);
     QCOMPARE(ListIndex(creatures), 0x9F);
     QCOMPARE(ListIndex(editor.List("List2")), 500);
+    VERIFY_SAME_BYTES(open.rom.Bytes(), ReadWholeFile(open.path));
+}
+
+void DesktopHabitsTest::questionOfAClickOrAMenuTakesItsKeysAtOnce_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("a click on another creature") << "click";
+    QTest::newRow("File, Exit") << "menu";
+}
+
+// With a number chosen for 0A0 and no typing going on, the real question takes No's letter as
+// soon as it shows: the choice is dropped, nothing is written, and what was asked for goes on.
+void DesktopHabitsTest::questionOfAClickOrAMenuTakesItsKeysAtOnce()
+{
+    QFETCH(QString, situation);
+    OpenImage open;
+    EditorHarness& editor = open.editor;
+    open.Choose(0x9F, 500);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+
+    const ScopedInstall<ModalUi> realQuestions(nullptr);
+    bool answeredAtOnce = false;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(focused, Qt::Key_N);
+        QTest::qWait(300);  // the button's short click animation
+        answeredAtOnce = !box->isVisible();
+        if (!answeredAtOnce)
+            box->reject();
+    });
+    if (situation == QLatin1String("click"))
+        editor.ClickItem(open.creatures, 3);
+    else
+        TriggerAction(editor.Window(), "mnuFileExit");
+    QVERIFY(answeredAtOnce);
+    if (situation == QLatin1String("click"))
+        QCOMPARE(editor.Window().selectedEntry(), qint16(3));
+    else
+        QVERIFY(!editor.Window().isVisible());
     VERIFY_SAME_BYTES(open.rom.Bytes(), ReadWholeFile(open.path));
 }
 
