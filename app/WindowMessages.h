@@ -41,6 +41,10 @@ inline constexpr WindowMessage kNoTextViewer{
     "No program to show text files was found to open the Read Me. It is the file \"%1\"; open it in a text editor.",
     "Aucun programme capable d'afficher un fichier texte n'a été trouvé pour ouvrir le Lisez-moi. C'est le fichier "
     "« %1 » ; ouvrez-le dans un éditeur de texte."};
+inline constexpr WindowMessage kNoBrowser{
+    "No program to show web pages was found to open the maker's page. Its address is %1; open it in a web browser.",
+    "Aucun programme capable d'afficher une page web n'a été trouvé pour ouvrir la page de l'auteur. Son adresse est "
+    "%1 ; ouvrez-la dans un navigateur web."};
 inline constexpr WindowMessage kCannotReadSettings{
     "The settings file \"%1\" cannot be read: %2. The window starts in English.",
     "Le fichier de réglages « %1 » ne peut pas être lu : %2. La fenêtre démarre en anglais."};

@@ -619,7 +619,7 @@ void frmMain::mnuHelpmnuread_Click()
 
 void frmMain::mnuHelpAbout_Click()
 {
-    frmAbout about(this);
+    frmAbout about(this, ShownLanguage());
     about.exec();
 }
 

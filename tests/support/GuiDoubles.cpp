@@ -36,5 +36,5 @@ bool RecordingLauncher::StartTextViewer(const QString& filePath)
 int RecordingLauncher::OpenWithShell(const QString& target, int showCommand)
 {
     shellOpens.append({target, showCommand});
-    return 42;
+    return shellResult;
 }

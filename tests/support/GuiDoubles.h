@@ -41,5 +41,6 @@ public:
 
     QStringList viewedFiles;
     bool viewerFound = true;  // false: a desktop with no program to open a text file
+    int shellResult = 42;     // what the shell answers: 32 or less is a failure
     QList<QPair<QString, int>> shellOpens;
 };
