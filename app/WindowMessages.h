@@ -55,10 +55,12 @@ inline constexpr WindowMessage kSaveChanges{
     "You changed the numbers of creature %1. Save the changes before leaving it?",
     "Vous avez modifié les numéros de la créature %1. Sauvegarder les modifications avant de la quitter ?"};
 inline constexpr WindowMessage kCannotShow{
-    "The %1 number of creature %2 is stored as 0x%3 (%4), which the list cannot show.\n"
-    "It stays as it is unless you select a number in that list.",
-    "Le numéro %1 de la créature %2 est enregistré comme 0x%3 (%4), que la liste ne peut pas afficher.\n"
-    "Il reste tel quel tant que vous ne choisissez pas un numéro dans cette liste."};
+    "The %1 number of creature %2 is stored as %3, which the list cannot show.",
+    "Le numéro %1 de la créature %2 est enregistré comme %3, que la liste ne peut pas afficher."};
+inline constexpr WindowMessage kKeptUnlessChosen{
+    "A number the list cannot show stays as it is unless you select a number in that list.",
+    "Un numéro que la liste ne peut pas afficher reste tel quel tant que vous ne choisissez pas un numéro dans "
+    "cette liste."};
 inline constexpr WindowMessage kCannotReadNumber{
     "The %1 number of creature %2 cannot be read from \"%3\": %4.",
     "Le numéro %1 de la créature %2 ne peut pas être lu dans « %3 » : %4."};
@@ -152,6 +154,3 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language);
 
 // A size or an offset as the ROM community reads it: "2082892 bytes (0x1FC84C)".
 QString ByteCount(std::int64_t bytes, InterfaceLanguage language);
-
-// A 16-bit value as four upper-case hex digits: "FFFE".
-QString HexWord(std::uint16_t value);

@@ -421,8 +421,7 @@ bool frmMain::MayLeaveCreature()
 {
     if (document_.LeaveCreature() == EditorDocument::Leave::Go)
         return true;
-    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
-    switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(creature))) {
+    switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(ShownCreature()))) {
     case ModalUi::Answer::Yes:
         return SaveShownCreature();
     case ModalUi::Answer::No:
@@ -443,36 +442,55 @@ void frmMain::ReadSelectedCreature(bool quiet)
     ShowJournalFindings(shown->findings);
     if (shown->keepShown)
         return;
-    // A file that cannot be opened is told once, for both numbers.
-    ShowStoredNumber(List2, shown->stored.list2, Label1, quiet || shown->unopened);
-    ShowStoredNumber(List3, shown->stored.list3, Label2, quiet || shown->unopened);
-    if (shown->unopened && !quiet)
-        ShowFileProblem(Say(Message::kCannotReadNumbers)
-                            .arg(QString::fromStdString(ItemNumberText(document_.Creature())), ShownPath(romFileName()),
-                                 Reason(shown->stored.list2.problem)),
-                        shown->stored.list2.problem);
+    // What the two numbers call for is told in one message: a file that cannot be opened once.
+    QStringList said;
+    FileProblem problem;
+    ShowStoredNumber(List2, shown->stored.list2, Label1, quiet || shown->unopened ? nullptr : &said, problem);
+    ShowStoredNumber(List3, shown->stored.list3, Label2, quiet || shown->unopened ? nullptr : &said, problem);
+    // Both unreadable for one reason (an image cut, a file that cannot be opened): one sentence.
+    const bool oneReason = shown->stored.list2.problem && shown->stored.list2.problem == shown->stored.list3.problem;
+    if ((shown->unopened || oneReason) && !quiet) {
+        said.clear();
+        problem = shown->stored.list2.problem;
+        said << Say(Message::kCannotReadNumbers).arg(ShownCreature(), ShownPath(romFileName()), Reason(problem));
+    }
+    if (!said.isEmpty())
+        ShowFileProblem(said.join(QLatin1Char('\n')), problem);
 }
 
-void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, bool quiet)
+void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, QStringList* said,
+                               FileProblem& problem)
 {
-    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
     const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
     {
         const QSignalBlocker silent(numbers);
         SetListIndex(numbers, shown.value_or(-1));
     }
-    if (quiet)
+    if (!said)
         return;
     if (stored.problem) {
-        ShowFileProblem(Say(Message::kCannotReadNumber)
-                            .arg(TableCaption(heading), creature, ShownPath(romFileName()), Reason(stored.problem)),
-                        stored.problem);
+        if (!problem)
+            problem = stored.problem;
+        *said << Say(Message::kCannotReadNumber)
+                     .arg(TableCaption(heading), ShownCreature(), ShownPath(romFileName()), Reason(stored.problem));
     } else if (!shown) {
         // An entry the list cannot show stays as it is unless the user selects a number there.
-        ShowMessageBox(this, Say(Message::kCannotShow)
-                                 .arg(TableCaption(heading), creature, HexWord(stored.value))
-                                 .arg(static_cast<qint16>(stored.value)));
+        // Written as the companion writes every stored value: unsigned, in decimal.
+        const QString kept = Say(Message::kKeptUnlessChosen);
+        said->removeAll(kept);
+        *said << Say(Message::kCannotShow).arg(TableCaption(heading), ShownCreature()).arg(stored.value) << kept;
     }
+}
+
+// The creature shown, as the messages name it: its number and its name.
+QString frmMain::ShownCreature() const
+{
+    const int creature = document_.Creature();
+    const std::vector<std::string>& names = document_.Names();
+    const std::string name = creature >= 0 && static_cast<std::size_t>(creature) < names.size()
+                                 ? names[static_cast<std::size_t>(creature)]
+                                 : std::string();
+    return QString::fromStdString(ItemNumberText(creature) + (name.empty() ? "" : " " + name));
 }
 
 // The window follows the open image: a change on disk shows in the selected creature's
@@ -563,7 +581,7 @@ bool frmMain::SaveShownCreature()
     const SaveOutcome outcome = document_.Save();
     ShowJournalFindings(outcome.findings);
     const QString file = ShownPath(romFileName());
-    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
+    const QString creature = ShownCreature();
     switch (outcome.status) {
     case SaveOutcome::Status::Saved:
         return true;
@@ -579,11 +597,13 @@ bool frmMain::SaveShownCreature()
             ShowMessageBox(this, Say(Message::kChangedSinceOpened)
                                      .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));
         return false;
-    case SaveOutcome::Status::ChangedElsewhere:
-        ShowStoredNumber(List2, outcome.stored.list2, Label1, true);
-        ShowStoredNumber(List3, outcome.stored.list3, Label2, true);
+    case SaveOutcome::Status::ChangedElsewhere: {
+        FileProblem unsaid;
+        ShowStoredNumber(List2, outcome.stored.list2, Label1, nullptr, unsaid);
+        ShowStoredNumber(List3, outcome.stored.list3, Label2, nullptr, unsaid);
         ShowMessageBox(this, Say(Message::kChangedElsewhere).arg(creature, file));
         return false;
+    }
     case SaveOutcome::Status::WriteFailed:
         ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, file, Reason(outcome.problem)), outcome.problem);
         return false;

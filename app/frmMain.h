@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -78,7 +79,11 @@ private:
     // change on disk, which shows only numbers it could read and tells only what an
     // interrupted write's journal calls for.
     void ReadSelectedCreature(bool quiet);
-    void ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, bool quiet);
+    // Selects the stored number in its list; said: where to add what it calls for (nullptr:
+    // quiet), problem: the first failure of the system among them, for the message's title.
+    void ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, QStringList* said,
+                          FileProblem& problem);
+    QString ShownCreature() const;
     // Before the creature shown is left (another creature, Open, a drop, Exit, the close box):
     // with choices of the user's, asks whether to save them first. False: stay.
     bool MayLeaveCreature();

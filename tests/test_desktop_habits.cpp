@@ -411,10 +411,10 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage_data()
     QTest::newRow("names look wrong") << "junk names" << "Only 0 of the 411 name entries" << "Seules 0 des 411 entrées de noms";
     QTest::newRow("a later revision") << "later revision" << "is a later revision of Tavrel Ruby (English) (its version byte at 0xBC is 3)"
                                       << "est une révision ultérieure de Tavrel Ruby (English) (son octet de version en 0xBC vaut 3)";
-    QTest::newRow("value the list cannot show") << "odd value" << "The National/Regional number of creature 001 is stored as 0xFFFE (-2)"
-                                                << "Le numéro National/Régional de la créature 001 est enregistré comme 0xFFFE (-2)";
-    QTest::newRow("image cut after open") << "cut after open" << "The National/Regional number of creature 001 cannot be read"
-                                          << "Le numéro National/Régional de la créature 001 ne peut pas être lu";
+    QTest::newRow("value the list cannot show") << "odd value" << "The National/Regional number of creature 001 MonAa is stored as 65534,"
+                                                << "Le numéro National/Régional de la créature 001 MonAa est enregistré comme 65534,";
+    QTest::newRow("image cut after open") << "cut after open" << "The numbers of creature 001 MonAa cannot be read"
+                                          << "Les numéros de la créature 001 MonAa ne peuvent pas être lus";
     QTest::newRow("another writer") << "locked" << "Another program is writing to" << "Un autre programme écrit dans";
     QTest::newRow("changed before a save") << "changed" << "no longer a complete image of Tavrel Ruby (English) (it now holds 4 bytes (0x4))"
                                            << "ce n'est plus une image complète de Tavrel Ruby (English) (il contient maintenant 4 octets (0x4))";

@@ -276,7 +276,7 @@ void HelpAndAboutTest::exitAsksBeforeDroppingChanges()
     QCOMPARE(editor.ui.questions.size(), chosen ? 1 : 0);
     if (chosen)
         QCOMPARE(editor.ui.questions[0].text,
-                 QStringLiteral("You changed the numbers of creature 001. Save the changes before leaving it?"));
+                 QStringLiteral("You changed the numbers of creature 001 MonAa. Save the changes before leaving it?"));
     QCOMPARE(!editor.Window().isVisible(), ends);
     QVERIFY(editor.ui.messages.isEmpty());
     if (saved)

@@ -246,30 +246,39 @@ void ShowAndSaveTest::saveWithoutACreatureWritesNothing()
 void ShowAndSaveTest::numberTheListsCannotShow_data()
 {
     QTest::addColumn<int>("stored");
-    QTest::addColumn<int>("signedValue");
-    QTest::newRow("901") << 0x0385 << 901;
-    QTest::newRow("largest positive") << 0x7FFF << 32767;
-    QTest::newRow("most negative") << 0x8000 << -32768;
-    QTest::newRow("minus two") << 0xFFFE << -2;
+    QTest::addColumn<bool>("bothLists");  // the List3 entry stored as the same value
+    QTest::newRow("901") << 0x0385 << false;
+    QTest::newRow("largest positive") << 0x7FFF << false;
+    QTest::newRow("most negative") << 0x8000 << false;
+    QTest::newRow("minus two") << 0xFFFE << false;
+    QTest::newRow("both lists, 901") << 0x0385 << true;
 }
 
 void ShowAndSaveTest::numberTheListsCannotShow()
 {
     QFETCH(int, stored);
-    QFETCH(int, signedValue);
+    QFETCH(bool, bothLists);
     Fixture fixture("AXVE");
     fixture.rom.SetList2(4, static_cast<quint16>(stored));
+    if (bothLists)
+        fixture.rom.SetList3(4, static_cast<quint16>(stored));
     fixture.Open();
     EditorHarness& editor = fixture.editor;
 
     editor.ClickItem(editor.List("List1"), 4);
     QCOMPARE(ListIndex(editor.List("List2")), -1);
-    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(4)));
+    QCOMPARE(ListIndex(editor.List("List3")), bothLists ? -1 : int(SyntheticRom::DefaultList3(4)));
+    // One message for the creature, the value written unsigned as the companion writes it.
     QCOMPARE(editor.ui.messages.size(), 1);
     const QString message = editor.ui.messages[0].text;
-    QVERIFY2(message.contains(QStringLiteral("0x") + QString::number(stored, 16).toUpper().rightJustified(4, QLatin1Char('0'))), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("(%1)").arg(signedValue)), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("005")), qPrintable(message));
+    const QString said = QStringLiteral("The %1 number of creature 005 MonAe is stored as %2, which the list cannot show.");
+    QStringList expected{said.arg(QStringLiteral("National/Regional")).arg(stored)};
+    if (bothLists)
+        expected << said.arg(QStringLiteral("?????")).arg(stored);
+    expected << QStringLiteral("A number the list cannot show stays as it is unless you select a number in that list.");
+    QCOMPARE(message, expected.join(QLatin1Char('\n')));
+    if (bothLists)
+        return;
 
     // Saving with nothing selected in that list keeps the stored entry.
     PickNumber(editor, editor.List("List3"), 9);
@@ -367,7 +376,8 @@ void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten()
     if (now.size() < 0x1FC000) {
         editor.ui.yesNoCancelAnswers = {ModalUi::Answer::No};
         editor.ClickItem(editor.List("List1"), 5);
-        QCOMPARE(editor.ui.messages.size(), 3);
+        QCOMPARE(editor.ui.messages.size(), 2);  // one for both numbers
+        QVERIFY(editor.ui.messages[1].text.startsWith(QStringLiteral("The numbers of creature 006 MonAf cannot be read")));
         QVERIFY(editor.ui.messages[1].text.contains(QStringLiteral("the file ends before the bytes asked for")));
         QCOMPARE(ListIndex(editor.List("List2")), -1);
         VERIFY_SAME_BYTES(now, fixture.File());
@@ -587,8 +597,8 @@ void ShowAndSaveTest::leavingACreatureAsksFirst()
 
     QCOMPARE(editor.ui.questions.size(), 1);
     QCOMPARE(editor.ui.questions[0].text,
-             french ? QStringLiteral("Vous avez modifié les numéros de la créature 005. Sauvegarder les modifications avant de la quitter ?")
-                    : QStringLiteral("You changed the numbers of creature 005. Save the changes before leaving it?"));
+             french ? QStringLiteral("Vous avez modifié les numéros de la créature 005 MonAe. Sauvegarder les modifications avant de la quitter ?")
+                    : QStringLiteral("You changed the numbers of creature 005 MonAe. Save the changes before leaving it?"));
     const bool stays = ModalUi::Answer(answer) == ModalUi::Answer::Cancel;
     const bool saved = ModalUi::Answer(answer) == ModalUi::Answer::Yes;
     VERIFY_SAME_BYTES(saved ? WithEntries(fixture.rom, 4, 500, SyntheticRom::DefaultList3(4)) : fixture.rom.Bytes(), fixture.File());
