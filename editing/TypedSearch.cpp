@@ -23,6 +23,11 @@ int CreatureTyped(const std::vector<std::string>& names, const std::string& type
         if (ItemNumberText(i).rfind(number, 0) == 0 || SearchKey(names[static_cast<std::size_t>(i)]).rfind(key, 0) == 0)
             return i;
     }
+    // A number typed without its leading zeros that no number begins with: 26 is 026.
+    const std::string padded = std::string(3 - std::min<std::size_t>(number.size(), 3), '0') + number;
+    for (int i = 0; i < count && number.size() < 3; ++i)
+        if (ItemNumberText(i) == padded)
+            return i;
     return -1;
 }
 

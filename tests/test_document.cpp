@@ -56,7 +56,8 @@ void DocumentTest::init()
 void DocumentTest::aJournalThatStaysIsToldOncePerOpen()
 {
     const QString journal = folder_->filePath(QStringLiteral(".emerald.gba.zindle-journal"));
-    QVERIFY(WriteWholeFile(journal, "not ours") && QFile::setPermissions(journal, QFile::ReadOwner | QFile::ReadOther));
+    const QString linked = folder_->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(WriteWholeFile(linked, "not ours") && QFile::link(linked, journal));
 #ifdef _WIN32
     QSKIP("Windows keeps owners as security identifiers: there every journal counts as the user's");
 #endif

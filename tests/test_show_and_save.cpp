@@ -540,8 +540,9 @@ void ShowAndSaveTest::journalItDoesNotTrustIsNamedAndLeftAlone()
     Fixture fixture("AXVE");
     QVERIFY(fixture.rom.WriteTo(fixture.path));
     const QString journal = QString::fromStdString(JournalBeside(fixture.path.toStdString(), 255));
-    QVERIFY(WriteWholeFile(journal, "left here by someone"));
-    QVERIFY(QFile::setPermissions(journal, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    // A link, as someone may leave one: never followed, never set aside.
+    const QString linked = fixture.editor.FilePath(QStringLiteral("elsewhere"));
+    QVERIFY(WriteWholeFile(linked, "left here by someone") && QFile::link(linked, journal));
     EditorHarness& editor = fixture.editor;
     editor.OpenWithButton(fixture.path);
     QCOMPARE(editor.ui.messages.size(), 1);
@@ -551,7 +552,8 @@ void ShowAndSaveTest::journalItDoesNotTrustIsNamedAndLeftAlone()
     editor.ClickItem(editor.List("List2"), 42);
     editor.ClickSave();
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
-    QCOMPARE(ReadWholeFile(journal), QByteArray("left here by someone"));
+    QCOMPARE(QFileInfo(journal).symLinkTarget(), linked);
+    QCOMPARE(ReadWholeFile(linked), QByteArray("left here by someone"));
     QVERIFY(editor.ui.messages.size() >= 2);
 
     // Once it is gone, Save writes.
