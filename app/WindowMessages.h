@@ -81,6 +81,17 @@ inline constexpr WindowMessage kCannotReadNumbers{
 inline constexpr WindowMessage kCannotWriteNumbers{
     "The numbers of creature %1 cannot be written into \"%2\": %3. Nothing was saved.",
     "Les numéros de la créature %1 ne peuvent pas être écrits dans « %2 » : %3. Rien n'a été sauvegardé."};
+inline constexpr WindowMessage kSaveIntoCopy{
+    "The folder of \"%1\" cannot take the journal that makes a save all or nothing (%2), so the numbers of "
+    "creature %3 cannot be saved into it.\n\nSave the changes into a new copy of the image, in a folder you may "
+    "write? The image itself stays as it is.",
+    "Le dossier de « %1 » ne peut pas recevoir le journal qui rend une sauvegarde complète ou nulle (%2) : les "
+    "numéros de la créature %3 ne peuvent donc pas y être sauvegardés.\n\nSauvegarder les modifications dans une "
+    "nouvelle copie de l'image, dans un dossier où vous pouvez écrire ? L'image elle-même reste telle quelle."};
+inline constexpr WindowMessage kSaveCopyTitle{"Save a copy of the ROM", "Sauvegarder une copie de la ROM"};
+inline constexpr WindowMessage kCopyIsTheImage{
+    "\"%1\" is the image itself: the copy must be another file. Nothing was saved.",
+    "« %1 » est l'image elle-même : la copie doit être un autre fichier. Rien n'a été sauvegardé."};
 inline constexpr WindowMessage kChangedElsewhere{
     "Another program changed the numbers of creature %1 in \"%2\" after they were shown here. Nothing was saved: "
     "the window now shows the numbers stored in the file. Choose yours again and save to replace them.",

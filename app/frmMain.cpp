@@ -16,6 +16,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStyle>
 
 #include "Artwork.h"
@@ -30,6 +31,7 @@
 #include "widgets/ListBox.h"
 #include "widgets/ListClick.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ModalUi.h"
 #include "editing/NumberEntries.h"
 #include "widgets/ProgramFolder.h"
 #include "QtTexts.h"
@@ -575,10 +577,50 @@ void frmMain::mnuFileSave_Click()
 
 bool frmMain::SaveShownCreature()
 {
-    const SupportedGame* game = document_.Game();
-    if (!game || document_.Creature() < 0)
+    if (!document_.Game() || document_.Creature() < 0)
         return false;
     const SaveOutcome outcome = document_.Save();
+    if (outcome.status == SaveOutcome::Status::WriteFailed && outcome.problem.kind == FileProblem::Kind::NoJournalPlace) {
+        ShowJournalFindings(outcome.findings);
+        return SaveIntoCopy(outcome.problem);
+    }
+    return ShowSaveOutcome(outcome, ShownPath(romFileName()));
+}
+
+// Where the image's folder cannot take the journal, the changes may still go into a new copy
+// of the image in a folder of the user's choice, as the companion's -o writes one.
+bool frmMain::SaveIntoCopy(const FileProblem& noJournalPlace)
+{
+    const QString image = ShownPath(romFileName());
+    const QFileInfo shown(romFileName());
+    if (!AskYesNo(this, Say(Message::kSaveIntoCopy)
+                            .arg(image, Reason(FileProblem::System(noJournalPlace.errorNumber)), ShownCreature())))
+        return false;
+    OpenFileRequest request;
+    request.owner = this;
+    request.title = Say(Message::kSaveCopyTitle);
+    request.initialPath = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(shown.fileName());
+    request.nameFilters = clsCommonDialog::QtNameFilters(QStringLiteral("GBA ROMs (*.gba)|*.gba"));
+    const QString copy = CurrentModalUi().ChooseFileToSave(request);
+    if (copy.isEmpty())
+        return false;
+    const EditorDocument::CopySaved saved = document_.SaveIntoCopy(copy.toStdString(), copy.toStdString());
+    if (saved.copyIsTheImage) {
+        ShowMessageBox(this, Say(Message::kCopyIsTheImage).arg(ShownPath(copy)));
+        return false;
+    }
+    if (!ShowSaveOutcome(saved.outcome, ShownPath(copy)))
+        return false;
+    // The copy is the image shown from now on.
+    FollowRomFile(copy);
+    settings_.RememberFolder(QFileInfo(copy).absolutePath().toStdString());
+    return true;
+}
+
+// What a save's outcome calls for; target: the file written (the image, or its new copy).
+bool frmMain::ShowSaveOutcome(const SaveOutcome& outcome, const QString& target)
+{
+    const SupportedGame* game = document_.Game();
     ShowJournalFindings(outcome.findings);
     const QString file = ShownPath(romFileName());
     const QString creature = ShownCreature();
@@ -605,7 +647,7 @@ bool frmMain::SaveShownCreature()
         return false;
     }
     case SaveOutcome::Status::WriteFailed:
-        ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, file, Reason(outcome.problem)), outcome.problem);
+        ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, target, Reason(outcome.problem)), outcome.problem);
         return false;
     }
     return false;

@@ -89,6 +89,8 @@ private:
     bool MayLeaveCreature();
     // Saves the numbers chosen for the creature shown; true when they were written.
     bool SaveShownCreature();
+    bool SaveIntoCopy(const FileProblem& noJournalPlace);
+    bool ShowSaveOutcome(const SaveOutcome& outcome, const QString& target);
     void FollowRomFile(const QString& path);
     void RomFileChanged();
     void ShowJournalFindings(const std::vector<JournalFinding>& findings);

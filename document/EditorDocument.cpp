@@ -4,6 +4,7 @@
 #include <cerrno>
 
 #include "editing/CommandImage.h"
+#include "editing/ImageEdit.h"
 #include "text/CreatureName.h"
 
 namespace {
@@ -173,12 +174,34 @@ bool EditorDocument::HasPendingChoice() const
 
 SaveOutcome EditorDocument::Save()
 {
+    return SaveTo({});
+}
+
+EditorDocument::CopySaved EditorDocument::SaveIntoCopy(const std::string& copyPath, const std::string& shownName)
+{
+    CopySaved saved;
+    // The copy is a new file: the image itself, under any name, is never written over.
+    if ((saved.copyIsTheImage = NameTheSameFile(romPath_, copyPath)))
+        return saved;
+    saved.outcome = SaveTo(copyPath);
+    if (saved.outcome.status == SaveOutcome::Status::Saved) {
+        // The copy is the image edited from now on, with the creature shown and its numbers.
+        romPath_ = copyPath;
+        shownName_ = shownName.empty() ? copyPath : shownName;
+        told_.clear();
+    }
+    return saved;
+}
+
+SaveOutcome EditorDocument::SaveTo(const std::string& copyPath)
+{
     if (!game_ || creature_ < 0)
         return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}, {}};
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     // Recorded in the history like the companion's writes, so that the companion can take it back.
     const WriteCause cause{"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};
-    SaveOutcome outcome = SaveCreatureNumbers(romPath_, *game_, save, cause);
+    SaveOutcome outcome = copyPath.empty() ? SaveCreatureNumbers(romPath_, *game_, save, cause)
+                                           : SaveCreatureNumbersToCopy(romPath_, copyPath, *game_, save, cause);
     // A refused save always says why; what only informs (names elsewhere) is said once.
     std::vector<JournalFinding> told;
     for (const JournalFinding& finding : outcome.findings)

@@ -63,6 +63,14 @@ public:
     // Saved: what was written is what a later save must find. ChangedElsewhere: the numbers
     // now stored are shown instead.
     SaveOutcome Save();
+    // The same into a new copy of the image (where its folder cannot take the journal), which
+    // is the image edited from now on once saved; shownName: the copy's name as the window
+    // shows it. Never onto the image itself.
+    struct CopySaved {
+        bool copyIsTheImage = false;  // refused: copyPath names the image, nothing was written
+        SaveOutcome outcome;
+    };
+    CopySaved SaveIntoCopy(const std::string& copyPath, const std::string& shownName = {});
 
     // Leaving the creature shown (another creature, another image, quitting): go on, or ask
     // first whether to save the numbers chosen for it.
@@ -89,6 +97,8 @@ private:
     EntryState& Entry(NumberTable table) { return entries_[table == NumberTable::List2 ? 0 : 1]; }
     const EntryState& Entry(NumberTable table) const { return entries_[table == NumberTable::List2 ? 0 : 1]; }
     void Show(const CreatureNumbers& stored);
+    // Save, in place or, for a copyPath, into a new copy.
+    SaveOutcome SaveTo(const std::string& copyPath);
     // What a read found that was not told since the image was opened: a journal that stays is
     // told once, not at every creature selected.
     std::vector<JournalFinding> NotYetTold(const std::vector<JournalFinding>& findings);

@@ -1,7 +1,7 @@
 #include "EditorSettings.h"
 
 #include "files/FileWithLimit.h"
-#include "files/ReplacementFile.h"
+#include "editing/ImageEdit.h"
 
 namespace {
 
@@ -77,11 +77,5 @@ std::string EditorSettings::LastFolder() const
 
 FileProblem EditorSettings::RememberFolder(const std::string& folder)
 {
-    const std::string contents = "[General]\n" + kFolderKey + Escaped(folder) + "\n";
-    ReplacementFile file(folderFile_, nullptr);
-    if (file.Problem())
-        return file.Problem();
-    if (const FileProblem problem = file.WriteAt(0, contents.data(), contents.size()))
-        return problem;
-    return file.Commit();
+    return WriteWholeFileReplacing(folderFile_, "[General]\n" + kFolderKey + Escaped(folder) + "\n");
 }

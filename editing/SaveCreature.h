@@ -47,6 +47,10 @@ struct SaveOutcome {
 
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const SupportedGame& openedGame, const CreatureSave& save,
                                 const WriteCause& cause);
+// The same into a new copy of the image at copyPath (never the image itself: the caller checks),
+// the image left as it is: where the image's folder cannot take the journal.
+SaveOutcome SaveCreatureNumbersToCopy(const std::string& romPath, const std::string& copyPath,
+                                      const SupportedGame& openedGame, const CreatureSave& save, const WriteCause& cause);
 // The same into an image the caller has opened to edit and checked: the companion's set.
 SaveOutcome SaveCreatureNumbersInto(ImageFile& image, const SupportedGame& game, const CreatureSave& save,
                                     const WriteCause& cause);

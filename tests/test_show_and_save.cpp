@@ -8,6 +8,7 @@
 
 #include "cli/Companion.h"
 #include "EditorHarness.h"
+#include "InjectedFaults.h"
 #include "writes/ImageFile.h"
 #include "widgets/ListBox.h"
 #include "StateFolder.h"
@@ -65,6 +66,8 @@ private slots:
     void journalItDoesNotTrustIsNamedAndLeftAlone();
     void leavingACreatureAsksFirst_data();
     void leavingACreatureAsksFirst();
+    void folderWithoutAJournalOffersACopy_data();
+    void folderWithoutAJournalOffersACopy();
 };
 
 void ShowAndSaveTest::showsTheStoredNumbers_data()
@@ -617,6 +620,59 @@ void ShowAndSaveTest::leavingACreatureAsksFirst()
     // Once dealt with, the next move asks nothing.
     editor.ClickItem(editor.List("List1"), 7);
     QCOMPARE(editor.ui.questions.size(), stays ? 2 : 1);
+}
+
+void ShowAndSaveTest::folderWithoutAJournalOffersACopy_data()
+{
+    QTest::addColumn<bool>("yes");      // the answer to the offer
+    QTest::addColumn<QString>("copy");  // the save dialog's answer: a name in the folder, "" cancels
+    QTest::addColumn<bool>("written");  // the copy holds the changes, and is the image edited from now on
+    QTest::newRow("a copy") << true << "copy.gba" << true;
+    QTest::newRow("no copy") << false << "" << false;
+    QTest::newRow("the dialog cancelled") << true << "" << false;
+    QTest::newRow("the image itself chosen") << true << "image.gba" << false;
+}
+
+// Where the image's folder cannot take the journal, Save offers to write the changes into a new
+// copy, as the companion's -o does; the image itself never changes.
+void ShowAndSaveTest::folderWithoutAJournalOffersACopy()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, copy);
+    QFETCH(bool, written);
+    Fixture fixture("BPRE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 4);
+    PickNumber(editor, editor.List("List2"), 321);
+    const QString copyPath = copy.isEmpty() ? QString() : editor.FilePath(copy);
+    editor.ui.yesNoAnswers = {yes};
+    editor.ui.saveAnswers = {copyPath};
+    {
+        const InjectedFaults noJournal(FileStep::Create, 1, EACCES);
+        editor.ClickSave();
+    }
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QVERIFY2(editor.ui.questions[0].text.startsWith(QStringLiteral("The folder of \"%1\" cannot take the journal")
+                                                        .arg(QDir::toNativeSeparators(fixture.path))),
+             qPrintable(editor.ui.questions[0].text));
+    QVERIFY(editor.ui.questions[0].text.contains(QStringLiteral("creature 005 MonAe")));
+    QCOMPARE(editor.ui.saveRequests.size(), yes ? 1 : 0);
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+    const QByteArray changed = WithEntries(fixture.rom, 4, 321, SyntheticRom::DefaultList3(4));
+    if (!written) {
+        QCOMPARE(editor.ui.messages.size(), copy == QLatin1String("image.gba") ? 1 : 0);
+        QVERIFY(copy != QLatin1String("copy.gba") && !QFile::exists(editor.FilePath(QStringLiteral("copy.gba"))));
+        return;
+    }
+    QVERIFY(editor.ui.messages.isEmpty());
+    VERIFY_SAME_BYTES(changed, ReadWholeFile(copyPath));
+    QCOMPARE(editor.Window().romFileName(), copyPath);
+    // The next save goes into the copy, in place.
+    PickNumber(editor, editor.List("List3"), 12);
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 321, 12), ReadWholeFile(copyPath));
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
 }
 
 QTEST_MAIN(ShowAndSaveTest)

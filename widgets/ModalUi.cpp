@@ -77,6 +77,22 @@ public:
         return chosen.isEmpty() ? QString() : chosen.first();
     }
 
+    QString ChooseFileToSave(const OpenFileRequest& request) override
+    {
+        QFileDialog dialog(request.owner, request.title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(request.nameFilters);
+        dialog.setDefaultSuffix(QStringLiteral("gba"));
+        const QFileInfo initial(request.initialPath);
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : chosen.first();
+    }
+
     void ShowMessage(QWidget* owner, const QString& text, const QString& title) override
     {
         QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, owner);

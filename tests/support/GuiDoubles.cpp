@@ -8,6 +8,12 @@ QString ScriptedModalUi::ChooseFileToOpen(const OpenFileRequest& request)
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
+QString ScriptedModalUi::ChooseFileToSave(const OpenFileRequest& request)
+{
+    saveRequests.append(request);
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
 void ScriptedModalUi::ShowMessage(QWidget*, const QString& text, const QString& title)
 {
     messages.append({text, title});
