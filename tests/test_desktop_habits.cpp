@@ -528,7 +528,7 @@ void DesktopHabitsTest::commandLineAnswersBeforeAWindow_data()
     QTest::addColumn<QString>("err");
     QTest::addColumn<QString>("rom");
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: zindle-zodad-editor [ROM]" << "" << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "zindle-zodad-editor 0.1.0.1\n" << "" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "zindle-zodad-editor 1.1.0\n" << "" << "";
     QTest::newRow("an unknown option") << QStringList{"--frob"} << 2 << ""
                                        << "zindle-zodad-editor: error: unknown option \"--frob\"" << "";
     QTest::newRow("standard input") << QStringList{"-"} << 2 << "" << "standard input (\"-\") cannot be opened" << "";

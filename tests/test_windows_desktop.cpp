@@ -144,7 +144,7 @@ void WindowsDesktopTest::versionBlockSaysTheVersionInUsEnglish()
     QCOMPARE(static_cast<const WORD*>(value)[1], WORD(1200));    // Unicode
     for (const wchar_t* name : {L"\\StringFileInfo\\040904B0\\FileVersion", L"\\StringFileInfo\\040904B0\\ProductVersion"}) {
         QVERIFY(VerQueryValueW(block.data(), name, &value, &length));
-        QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t*>(value)), QStringLiteral("0.1.0.1"));
+        QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t*>(value)), QStringLiteral("1.1.0"));
     }
 }
 
