@@ -8,7 +8,9 @@
 
 #include "cli/Companion.h"
 #include "EditorHarness.h"
+#ifndef _WIN32
 #include "InjectedFaults.h"
+#endif
 #include "writes/ImageFile.h"
 #include "widgets/ListBox.h"
 #include "StateFolder.h"
@@ -637,6 +639,9 @@ void ShowAndSaveTest::folderWithoutAJournalOffersACopy_data()
 // copy, as the companion's -o does; the image itself never changes.
 void ShowAndSaveTest::folderWithoutAJournalOffersACopy()
 {
+#ifdef _WIN32
+    QSKIP("the folder's refusal is injected with the POSIX test faults");
+#else
     QFETCH(bool, yes);
     QFETCH(QString, copy);
     QFETCH(bool, written);
@@ -673,6 +678,7 @@ void ShowAndSaveTest::folderWithoutAJournalOffersACopy()
     editor.ClickSave();
     VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 321, 12), ReadWholeFile(copyPath));
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+#endif
 }
 
 QTEST_MAIN(ShowAndSaveTest)
