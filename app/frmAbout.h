@@ -8,7 +8,7 @@ class QLabel;
 class QPushButton;
 
 // The address of the maker's page, opened by the About window's link.
-inline constexpr const char* kMakerPageAddress = "https://zindle-zodad.example.org/";
+inline constexpr const char* kMakerPageAddress = "https://zindle.example.org/";
 
 // The About window: fixed English texts, an etched separator and one OK button.
 class frmAbout : public QDialog {

@@ -5,7 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "EditorHarness.h"
+#include "app/LayoutScale.h"
 #include "ModalDriver.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -129,6 +132,8 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
     QVERIFY(seen.texts.value(QStringLiteral("Label1")).contains(QString::fromLatin1(kMakerPageAddress) + QStringLiteral(" (Link)")));
     QVERIFY(qAbs(seen.size.width() * 258.0 / seen.size.height() - 391.0) < 3.0);
     QVERIFY(seen.size.width() >= 391);
+    // The main window's one factor, the font's: its texts fit their boxes.
+    QCOMPARE(seen.size.width(), int(std::lround(391 * LayoutScale::FontFactor(editor.Window().font()))));
     QVERIFY(seen.okIsDefault);
     QCOMPARE(seen.focus, QStringLiteral("cmdOK"));
     QVERIFY(seen.stillOpenAfterLink);

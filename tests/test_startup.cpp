@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "app/ControlTable.h"
+#include "app/LayoutScale.h"
 #include "EditorHarness.h"
 #include "widgets/ListBox.h"
 #include "TestFiles.h"
@@ -155,6 +158,20 @@ void StartupTest::windowHasAFixedSize()
     // The client area keeps the proportions of 482 × 404.
     QVERIFY(qAbs(client->width() * 404.0 / client->height() - 482.0) < 3.0);
     QVERIFY(client->width() >= 482);
+    // Scaled by the font's factor alone: every text fits its box at that size, in both languages.
+    const double factor = LayoutScale::FontFactor(window.font());
+    QCOMPARE(client->width(), int(std::lround(482 * factor)));
+    QCOMPARE(LayoutScale(window.font(), FitsOf(&window, MainWindowControls(), {{"List1", QStringLiteral("00A. Mabcdefghi")}})).Factor(),
+             factor);
+    // Below the menu bar, the client area is the window's whole height: nothing is cut off.
+    QCOMPARE(window.height(), window.menuBar()->height() + client->height());
+    // A list's selection reads the same with the focus elsewhere.
+    for (const char* name : {"List1", "List2", "List3"}) {
+        const QPalette palette = editor.List(name)->palette();
+        QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight));
+        QCOMPARE(palette.color(QPalette::Inactive, QPalette::HighlightedText),
+                 palette.color(QPalette::Active, QPalette::HighlightedText));
+    }
 
     const QRect before = editor.List("List1")->geometry();
     window.showMinimized();
