@@ -570,6 +570,7 @@ void DesktopHabitsTest::typingFindsWhatWasTyped_data()
     QTest::newRow("a number without its leading zero") << "List1" << 0 << "26" << 0x25;
     QTest::newRow("a number without its zero, with a letter") << "List1" << 0 << "1a" << 0x19;
     QTest::newRow("a number some numbers begin with") << "List1" << 0 << "12" << 0x11F;
+    QTest::newRow("letters alone are no number") << "List1" << 4 << "ab" << 4;
     QTest::newRow("a letter steps to the next") << "List1" << 2 << "l" << 3;
     QTest::newRow("50 from 253") << "List2" << 253 << "50" << 50;
     QTest::newRow("7 from 669") << "List3" << 669 << "7" << 7;
