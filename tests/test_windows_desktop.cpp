@@ -133,10 +133,10 @@ void WindowsDesktopTest::versionBlockSaysTheVersionInUsEnglish()
     UINT length = 0;
     QVERIFY(VerQueryValueW(block.data(), L"\\", &value, &length));
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-    QCOMPARE(fixed->dwFileVersionMS, DWORD(MAKELONG(1, 0)));  // 0.1
-    QCOMPARE(fixed->dwFileVersionLS, DWORD(MAKELONG(1, 0)));  // .0.1
-    QCOMPARE(fixed->dwProductVersionMS, DWORD(MAKELONG(1, 0)));
-    QCOMPARE(fixed->dwProductVersionLS, DWORD(MAKELONG(1, 0)));
+    QCOMPARE(fixed->dwFileVersionMS, DWORD(MAKELONG(1, 1)));  // 1.1
+    QCOMPARE(fixed->dwFileVersionLS, DWORD(MAKELONG(0, 0)));  // .0.0
+    QCOMPARE(fixed->dwProductVersionMS, DWORD(MAKELONG(1, 1)));
+    QCOMPARE(fixed->dwProductVersionLS, DWORD(MAKELONG(0, 0)));
 
     QVERIFY(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length));
     QCOMPARE(length, UINT(4));
