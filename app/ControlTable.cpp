@@ -15,6 +15,7 @@
 
 #include "BannerWidget.h"
 #include "EtchedLine.h"
+#include "widgets/ListBox.h"
 #include "widgets/TypeToFind.h"
 
 namespace {
@@ -126,12 +127,7 @@ QWidget* NewWidget(ControlKind kind, QWidget* parent)
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSortingEnabled(false);
         list->setUniformItemSizes(true);
-        // The selection stays as readable while another control has the focus, as the
-        // system's own list boxes keep it: some styles draw it in a faint grey.
-        QPalette palette = list->palette();
-        for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-            palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
-        list->setPalette(palette);
+        KeepSelectionReadable(list);
         return list;
     }
     case ControlKind::Label:

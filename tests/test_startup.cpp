@@ -165,12 +165,22 @@ void StartupTest::windowHasAFixedSize()
              factor);
     // Below the menu bar, the client area is the window's whole height: nothing is cut off.
     QCOMPARE(window.height(), window.menuBar()->height() + client->height());
-    // A list's selection reads the same with the focus elsewhere.
-    for (const char* name : {"List1", "List2", "List3"}) {
-        const QPalette palette = editor.List(name)->palette();
-        QCOMPARE(palette.color(QPalette::Inactive, QPalette::Highlight), palette.color(QPalette::Active, QPalette::Highlight));
-        QCOMPARE(palette.color(QPalette::Inactive, QPalette::HighlightedText),
-                 palette.color(QPalette::Active, QPalette::HighlightedText));
+    // A number list's selection is drawn in the highlight colour with the focus elsewhere, even
+    // in another window, where some styles draw it in grey (here: the list's inactive colour).
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    for (const char* name : {"List2", "List3"}) {
+        QListWidget* list = editor.List(name);
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
+        list->setPalette(palette);
+        list->setEnabled(true);
+        SetListIndex(list, 0);
+        list->scrollToTop();
+        const QImage drawn = list->viewport()->grab().toImage();
+        const QRect row = list->visualItemRect(list->item(0));
+        QCOMPARE(drawn.pixelColor(row.right() - 2, row.center().y()), list->palette().color(QPalette::Active, QPalette::Highlight));
     }
 
     const QRect before = editor.List("List1")->geometry();
