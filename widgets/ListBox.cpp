@@ -5,8 +5,9 @@
 
 namespace {
 
-// Every item drawn as in the active list: the styles pick their selection colour by that state.
-class ActiveSelectionDelegate final : public QStyledItemDelegate {
+// A selected item drawn as a plain one on the highlight colour, in the highlighted text colour:
+// the styles' own selection changes with the focus (the Windows style's turns a pale grey).
+class HighlightedSelectionDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
@@ -14,7 +15,12 @@ protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->state |= QStyle::State_Active;
+        if (!(option->state & QStyle::State_Selected))
+            return;
+        const QPalette::ColorGroup group = (option->state & QStyle::State_Enabled) ? QPalette::Active : QPalette::Disabled;
+        option->backgroundBrush = option->palette.brush(group, QPalette::Highlight);
+        option->palette.setBrush(QPalette::Text, option->palette.brush(group, QPalette::HighlightedText));
+        option->state &= ~QStyle::State_Selected;
     }
 };
 
@@ -39,5 +45,5 @@ void SetListIndex(QListWidget* list, int index)
 
 void KeepSelectionReadable(QListWidget* list)
 {
-    list->setItemDelegate(new ActiveSelectionDelegate(list));
+    list->setItemDelegate(new HighlightedSelectionDelegate(list));
 }
