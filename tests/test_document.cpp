@@ -112,6 +112,7 @@ void DocumentTest::openTellsWhatTheFileIs_data()
     QTest::newRow("missing") << "missing" << Status::CannotRead << false;
     QTest::newRow("names that are no names") << "junk" << Status::Doubtful << false;
     QTest::newRow("a later revision") << "revision" << Status::Doubtful << false;
+    QTest::newRow("a CSV in the image's place") << "text" << Status::Unsupported << false;
 }
 
 void DocumentTest::openTellsWhatTheFileIs()
@@ -126,7 +127,10 @@ void DocumentTest::openTellsWhatTheFileIs()
         rom.Bytes().replace(rom.Game().firstNameEntry, 11 * kCreatureCount, QByteArray(11 * kCreatureCount, '\x0A'));
     if (situation == QLatin1String("revision"))
         rom.SetVersion(3);  // a version byte the release table does not know
-    QVERIFY(situation == QLatin1String("cut") ? WriteWholeFile(path_, rom.Bytes().left(0x1000)) : rom.WriteTo(path_));
+    if (situation == QLatin1String("text"))
+        QVERIFY(WriteWholeFile(path_, "number,name,list2,list3\n#001,MonAa,1,900\n"));
+    else
+        QVERIFY(situation == QLatin1String("cut") ? WriteWholeFile(path_, rom.Bytes().left(0x1000)) : rom.WriteTo(path_));
     if (situation == QLatin1String("missing"))
         QVERIFY(QFile::remove(path_));
     const QByteArray before = ReadWholeFile(path_);
