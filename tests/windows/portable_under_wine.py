@@ -125,6 +125,14 @@ def main():
         check("the editor was still running", still_running)
         with open(rom, "rb") as f:
             check("the ROM is as it was", f.read() == image)
+        # Started through the launcher, the window opens and the prompt comes back while it stays.
+        try:
+            launched = subprocess.run([wine, windows_path(os.path.join(program_folder, "zindle-zodad-editor.com")),
+                                       windows_path(rom)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                      timeout=90)
+            check("zindle-zodad-editor.com ROM returns once the window shows", launched.returncode == 0, launched)
+        except subprocess.TimeoutExpired:
+            check("zindle-zodad-editor.com ROM returns once the window shows", False, "still waiting after 90 s")
         # Wine's own processes of the editor end before the folder goes.
         subprocess.run([os.path.join(os.path.dirname(wine), "wineserver"), "-k"], check=False)
 
