@@ -15,6 +15,7 @@
 
 #include "BannerWidget.h"
 #include "EtchedLine.h"
+#include "widgets/ListBox.h"
 #include "widgets/TypeToFind.h"
 
 namespace {
@@ -45,8 +46,8 @@ const ControlTable& MainWindowControls()
         {"Open1", K::Button, "clientArea", 4680, 3000, 2295, 975, R::Button, "Open", "Ouvrir"},
         {"Save", K::Button, "clientArea", 4680, 4200, 2295, 975, R::Button, "Save", "Sauvegarder"},
         {"Frame2", K::Frame, "clientArea", 120, 5400, 6975, 615, R::None, "", ""},
-        {"Label3", K::Label, "Frame2", 2160, 240, 2775, 255, R::Text, "Made by the Zindle Zodad team, 2026",
-         "Made by the Zindle Zodad team, 2026"},
+        {"Label3", K::Label, "Frame2", 2160, 240, 2775, 255, R::Text, "By the Zindle Zodad team, 2026",
+         "By the Zindle Zodad team, 2026"},
         {"mnuFile", K::Menu, nullptr, 0, 0, 0, 0, R::None, "&File", "&Fichier"},
         {"mnuFileOpen", K::MenuEntry, "mnuFile", 0, 0, 0, 0, R::None, "&Open...", "&Ouvrir..."},
         {"mnuFileBar0", K::MenuSeparator, "mnuFile", 0, 0, 0, 0, R::None, nullptr, nullptr},
@@ -81,8 +82,8 @@ const ControlTable& AboutWindowControls()
     static const ControlTable table = {
         {"frmAbout", K::Window, nullptr, 0, 0, 5865, 3870, R::None, nullptr, nullptr},
         {"cmdOK", K::Button, nullptr, 0, 3240, 5850, 585, R::Button, "OK", "OK"},
-        {"lblDisclaimer", K::Label, nullptr, 1560, 2520, 2655, 345, R::Text, "Unofficial tool. Keep a copy of your ROM.",
-         "Unofficial tool. Keep a copy of your ROM."},
+        {"lblDisclaimer", K::Label, nullptr, 1560, 2520, 2655, 345, R::Text, "Unofficial. Keep a backup.",
+         "Unofficial. Keep a backup."},
         {"lblVersion", K::Label, nullptr, 330, 780, 4815, 225, R::Text, "Version: 1.1.0", "Version: 1.1.0"},
         {"lblTitle", K::Label, nullptr, 330, 240, 4815, 480, R::None, "Zindle Zodad Editor", "Zindle Zodad Editor"},
         {"lblDescription", K::Label, nullptr, 360, 1125, 4575, 1170, R::None, kCredits, kCredits},
@@ -126,6 +127,7 @@ QWidget* NewWidget(ControlKind kind, QWidget* parent)
         list->setSelectionMode(QAbstractItemView::SingleSelection);
         list->setSortingEnabled(false);
         list->setUniformItemSizes(true);
+        KeepSelectionReadable(list);
         return list;
     }
     case ControlKind::Label:

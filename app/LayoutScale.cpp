@@ -20,6 +20,11 @@ double DialogUnitFactor(const QFontMetricsF& metrics)
 
 } // namespace
 
+double LayoutScale::FontFactor(const QFont& font)
+{
+    return DialogUnitFactor(QFontMetricsF(font));
+}
+
 LayoutScale::LayoutScale(const QFont& font, const QVector<Fit>& mustFit)
 {
     const QFontMetricsF metrics(font);

@@ -100,8 +100,3 @@ QString ByteCount(std::int64_t bytes, InterfaceLanguage language)
         .arg(bytes)
         .arg(hex);
 }
-
-QString HexWord(std::uint16_t value)
-{
-    return QString::number(value, 16).toUpper().rightJustified(4, QLatin1Char('0'));
-}

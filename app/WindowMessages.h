@@ -63,6 +63,10 @@ inline constexpr WindowMessage kNoTextViewer{
     "No program to show text files was found to open the Read Me. It is the file \"%1\"; open it in a text editor.",
     "Aucun programme capable d'afficher un fichier texte n'a été trouvé pour ouvrir le Lisez-moi. C'est le fichier "
     "« %1 » ; ouvrez-le dans un éditeur de texte."};
+inline constexpr WindowMessage kNoBrowser{
+    "No program to show web pages was found to open the maker's page. Its address is %1; open it in a web browser.",
+    "Aucun programme capable d'afficher une page web n'a été trouvé pour ouvrir la page de l'auteur. Son adresse est "
+    "%1 ; ouvrez-la dans un navigateur web."};
 inline constexpr WindowMessage kCannotReadSettings{
     "The settings file \"%1\" cannot be read: %2. The window starts in English.",
     "Le fichier de réglages « %1 » ne peut pas être lu : %2. La fenêtre démarre en anglais."};
@@ -73,10 +77,12 @@ inline constexpr WindowMessage kSaveChanges{
     "You changed the numbers of creature %1. Save the changes before leaving it?",
     "Vous avez modifié les numéros de la créature %1. Sauvegarder les modifications avant de la quitter ?"};
 inline constexpr WindowMessage kCannotShow{
-    "The %1 number of creature %2 is stored as 0x%3 (%4), which the list cannot show.\n"
-    "It stays as it is unless you select a number in that list.",
-    "Le numéro %1 de la créature %2 est enregistré comme 0x%3 (%4), que la liste ne peut pas afficher.\n"
-    "Il reste tel quel tant que vous ne choisissez pas un numéro dans cette liste."};
+    "The %1 number of creature %2 is stored as %3, which the list cannot show.",
+    "Le numéro %1 de la créature %2 est enregistré comme %3, que la liste ne peut pas afficher."};
+inline constexpr WindowMessage kKeptUnlessChosen{
+    "A number the list cannot show stays as it is unless you select a number in that list.",
+    "Un numéro que la liste ne peut pas afficher reste tel quel tant que vous ne choisissez pas un numéro dans "
+    "cette liste."};
 inline constexpr WindowMessage kCannotReadNumber{
     "The %1 number of creature %2 cannot be read from \"%3\": %4.",
     "Le numéro %1 de la créature %2 ne peut pas être lu dans « %3 » : %4."};
@@ -97,6 +103,17 @@ inline constexpr WindowMessage kCannotReadNumbers{
 inline constexpr WindowMessage kCannotWriteNumbers{
     "The numbers of creature %1 cannot be written into \"%2\": %3. Nothing was saved.",
     "Les numéros de la créature %1 ne peuvent pas être écrits dans « %2 » : %3. Rien n'a été sauvegardé."};
+inline constexpr WindowMessage kSaveIntoCopy{
+    "The folder of \"%1\" cannot take the journal that makes a save all or nothing (%2), so the numbers of "
+    "creature %3 cannot be saved into it.\n\nSave the changes into a new copy of the image, in a folder you may "
+    "write? The image itself stays as it is.",
+    "Le dossier de « %1 » ne peut pas recevoir le journal qui rend une sauvegarde complète ou nulle (%2) : les "
+    "numéros de la créature %3 ne peuvent donc pas y être sauvegardés.\n\nSauvegarder les modifications dans une "
+    "nouvelle copie de l'image, dans un dossier où vous pouvez écrire ? L'image elle-même reste telle quelle."};
+inline constexpr WindowMessage kSaveCopyTitle{"Save a copy of the ROM", "Sauvegarder une copie de la ROM"};
+inline constexpr WindowMessage kCopyIsTheImage{
+    "\"%1\" is the image itself: the copy must be another file. Nothing was saved.",
+    "« %1 » est l'image elle-même : la copie doit être un autre fichier. Rien n'a été sauvegardé."};
 inline constexpr WindowMessage kChangedElsewhere{
     "Another program changed the numbers of creature %1 in \"%2\" after they were shown here. Nothing was saved: "
     "the window now shows the numbers stored in the file. Choose yours again and save to replace them.",
@@ -170,6 +187,3 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language);
 
 // A size or an offset as the ROM community reads it: "2082892 bytes (0x1FC84C)".
 QString ByteCount(std::int64_t bytes, InterfaceLanguage language);
-
-// A 16-bit value as four upper-case hex digits: "FFFE".
-QString HexWord(std::uint16_t value);

@@ -1,7 +1,6 @@
 #include "frmAbout.h"
 
 #include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -10,10 +9,13 @@
 #include "widgets/DesktopLauncher.h"
 #include "LayoutScale.h"
 #include "ControlTable.h"
+#include "WindowMessages.h"
+#include "widgets/MessageBox.h"
 
 namespace {
 
 constexpr int kShowMaximised = 3;
+constexpr int kLastShellFailure = 32;
 
 QString LinkCaption()
 {
@@ -31,7 +33,7 @@ void SetUpLabel(QLabel* label, const QColor& colour)
 
 } // namespace
 
-frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
+frmAbout::frmAbout(QWidget* owner, InterfaceLanguage language) : QDialog(owner), language_(language)
 {
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("About Zindle Zodad Editor"));
@@ -52,8 +54,9 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
     SetUpLabel(lblTitle, black);
     SetUpLabel(lblDescription, black);
 
-    // A link that Tab reaches after OK; Space or a click anywhere on the label opens the page.
-    // Rich text draws links in its own blue: the system's highlight colour is given inline.
+    // A link that a click anywhere on the label opens; only OK takes the keyboard focus, so that
+    // Tab and then Space or Enter close the window as OK does. Rich text draws links in its
+    // own blue: the system's highlight colour is given inline.
     Label1 = ControlOf<QLabel>(this, "Label1");
     Label1->setTextFormat(Qt::RichText);
     Label1->setText(QStringLiteral("<a href=\"%1\" style=\"color: %3\">%2</a>")
@@ -61,7 +64,7 @@ frmAbout::frmAbout(QWidget* owner) : QDialog(owner)
                              palette().color(QPalette::Highlight).name()));
     Label1->setAccessibleName(LinkCaption());
     Label1->setTextInteractionFlags(Qt::NoTextInteraction);
-    Label1->setFocusPolicy(Qt::TabFocus);
+    Label1->setFocusPolicy(Qt::NoFocus);
     Label1->setCursor(Qt::PointingHandCursor);
     Label1->installEventFilter(this);
 
@@ -79,7 +82,9 @@ void frmAbout::cmdOK_Click()
 
 void frmAbout::Label1_Click()
 {
-    OpenWithShell(QString::fromLatin1(kMakerPageAddress), kShowMaximised);
+    // The shell's results up to 32 are failures: no browser, most often. The window stays open.
+    if (OpenWithShell(QString::fromLatin1(kMakerPageAddress), kShowMaximised) <= kLastShellFailure)
+        ShowMessageBox(this, TextOf(Message::kNoBrowser, language_).arg(QString::fromLatin1(kMakerPageAddress)));
 }
 
 int frmAbout::OpenWithShell(const QString& target, const int& showCommand)
@@ -95,18 +100,5 @@ bool frmAbout::eventFilter(QObject* watched, QEvent* event)
         Label1_Click();
         return true;
     }
-    if (watched != Label1 || event->type() != QEvent::KeyPress)
-        return QDialog::eventFilter(watched, event);
-    switch (static_cast<QKeyEvent*>(event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Enter presses OK wherever the focus is, as in every dialog; Space opens the link.
-        cmdOK->click();
-        return true;
-    case Qt::Key_Space:
-        Label1_Click();
-        return true;
-    default:
-        return QDialog::eventFilter(watched, event);
-    }
+    return QDialog::eventFilter(watched, event);
 }

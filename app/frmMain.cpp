@@ -15,8 +15,8 @@
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSettings>
 #include <QSignalBlocker>
+#include <QStandardPaths>
 #include <QStyle>
 
 #include "Artwork.h"
@@ -31,6 +31,7 @@
 #include "widgets/ListBox.h"
 #include "widgets/ListClick.h"
 #include "widgets/MessageBox.h"
+#include "widgets/ModalUi.h"
 #include "editing/NumberEntries.h"
 #include "widgets/ProgramFolder.h"
 #include "QtTexts.h"
@@ -49,7 +50,6 @@ const QString kSettingsFileName = QStringLiteral("qvsettings.ini");
 // Beside the one-byte settings file, whose format stays as it is: what the user's last
 // session leaves for the next (the folder the open dialog starts in).
 const QString kConfigurationFileName = QStringLiteral("zindle-zodad-editor.ini");
-const QString kLastRomFolderKey = QStringLiteral("LastRomFolder");
 
 // A creature list item as wide as a ten-letter name, for sizing the layout.
 const QString kWideCreatureItem = QStringLiteral("00A. Mabcdefghi");
@@ -219,8 +219,10 @@ void frmMain::Form_Load()
 
 void frmMain::ApplySavedLanguage()
 {
-    const QString settingsFile = QDir::toNativeSeparators(QDir(SettingsFolder(programFolder_)).filePath(kSettingsFileName));
-    const SavedLanguage saved = document_.LoadLanguage(settingsFile.toStdString());
+    const QDir folder(SettingsFolder(programFolder_));
+    settings_ = EditorSettings(QDir::toNativeSeparators(folder.filePath(kSettingsFileName)).toStdString(),
+                               QDir::toNativeSeparators(folder.filePath(kConfigurationFileName)).toStdString());
+    const SavedLanguage saved = settings_.LoadLanguage();
     UseQtTexts(ShownLanguage());
     if (saved.problem) {
         // Start in English as created, with no entry marked, and say which file failed and why.
@@ -241,17 +243,17 @@ void frmMain::SelectLanguage(InterfaceLanguage language)
     FrLan->setChecked(french);
     UseQtTexts(language);
     ApplyCaptions(this, MainWindowControls(), MainWindowCaptionOrder(), language);
-    const FileProblem problem = document_.ChangeLanguage(language);
+    const FileProblem problem = settings_.ChangeLanguage(language);
     if (const SupportedGame* game = document_.Game())
         ShowGameTitle(*game);
     if (problem)
         ShowFileProblem(Say(Message::kCannotWriteSettings).arg(settingsFileName(), Reason(problem)), problem);
 }
 
-// The language the document shows: English until another is chosen or read.
+// The language the settings hold: English until another is chosen or read.
 InterfaceLanguage frmMain::ShownLanguage() const
 {
-    return document_.Language();
+    return settings_.Language();
 }
 
 void frmMain::engLan_Click()
@@ -293,8 +295,7 @@ void frmMain::mnuFileOpen_Click()
     if (!MayLeaveCreature())
         return;
     // As the system's own dialog does when no folder is handed over: the last ROM's folder.
-    QSettings configuration(ConfigurationFileName(), QSettings::IniFormat);
-    const QString lastFolder = configuration.value(kLastRomFolderKey).toString();
+    const QString lastFolder = QString::fromStdString(settings_.LastFolder());
     clsCommonDialog dialog;
     const QString chosen = dialog.ShowOpen(this, QStringLiteral("Open Tavrel GBA ROM..."),
                                            QFileInfo(lastFolder).isDir() ? lastFolder : QString(),
@@ -306,62 +307,68 @@ void frmMain::mnuFileOpen_Click()
 
 void frmMain::OpenChosenFile(const QString& chosen, const std::string& nativePath)
 {
-    const std::string native = nativePath.empty() ? chosen.toStdString() : nativePath;
     FollowRomFile(QString());
-    const EditorDocument::Opened opened = document_.Open(native, chosen.toStdString());
+    const EditorDocument::Opened opened
+        = document_.Open(nativePath.empty() ? chosen.toStdString() : nativePath, chosen.toStdString());
     ShowJournalFindings(opened.findings);
-    const CreatureCatalog& catalog = opened.catalog;
-    const RomNameTable& table = catalog.table;
-
-    switch (opened.status) {
-    case EditorDocument::Opened::Status::Unsupported:
+    if (!TakeOpened(opened, chosen)) {
         EnterNoRomState();
-        ShowMessageBox(this, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
         return;
+    }
+    ShowOpenedImage(opened.catalog, chosen);
+}
+
+bool frmMain::TakeOpened(const EditorDocument::Opened& opened, const QString& chosen)
+{
+    const RomNameTable& table = opened.catalog.table;
+    switch (opened.status) {
+    case EditorDocument::Opened::Status::Loaded:
+        return true;
+    case EditorDocument::Opened::Status::Unsupported:
+        ShowMessageBox(this, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
+        return false;
     case EditorDocument::Opened::Status::CannotRead:
         // Nothing of the file is known, so no command may take it for a loaded game.
-        EnterNoRomState();
-        ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(table.problem)));
-        return;
+        ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(opened.problem)));
+        return false;
     case EditorDocument::Opened::Status::TooShort:
-        EnterNoRomState();
         ShowMessageBox(this, Say(Message::kTooShort)
                                  .arg(ShownPath(chosen), ByteCount(table.fileSize, ShownLanguage()), GameTitle(*table.game),
                                       ByteCount(TablesEnd(table.located.used), ShownLanguage())));
-        return;
-    case EditorDocument::Opened::Status::Doubtful: {
-        if (opened.doubt == CatalogDoubt::Lists) {
-            if (!AskYesNo(this, Say(Message::kListsLookWrong).arg(ShownPath(chosen), GameTitle(*table.game)))) {
-                document_.Close();
-                EnterNoRomState();
-                return;
-            }
-            document_.Adopt(native, table);
-            break;
-        }
-        QString doubt = Say(opened.laterRevision ? Message::kLaterRevision : Message::kNamesLookWrong)
-                            .arg(catalog.check.entriesLikeNames)
-                            .arg(kCreatureCount)
-                            .arg(ShownPath(chosen), GameTitle(*table.game));
-        if (opened.laterRevision)
-            doubt = doubt.arg(table.version);
-        if (!AskYesNo(this, doubt)) {
+        return false;
+    case EditorDocument::Opened::Status::Doubtful:
+        break;
+    }
+    if (opened.doubt == CatalogDoubt::Lists) {
+        if (!AskYesNo(this, Say(Message::kListsLookWrong).arg(ShownPath(chosen), GameTitle(*table.game)))) {
             document_.Close();
-            EnterNoRomState();
-            return;
+            return false;
         }
-        document_.Adopt(native, table);
-        break;
+        document_.Accept();
+        return true;
     }
-    case EditorDocument::Opened::Status::Loaded:
-        break;
+    QString doubt = Say(opened.laterRevision ? Message::kLaterRevision : Message::kNamesLookWrong)
+                        .arg(opened.catalog.check.entriesLikeNames)
+                        .arg(kCreatureCount)
+                        .arg(ShownPath(chosen), GameTitle(*table.game));
+    if (opened.laterRevision)
+        doubt = doubt.arg(table.version);
+    if (!AskYesNo(this, doubt)) {
+        document_.Close();
+        return false;
     }
+    document_.Accept();
+    return true;
+}
 
+void frmMain::ShowOpenedImage(const CreatureCatalog& catalog, const QString& chosen)
+{
     SetEditingEnabled(true);
     FollowRomFile(chosen);
-    QSettings(ConfigurationFileName(), QSettings::IniFormat).setValue(kLastRomFolderKey, QFileInfo(chosen).absolutePath());
-    ShowGameTitle(*table.game);
-    ShowTablesFound(chosen, table.located);
+    // A folder that cannot be remembered only leaves the next dialog where the toolkit starts.
+    settings_.RememberFolder(QFileInfo(chosen).absolutePath().toStdString());
+    ShowGameTitle(*catalog.table.game);
+    ShowTablesFound(chosen, catalog.table.located);
     QStringList items;
     items.reserve(kCreatureCount);
     for (int i = 0; i < kCreatureCount; ++i)
@@ -442,8 +449,7 @@ bool frmMain::MayLeaveCreature()
 {
     if (document_.LeaveCreature() == EditorDocument::Leave::Go)
         return true;
-    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
-    switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(creature))) {
+    switch (AskYesNoCancel(this, Say(Message::kSaveChanges).arg(ShownCreature()))) {
     case ModalUi::Answer::Yes:
         return SaveShownCreature();
     case ModalUi::Answer::No:
@@ -464,36 +470,55 @@ void frmMain::ReadSelectedCreature(bool quiet)
     ShowJournalFindings(shown->findings);
     if (shown->keepShown)
         return;
-    // A file that cannot be opened is told once, for both numbers.
-    ShowStoredNumber(List2, shown->stored.list2, Label1, quiet || shown->unopened);
-    ShowStoredNumber(List3, shown->stored.list3, Label2, quiet || shown->unopened);
-    if (shown->unopened && !quiet)
-        ShowFileProblem(Say(Message::kCannotReadNumbers)
-                            .arg(QString::fromStdString(ItemNumberText(document_.Creature())), ShownPath(romFileName()),
-                                 Reason(shown->stored.list2.problem)),
-                        shown->stored.list2.problem);
+    // What the two numbers call for is told in one message: a file that cannot be opened once.
+    QStringList said;
+    FileProblem problem;
+    ShowStoredNumber(List2, shown->stored.list2, Label1, quiet || shown->unopened ? nullptr : &said, problem);
+    ShowStoredNumber(List3, shown->stored.list3, Label2, quiet || shown->unopened ? nullptr : &said, problem);
+    // Both unreadable for one reason (an image cut, a file that cannot be opened): one sentence.
+    const bool oneReason = shown->stored.list2.problem && shown->stored.list2.problem == shown->stored.list3.problem;
+    if ((shown->unopened || oneReason) && !quiet) {
+        said.clear();
+        problem = shown->stored.list2.problem;
+        said << Say(Message::kCannotReadNumbers).arg(ShownCreature(), ShownPath(romFileName()), Reason(problem));
+    }
+    if (!said.isEmpty())
+        ShowFileProblem(said.join(QLatin1Char('\n')), problem);
 }
 
-void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, bool quiet)
+void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, QStringList* said,
+                               FileProblem& problem)
 {
-    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
     const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
     {
         const QSignalBlocker silent(numbers);
         SetListIndex(numbers, shown.value_or(-1));
     }
-    if (quiet)
+    if (!said)
         return;
     if (stored.problem) {
-        ShowFileProblem(Say(Message::kCannotReadNumber)
-                            .arg(TableCaption(heading), creature, ShownPath(romFileName()), Reason(stored.problem)),
-                        stored.problem);
+        if (!problem)
+            problem = stored.problem;
+        *said << Say(Message::kCannotReadNumber)
+                     .arg(TableCaption(heading), ShownCreature(), ShownPath(romFileName()), Reason(stored.problem));
     } else if (!shown) {
         // An entry the list cannot show stays as it is unless the user selects a number there.
-        ShowMessageBox(this, Say(Message::kCannotShow)
-                                 .arg(TableCaption(heading), creature, HexWord(stored.value))
-                                 .arg(static_cast<qint16>(stored.value)));
+        // Written as the companion writes every stored value: unsigned, in decimal.
+        const QString kept = Say(Message::kKeptUnlessChosen);
+        said->removeAll(kept);
+        *said << Say(Message::kCannotShow).arg(TableCaption(heading), ShownCreature()).arg(stored.value) << kept;
     }
+}
+
+// The creature shown, as the messages name it: its number and its name.
+QString frmMain::ShownCreature() const
+{
+    const int creature = document_.Creature();
+    const std::vector<std::string>& names = document_.Names();
+    const std::string name = creature >= 0 && static_cast<std::size_t>(creature) < names.size()
+                                 ? names[static_cast<std::size_t>(creature)]
+                                 : std::string();
+    return QString::fromStdString(ItemNumberText(creature) + (name.empty() ? "" : " " + name));
 }
 
 // The window follows the open image: a change on disk shows in the selected creature's
@@ -578,13 +603,53 @@ void frmMain::mnuFileSave_Click()
 
 bool frmMain::SaveShownCreature()
 {
-    const SupportedGame* game = document_.Game();
-    if (!game || document_.Creature() < 0)
+    if (!document_.Game() || document_.Creature() < 0)
         return false;
     const SaveOutcome outcome = document_.Save();
+    if (outcome.status == SaveOutcome::Status::WriteFailed && outcome.problem.kind == FileProblem::Kind::NoJournalPlace) {
+        ShowJournalFindings(outcome.findings);
+        return SaveIntoCopy(outcome.problem);
+    }
+    return ShowSaveOutcome(outcome, ShownPath(romFileName()));
+}
+
+// Where the image's folder cannot take the journal, the changes may still go into a new copy
+// of the image in a folder of the user's choice, as the companion's -o writes one.
+bool frmMain::SaveIntoCopy(const FileProblem& noJournalPlace)
+{
+    const QString image = ShownPath(romFileName());
+    const QFileInfo shown(romFileName());
+    if (!AskYesNo(this, Say(Message::kSaveIntoCopy)
+                            .arg(image, Reason(FileProblem::System(noJournalPlace.errorNumber)), ShownCreature())))
+        return false;
+    OpenFileRequest request;
+    request.owner = this;
+    request.title = Say(Message::kSaveCopyTitle);
+    request.initialPath = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(shown.fileName());
+    request.nameFilters = clsCommonDialog::QtNameFilters(QStringLiteral("GBA ROMs (*.gba)|*.gba"));
+    const QString copy = CurrentModalUi().ChooseFileToSave(request);
+    if (copy.isEmpty())
+        return false;
+    const EditorDocument::CopySaved saved = document_.SaveIntoCopy(copy.toStdString(), copy.toStdString());
+    if (saved.copyIsTheImage) {
+        ShowMessageBox(this, Say(Message::kCopyIsTheImage).arg(ShownPath(copy)));
+        return false;
+    }
+    if (!ShowSaveOutcome(saved.outcome, ShownPath(copy)))
+        return false;
+    // The copy is the image shown from now on.
+    FollowRomFile(copy);
+    settings_.RememberFolder(QFileInfo(copy).absolutePath().toStdString());
+    return true;
+}
+
+// What a save's outcome calls for; target: the file written (the image, or its new copy).
+bool frmMain::ShowSaveOutcome(const SaveOutcome& outcome, const QString& target)
+{
+    const SupportedGame* game = document_.Game();
     ShowJournalFindings(outcome.findings);
     const QString file = ShownPath(romFileName());
-    const QString creature = QString::fromStdString(ItemNumberText(document_.Creature()));
+    const QString creature = ShownCreature();
     switch (outcome.status) {
     case SaveOutcome::Status::Saved:
         return true;
@@ -603,21 +668,18 @@ bool frmMain::SaveShownCreature()
     case SaveOutcome::Status::TablesInDoubt:
         ShowMessageBox(this, Say(Message::kSaveTablesInDoubt).arg(creature, file));
         return false;
-    case SaveOutcome::Status::ChangedElsewhere:
-        ShowStoredNumber(List2, outcome.stored.list2, Label1, true);
-        ShowStoredNumber(List3, outcome.stored.list3, Label2, true);
+    case SaveOutcome::Status::ChangedElsewhere: {
+        FileProblem unsaid;
+        ShowStoredNumber(List2, outcome.stored.list2, Label1, nullptr, unsaid);
+        ShowStoredNumber(List3, outcome.stored.list3, Label2, nullptr, unsaid);
         ShowMessageBox(this, Say(Message::kChangedElsewhere).arg(creature, file));
         return false;
+    }
     case SaveOutcome::Status::WriteFailed:
-        ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, file, Reason(outcome.problem)), outcome.problem);
+        ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, target, Reason(outcome.problem)), outcome.problem);
         return false;
     }
     return false;
-}
-
-QString frmMain::ConfigurationFileName() const
-{
-    return QDir(SettingsFolder(programFolder_)).filePath(kConfigurationFileName);
 }
 
 QString frmMain::Say(const WindowMessage& message) const
@@ -648,7 +710,7 @@ void frmMain::mnuHelpmnuread_Click()
 
 void frmMain::mnuHelpAbout_Click()
 {
-    frmAbout about(this);
+    frmAbout about(this, ShownLanguage());
     about.exec();
 }
 

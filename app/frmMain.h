@@ -2,6 +2,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 
 #include "ControlTable.h"
 #include "document/EditorDocument.h"
+#include "document/EditorSettings.h"
 #include "editing/NumberEntries.h"
 #include "WindowMessages.h"
 
@@ -34,8 +36,8 @@ public:
     QString romFileName() const { return QString::fromStdString(document_.ShownName()); }
     const std::string& gameCode() const { return document_.GameCode(); }
     qint16 selectedEntry() const { return static_cast<qint16>(document_.Creature()); }
-    QString settingsFileName() const { return QString::fromStdString(document_.SettingsFile()); }
-    qint16 languageFlag() const { return static_cast<qint16>(document_.LanguageFlag()); }
+    QString settingsFileName() const { return QString::fromStdString(settings_.LanguageFile()); }
+    qint16 languageFlag() const { return static_cast<qint16>(settings_.LanguageFlag()); }
 
     // Opens path as if the user had chosen it in the open dialog: a file named on the command
     // line, or dropped on the window. nativePath: the name as the system spells it, where
@@ -68,6 +70,9 @@ private:
     InterfaceLanguage ShownLanguage() const;
 
     void SetEditingEnabled(bool enabled);
+    // Says why an image opened is not edited, or asks about a doubtful one; true: edit it.
+    bool TakeOpened(const EditorDocument::Opened& opened, const QString& chosen);
+    void ShowOpenedImage(const CreatureCatalog& catalog, const QString& chosen);
     void ShowGameTitle(const SupportedGame& game);
     void ShowTablesFound(const QString& chosen, const TableLocation& found);
     void EnterNoRomState();
@@ -75,23 +80,29 @@ private:
     // change on disk, which shows only numbers it could read and tells only what an
     // interrupted write's journal calls for.
     void ReadSelectedCreature(bool quiet);
-    void ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, bool quiet);
+    // Selects the stored number in its list; said: where to add what it calls for (nullptr:
+    // quiet), problem: the first failure of the system among them, for the message's title.
+    void ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, QStringList* said,
+                          FileProblem& problem);
+    QString ShownCreature() const;
     // Before the creature shown is left (another creature, Open, a drop, Exit, the close box):
     // with choices of the user's, asks whether to save them first. False: stay.
     bool MayLeaveCreature();
     // Saves the numbers chosen for the creature shown; true when they were written.
     bool SaveShownCreature();
+    bool SaveIntoCopy(const FileProblem& noJournalPlace);
+    bool ShowSaveOutcome(const SaveOutcome& outcome, const QString& target);
     void FollowRomFile(const QString& path);
     void RomFileChanged();
     void ShowJournalFindings(const std::vector<JournalFinding>& findings);
     QString Say(const WindowMessage& message) const;
-    QString ConfigurationFileName() const;
     QString Reason(const FileProblem& problem) const;
     void ShowFileProblem(const QString& text, const FileProblem& problem);
 
     const QString programFolder_;
     QFileSystemWatcher* romWatcher_ = nullptr;
     EditorDocument document_;  // the state and rules of the window: it shows what they decide
+    EditorSettings settings_;
 
     BannerWidget* Picture1 = nullptr;
     QGroupBox* Frame1 = nullptr;

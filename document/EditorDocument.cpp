@@ -3,62 +3,71 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "editing/CommandImage.h"
+#include "editing/ImageEdit.h"
 #include "text/CreatureName.h"
+
+namespace {
+
+// What the window shows for each verdict of the opening the commands share: a text in the
+// image's place has no supported game code either, and a file refused is one it cannot open.
+EditorDocument::Opened::Status ShownFor(CommandImage::Verdict verdict)
+{
+    using Status = EditorDocument::Opened::Status;
+    switch (verdict) {
+    case CommandImage::Verdict::Ready:
+        return Status::Loaded;
+    case CommandImage::Verdict::Doubtful:
+        return Status::Doubtful;
+    case CommandImage::Verdict::TextNotImage:
+    case CommandImage::Verdict::Unsupported:
+        return Status::Unsupported;
+    case CommandImage::Verdict::Cut:
+        return Status::TooShort;
+    case CommandImage::Verdict::Refused:
+    case CommandImage::Verdict::CannotRead:
+        break;
+    }
+    return Status::CannotRead;
+}
+
+} // namespace
 
 EditorDocument::Opened EditorDocument::Open(const std::string& romPath, const std::string& shownName)
 {
     Close();
     shownName_ = shownName.empty() ? romPath : shownName;
+    CommandImage image = OpenImageForCommand(romPath, ImageFile::Use::Read);
     Opened opened;
-    {
-        const ImageFile image(romPath, ImageFile::Use::Read);
-        opened.findings = NotYetTold(image.Findings());
-        opened.catalog = LoadCreatureCatalog(image);
-        if (!image.File().IsOpen())
-            opened.catalog.table.problem = image.Problem();
-    }
+    opened.status = ShownFor(image.verdict);
+    opened.findings = NotYetTold(image.image->Findings());
+    opened.problem = image.verdict == CommandImage::Verdict::Refused ? image.problem : image.catalog.table.problem;
+    opened.catalog = std::move(image.catalog);
     names_ = opened.catalog.names;
     // An unsupported image's code is known; of an unreadable or cut one nothing is.
-    const RomNameTable::Status status = opened.catalog.table.status;
-    if (status == RomNameTable::Status::Loaded || status == RomNameTable::Status::Unsupported)
+    if (opened.status == Opened::Status::Loaded || opened.status == Opened::Status::Doubtful
+        || image.verdict == CommandImage::Verdict::Unsupported)
         gameCode_ = opened.catalog.table.gameCode;
-    switch (status) {
-    case RomNameTable::Status::Unsupported:
-        opened.status = Opened::Status::Unsupported;
-        return opened;
-    case RomNameTable::Status::CannotRead:
-        opened.status = Opened::Status::CannotRead;
-        return opened;
-    case RomNameTable::Status::TooShort:
-        opened.status = Opened::Status::TooShort;
-        return opened;
-    case RomNameTable::Status::Loaded:
-        break;
-    }
     opened.doubt = DoubtOf(opened.catalog);
-    if (opened.doubt == CatalogDoubt::Names || opened.doubt == CatalogDoubt::Lists) {
-        opened.status = Opened::Status::Doubtful;
+    // Tables whose places are in doubt are read where the release table says, told, and never
+    // saved: nothing to ask.
+    if (opened.status == Opened::Status::Doubtful && opened.doubt == CatalogDoubt::Places)
+        opened.status = Opened::Status::Loaded;
+    if (opened.status == Opened::Status::Doubtful) {
         opened.laterRevision = LooksLikeLaterRevision(opened.catalog);
-        return opened;
+        doubtfulPath_ = romPath;
+        doubtfulTable_ = opened.catalog.table;
+        doubtfulTable_.names.clear();
+    } else if (opened.status == Opened::Status::Loaded) {
+        Adopt(romPath, opened.catalog.table);
     }
-    opened.status = Opened::Status::Loaded;
-    Adopt(romPath, opened.catalog.table);
     return opened;
 }
 
-SavedLanguage EditorDocument::LoadLanguage(const std::string& settingsFile)
+void EditorDocument::Accept()
 {
-    settingsFile_ = settingsFile;
-    const SavedLanguage saved = ReadSavedLanguage(settingsFile);
-    languageFlag_ = saved.flag;
-    language_ = saved.language.value_or(InterfaceLanguage::English);
-    return saved;
-}
-
-FileProblem EditorDocument::ChangeLanguage(InterfaceLanguage language)
-{
-    language_ = language;
-    return SaveLanguage(settingsFile_, language);
+    if (doubtfulTable_.game)
+        Adopt(doubtfulPath_, doubtfulTable_);
 }
 
 void EditorDocument::Adopt(const std::string& romPath, const RomNameTable& table)
@@ -66,6 +75,8 @@ void EditorDocument::Adopt(const std::string& romPath, const RomNameTable& table
     romPath_ = romPath;
     table_ = table;
     table_.names.clear();
+    doubtfulPath_.clear();
+    doubtfulTable_ = {};
     creature_ = -1;
     shown_ = false;
     entries_ = {};
@@ -99,6 +110,8 @@ void EditorDocument::Close()
 {
     told_.clear();
     gameCode_.clear();
+    doubtfulPath_.clear();
+    doubtfulTable_ = {};
     romPath_.clear();
     table_ = {};
     names_.clear();
@@ -168,12 +181,34 @@ bool EditorDocument::HasPendingChoice() const
 
 SaveOutcome EditorDocument::Save()
 {
+    return SaveTo({});
+}
+
+EditorDocument::CopySaved EditorDocument::SaveIntoCopy(const std::string& copyPath, const std::string& shownName)
+{
+    CopySaved saved;
+    // The copy is a new file: the image itself, under any name, is never written over.
+    if ((saved.copyIsTheImage = NameTheSameFile(romPath_, copyPath)))
+        return saved;
+    saved.outcome = SaveTo(copyPath);
+    if (saved.outcome.status == SaveOutcome::Status::Saved) {
+        // The copy is the image edited from now on, with the creature shown and its numbers.
+        romPath_ = copyPath;
+        shownName_ = shownName.empty() ? copyPath : shownName;
+        told_.clear();
+    }
+    return saved;
+}
+
+SaveOutcome EditorDocument::SaveTo(const std::string& copyPath)
+{
     if (!table_.game || creature_ < 0)
         return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}, {}, {}};
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     // Recorded in the history like the companion's writes, so that the companion can take it back.
     const WriteCause cause{"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};
-    SaveOutcome outcome = SaveCreatureNumbers(romPath_, table_, save, cause);
+    SaveOutcome outcome = copyPath.empty() ? SaveCreatureNumbers(romPath_, table_, save, cause)
+                                           : SaveCreatureNumbersToCopy(romPath_, copyPath, table_, save, cause);
     // A refused save always says why; what only informs (names elsewhere) is said once.
     std::vector<JournalFinding> told;
     for (const JournalFinding& finding : outcome.findings)

@@ -8,8 +8,6 @@
 
 #include "editing/CreatureRows.h"
 #include "writes/ImageFile.h"
-#include "InterfaceLanguage.h"
-#include "LanguageSetting.h"
 #include "editing/NumberEntries.h"
 #include "editing/SaveCreature.h"
 #include "rom/SupportedGames.h"
@@ -19,13 +17,15 @@
 // return verdicts as data; the window shows them and words them.
 class EditorDocument {
 public:
-    // Opening a file: what it is, read through one open of it. A loaded image whose names
-    // look right is the one edited from now on; a doubtful one only once the user agrees
-    // (Adopt); anything else leaves no image open.
+    // Opening a file, as the companion's commands open one, and what the window shows for it:
+    // a loaded image whose names look right is the one edited from now on (Loaded: its list);
+    // a doubtful one is asked about and edited only once the user agrees (Accept); anything
+    // else is said and leaves no image open.
     struct Opened {
         enum class Status { Loaded, Doubtful, Unsupported, CannotRead, TooShort };
         Status status = Status::CannotRead;
-        CreatureCatalog catalog;  // catalog.table.problem says why for CannotRead
+        CreatureCatalog catalog;
+        FileProblem problem;         // CannotRead: why
         bool laterRevision = false;  // Doubtful: the header says it is not the first release
         // Doubtful: the names or the lists do not look right. Places: loaded, read where the
         // release table says, and never saved (catalog.table.located tells why).
@@ -34,6 +34,8 @@ public:
     };
     // shownName: the file's name as the window shows it (UTF-8), kept as the last one chosen.
     Opened Open(const std::string& romPath, const std::string& shownName = {});
+    // The doubtful image last opened is the one edited from now on.
+    void Accept();
 
     // The image the window edits now; nothing shown yet.
     void Adopt(const std::string& romPath, const RomNameTable& table);
@@ -64,20 +66,19 @@ public:
     // Saved: what was written is what a later save must find. ChangedElsewhere: the numbers
     // now stored are shown instead.
     SaveOutcome Save();
+    // The same into a new copy of the image (where its folder cannot take the journal), which
+    // is the image edited from now on once saved; shownName: the copy's name as the window
+    // shows it. Never onto the image itself.
+    struct CopySaved {
+        bool copyIsTheImage = false;  // refused: copyPath names the image, nothing was written
+        SaveOutcome outcome;
+    };
+    CopySaved SaveIntoCopy(const std::string& copyPath, const std::string& shownName = {});
 
     // Leaving the creature shown (another creature, another image, quitting): go on, or ask
     // first whether to save the numbers chosen for it.
     enum class Leave { Go, AskToSave };
     Leave LeaveCreature() const { return HasPendingChoice() ? Leave::AskToSave : Leave::Go; }
-
-    // The interface language, kept in the one-byte settings file.
-    SavedLanguage LoadLanguage(const std::string& settingsFile);
-    // Shows language from now on and stores its byte; a problem when it could not be stored.
-    FileProblem ChangeLanguage(InterfaceLanguage language);
-    InterfaceLanguage Language() const { return language_; }
-    // The language byte as read at start-up (-1: unreadable), and the file it lives in.
-    int LanguageFlag() const { return languageFlag_; }
-    const std::string& SettingsFile() const { return settingsFile_; }
 
     // The last file chosen, as the window shows its name, and the game code read from it (empty
     // when nothing of it could be read, or the user refused it).
@@ -101,6 +102,8 @@ private:
     EntryState& Entry(NumberTable table) { return entries_[table == NumberTable::List2 ? 0 : 1]; }
     const EntryState& Entry(NumberTable table) const { return entries_[table == NumberTable::List2 ? 0 : 1]; }
     void Show(const CreatureNumbers& stored);
+    // Save, in place or, for a copyPath, into a new copy.
+    SaveOutcome SaveTo(const std::string& copyPath);
     // What a read found that was not told since the image was opened: a journal that stays is
     // told once, not at every creature selected.
     std::vector<JournalFinding> NotYetTold(const std::vector<JournalFinding>& findings);
@@ -114,7 +117,6 @@ private:
     bool shown_ = false;
     std::array<EntryState, 2> entries_{};
     std::vector<std::pair<JournalFinding::Kind, std::string>> told_;
-    std::string settingsFile_;
-    int languageFlag_ = 0;
-    InterfaceLanguage language_ = InterfaceLanguage::English;
+    std::string doubtfulPath_;  // the image last opened, while it waits for the user's word
+    RomNameTable doubtfulTable_;
 };

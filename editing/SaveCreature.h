@@ -50,3 +50,7 @@ struct SaveOutcome {
 // opened: what opening the image found; the file must still be that game with its tables there.
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const RomNameTable& opened, const CreatureSave& save,
                                 const WriteCause& cause);
+// The same into a new copy of the image at copyPath (never the image itself: the caller checks),
+// the image left as it is: where the image's folder cannot take the journal.
+SaveOutcome SaveCreatureNumbersToCopy(const std::string& romPath, const std::string& copyPath, const RomNameTable& opened,
+                                      const CreatureSave& save, const WriteCause& cause);

@@ -1,6 +1,7 @@
 #include "TypedSearch.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "text/CreatureName.h"
 #include "text/SearchKey.h"
@@ -23,6 +24,13 @@ int CreatureTyped(const std::vector<std::string>& names, const std::string& type
         if (ItemNumberText(i).rfind(number, 0) == 0 || SearchKey(names[static_cast<std::size_t>(i)]).rfind(key, 0) == 0)
             return i;
     }
+    // A number typed without its leading zeros that no number begins with: 26 is 026. Letters
+    // alone are the start of a name, never a number.
+    const bool digits = std::any_of(number.begin(), number.end(), [](unsigned char c) { return std::isdigit(c); });
+    const std::string padded = std::string(3 - std::min<std::size_t>(number.size(), 3), '0') + number;
+    for (int i = 0; i < count && digits && number.size() < 3; ++i)
+        if (ItemNumberText(i) == padded)
+            return i;
     return -1;
 }
 

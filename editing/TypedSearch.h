@@ -7,7 +7,8 @@
 
 // The creature that typing typed in the creature list selects: the next one (after current
 // for a first letter, from current on as more letters follow) whose hexadecimal number, or
-// whose name, starts with it, ignoring case and accents. -1 when none does.
+// whose name, starts with it, ignoring case and accents; failing that, the creature whose number
+// it is without its leading zeros (26 for 026; typed with a digit). -1 when none does.
 int CreatureTyped(const std::vector<std::string>& names, const std::string& typed, int current);
 
 // The number that typing digits in a number list selects: exactly that number, wherever the

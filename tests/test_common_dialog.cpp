@@ -5,8 +5,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <optional>
+
 #include "GuiDoubles.h"
 #include "widgets/MessageBox.h"
+#include "widgets/TypeToFind.h"
 #include "ModalDriver.h"
 #include "TestFiles.h"
 #include "widgets/clsCommonDialog.h"
@@ -27,7 +30,9 @@ private slots:
     void realDialogReturnsTheChosenFile();
     void realDialogCancelled();
     void realMessageBoxShowsMarkupAsText();
-    void realQuestionWaitsForTypingToRest();
+    void realQuestionRaisedByTypingWaitsForTheRunToEnd();
+    void realQuestionRaisedOtherwiseTakesItsKeysAtOnce_data();
+    void realQuestionRaisedOtherwiseTakesItsKeysAtOnce();
 };
 
 void CommonDialogTest::filterBecomesQtNameFilters_data()
@@ -173,24 +178,74 @@ void CommonDialogTest::realMessageBoxShowsMarkupAsText()
     QCOMPARE(format, Qt::PlainText);
 }
 
-// The rest of a name typed into the list (n is No's letter) never answers the question; a key
-// pressed once the keyboard has rested does.
-void CommonDialogTest::realQuestionWaitsForTypingToRest()
+// The rest of a name typed into a list (n is No's letter) never answers the question the name's
+// first letter raised; a key pressed once the typing has paused does.
+void CommonDialogTest::realQuestionRaisedByTypingWaitsForTheRunToEnd()
 {
-    QWidget owner;
-    owner.show();
+    TypeToFindList list;
+    list.addItems({QStringLiteral("Eno"), QStringLiteral("Nova")});
+    std::optional<ModalUi::Answer> answer;
+    list.SetFinder([&](const QString&, int) {
+        if (!answer)
+            answer = AskYesNoCancel(&list, QStringLiteral("Save the changes before leaving it?"));
+        return -1;
+    });
+    list.show();
     bool upAfterTyping = false;
     WhenModalShows<QMessageBox>([&](QMessageBox* box) {
         QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
-        QTest::keyClicks(focused, QStringLiteral("eno n"));
-        QTest::qWait(200);
+        QTest::keyClicks(focused, QStringLiteral("no n"));
+        QTest::qWait(QApplication::keyboardInputInterval() / 2);
         QTest::keyClicks(focused, QStringLiteral("y"));
         upAfterTyping = box->isVisible();
-        QTest::qWait(1200);
+        QTest::qWait(QApplication::keyboardInputInterval() + 300);
         QTest::keyClick(focused, Qt::Key_N);
     });
-    QCOMPARE(AskYesNoCancel(&owner, QStringLiteral("Save the changes before leaving it?")), ModalUi::Answer::No);
+    QTest::keyClick(&list, Qt::Key_E);
+    QCOMPARE(answer, std::optional<ModalUi::Answer>(ModalUi::Answer::No));
     QVERIFY(upAfterTyping);
+}
+
+void CommonDialogTest::realQuestionRaisedOtherwiseTakesItsKeysAtOnce_data()
+{
+    QTest::addColumn<bool>("threeButtons");
+    QTest::addColumn<QString>("keys");  // "\t" for Tab
+    QTest::addColumn<int>("answer");    // 0 Yes, 1 No, 2 Cancel
+    QTest::newRow("Yes or No: n") << false << "n" << 1;
+    QTest::newRow("Yes or No: y") << false << "y" << 0;
+    QTest::newRow("Yes, No or Cancel: n") << true << "n" << 1;
+    QTest::newRow("Yes, No or Cancel: Tab then Space") << true << "\t " << 1;
+}
+
+// Raised by a click or a menu, after no typing: the first key answers, as fast as it comes.
+void CommonDialogTest::realQuestionRaisedOtherwiseTakesItsKeysAtOnce()
+{
+    QFETCH(bool, threeButtons);
+    QFETCH(QString, keys);
+    QFETCH(int, answer);
+    QWidget owner;
+    owner.show();
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);  // no run of typing before
+    bool answered = true;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        for (const QChar key : keys) {
+            QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+            if (key == QLatin1Char('\t'))
+                QTest::keyClick(focused, Qt::Key_Tab);
+            else
+                QTest::keyClicks(focused, QString(key));
+        }
+        QTest::qWait(300);  // a button's letter clicks it with a short animation
+        if ((answered = !box->isVisible()))
+            return;
+        box->reject();
+    });
+    const QString text = QStringLiteral("Save the changes before leaving it?");
+    if (threeButtons)
+        QCOMPARE(int(AskYesNoCancel(&owner, text)), answer);
+    else
+        QCOMPARE(AskYesNo(&owner, text) ? 0 : 1, answer);
+    QVERIFY(answered);
 }
 
 QTEST_MAIN(CommonDialogTest)

@@ -539,7 +539,7 @@ void CompanionTest::helpVersionAndUsage()
 {
     const CompanionRun version = RunCompanionHere({"--version"});
     QCOMPARE(version.status, 0);
-    QCOMPARE(version.out.trimmed(), QStringLiteral("0.1.0.1"));
+    QCOMPARE(version.out.trimmed(), QStringLiteral("1.1.0"));
     for (const char* command : {"info", "list", "export", "import", "get", "set", "check"}) {
         const CompanionRun help = RunCompanionHere({command, "--help"});
         QCOMPARE(help.status, 0);

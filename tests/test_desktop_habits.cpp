@@ -121,6 +121,8 @@ private slots:
     void cancelAsksOnceWhateverMoved();
     void deselectingLeavesTheCreature();
     void typingANameNeverAnswersTheQuestion();
+    void questionOfAClickOrAMenuTakesItsKeysAtOnce_data();
+    void questionOfAClickOrAMenuTakesItsKeysAtOnce();
 };
 
 void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes_data()
@@ -354,6 +356,45 @@ void DesktopHabitsTest::typingANameNeverAnswersTheQuestion()
     VERIFY_SAME_BYTES(open.rom.Bytes(), ReadWholeFile(open.path));
 }
 
+void DesktopHabitsTest::questionOfAClickOrAMenuTakesItsKeysAtOnce_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::newRow("a click on another creature") << "click";
+    QTest::newRow("File, Exit") << "menu";
+}
+
+// With a number chosen for 0A0 and no typing going on, the real question takes No's letter as
+// soon as it shows: the choice is dropped, nothing is written, and what was asked for goes on.
+void DesktopHabitsTest::questionOfAClickOrAMenuTakesItsKeysAtOnce()
+{
+    QFETCH(QString, situation);
+    OpenImage open;
+    EditorHarness& editor = open.editor;
+    open.Choose(0x9F, 500);
+    QTest::qWait(QApplication::keyboardInputInterval() + 100);
+
+    const ScopedInstall<ModalUi> realQuestions(nullptr);
+    bool answeredAtOnce = false;
+    WhenModalShows<QMessageBox>([&](QMessageBox* box) {
+        QWidget* focused = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(focused, Qt::Key_N);
+        QTest::qWait(300);  // the button's short click animation
+        answeredAtOnce = !box->isVisible();
+        if (!answeredAtOnce)
+            box->reject();
+    });
+    if (situation == QLatin1String("click"))
+        editor.ClickItem(open.creatures, 3);
+    else
+        TriggerAction(editor.Window(), "mnuFileExit");
+    QVERIFY(answeredAtOnce);
+    if (situation == QLatin1String("click"))
+        QCOMPARE(editor.Window().selectedEntry(), qint16(3));
+    else
+        QVERIFY(!editor.Window().isVisible());
+    VERIFY_SAME_BYTES(open.rom.Bytes(), ReadWholeFile(open.path));
+}
+
 // Each row: how to bring the message up, and a part of its text in each language.
 void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage_data()
 {
@@ -370,10 +411,10 @@ void DesktopHabitsTest::messagesSpeakTheInterfaceLanguage_data()
     QTest::newRow("names look wrong") << "junk names" << "Only 0 of the 411 name entries" << "Seules 0 des 411 entrées de noms";
     QTest::newRow("a later revision") << "later revision" << "is a later revision of Tavrel Ruby (English) (its version byte at 0xBC is 3)"
                                       << "est une révision ultérieure de Tavrel Ruby (English) (son octet de version en 0xBC vaut 3)";
-    QTest::newRow("value the list cannot show") << "odd value" << "The National/Regional number of creature 001 is stored as 0xFFFE (-2)"
-                                                << "Le numéro National/Régional de la créature 001 est enregistré comme 0xFFFE (-2)";
-    QTest::newRow("image cut after open") << "cut after open" << "The National/Regional number of creature 001 cannot be read"
-                                          << "Le numéro National/Régional de la créature 001 ne peut pas être lu";
+    QTest::newRow("value the list cannot show") << "odd value" << "The National/Regional number of creature 001 MonAa is stored as 65534,"
+                                                << "Le numéro National/Régional de la créature 001 MonAa est enregistré comme 65534,";
+    QTest::newRow("image cut after open") << "cut after open" << "The numbers of creature 001 MonAa cannot be read"
+                                          << "Les numéros de la créature 001 MonAa ne peuvent pas être lus";
     QTest::newRow("another writer") << "locked" << "Another program is writing to" << "Un autre programme écrit dans";
     QTest::newRow("changed before a save") << "changed" << "no longer a complete image of Tavrel Ruby (English) (it now holds 4 bytes (0x4))"
                                            << "ce n'est plus une image complète de Tavrel Ruby (English) (il contient maintenant 4 octets (0x4))";
@@ -487,7 +528,7 @@ void DesktopHabitsTest::commandLineAnswersBeforeAWindow_data()
     QTest::addColumn<QString>("err");
     QTest::addColumn<QString>("rom");
     QTest::newRow("--help") << QStringList{"--help"} << 0 << "Usage: zindle-zodad-editor [ROM]" << "" << "";
-    QTest::newRow("--version") << QStringList{"--version"} << 0 << "zindle-zodad-editor 0.1.0.1\n" << "" << "";
+    QTest::newRow("--version") << QStringList{"--version"} << 0 << "zindle-zodad-editor 1.1.0\n" << "" << "";
     QTest::newRow("an unknown option") << QStringList{"--frob"} << 2 << ""
                                        << "zindle-zodad-editor: error: unknown option \"--frob\"" << "";
     QTest::newRow("standard input") << QStringList{"-"} << 2 << "" << "standard input (\"-\") cannot be opened" << "";
@@ -526,6 +567,10 @@ void DesktopHabitsTest::typingFindsWhatWasTyped_data()
     QTest::newRow("a name with another accent") << "List1" << 0 << QStringLiteral("Lób") << 2;
     QTest::newRow("the whole name with its accent") << "List1" << 5 << QStringLiteral("lobelrimé") << 2;
     QTest::newRow("a hexadecimal number") << "List1" << 0 << "00A" << 9;
+    QTest::newRow("a number without its leading zero") << "List1" << 0 << "26" << 0x25;
+    QTest::newRow("a number without its zero, with a letter") << "List1" << 0 << "1a" << 0x19;
+    QTest::newRow("a number some numbers begin with") << "List1" << 0 << "12" << 0x11F;
+    QTest::newRow("letters alone are no number") << "List1" << 4 << "ab" << 4;
     QTest::newRow("a letter steps to the next") << "List1" << 2 << "l" << 3;
     QTest::newRow("50 from 253") << "List2" << 253 << "50" << 50;
     QTest::newRow("7 from 669") << "List3" << 669 << "7" << 7;

@@ -1,6 +1,7 @@
 // The window's document without a window: which numbers are pending, what a save writes and
 // refuses, and when the window follows the file. Every case compares the whole file.
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -9,6 +10,7 @@
 #endif
 
 #include "document/EditorDocument.h"
+#include "document/EditorSettings.h"
 #include "document/LanguageSetting.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -28,6 +30,8 @@ private slots:
     void namesElsewhereAreToldAtTheFirstSaveOnly();
     void languageByteOfTheSettingsFile_data();
     void languageByteOfTheSettingsFile();
+    void lastFolderReadsAndWritesAsEarlierVersions_data();
+    void lastFolderReadsAndWritesAsEarlierVersions();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -53,7 +57,8 @@ void DocumentTest::init()
 void DocumentTest::aJournalThatStaysIsToldOncePerOpen()
 {
     const QString journal = folder_->filePath(QStringLiteral(".emerald.gba.zindle-journal"));
-    QVERIFY(WriteWholeFile(journal, "not ours") && QFile::setPermissions(journal, QFile::ReadOwner | QFile::ReadOther));
+    const QString linked = folder_->filePath(QStringLiteral("elsewhere"));
+    QVERIFY(WriteWholeFile(linked, "not ours") && QFile::link(linked, journal));
 #ifdef _WIN32
     QSKIP("Windows keeps owners as security identifiers: there every journal counts as the user's");
 #endif
@@ -108,6 +113,7 @@ void DocumentTest::openTellsWhatTheFileIs_data()
     QTest::newRow("missing") << "missing" << Status::CannotRead << false;
     QTest::newRow("names that are no names") << "junk" << Status::Doubtful << false;
     QTest::newRow("a later revision") << "revision" << Status::Doubtful << false;
+    QTest::newRow("a CSV in the image's place") << "text" << Status::Unsupported << false;
 }
 
 void DocumentTest::openTellsWhatTheFileIs()
@@ -122,7 +128,10 @@ void DocumentTest::openTellsWhatTheFileIs()
         rom.Bytes().replace(rom.Game().firstNameEntry, 11 * kCreatureCount, QByteArray(11 * kCreatureCount, '\x0A'));
     if (situation == QLatin1String("revision"))
         rom.SetVersion(3);  // a version byte the release table does not know
-    QVERIFY(situation == QLatin1String("cut") ? WriteWholeFile(path_, rom.Bytes().left(0x1000)) : rom.WriteTo(path_));
+    if (situation == QLatin1String("text"))
+        QVERIFY(WriteWholeFile(path_, "number,name,list2,list3\n#001,MonAa,1,900\n"));
+    else
+        QVERIFY(situation == QLatin1String("cut") ? WriteWholeFile(path_, rom.Bytes().left(0x1000)) : rom.WriteTo(path_));
     if (situation == QLatin1String("missing"))
         QVERIFY(QFile::remove(path_));
     const QByteArray before = ReadWholeFile(path_);
@@ -262,14 +271,41 @@ void DocumentTest::languageByteOfTheSettingsFile()
     QCOMPARE(saved.flag, flag);
     QCOMPARE(saved.language ? int(*saved.language) : -1, language);
 
-    // The document shows what was read (English for another byte), and changing the
+    // The settings show what was read (English for another byte), and changing the
     // language writes its byte and nothing else of the file.
-    QCOMPARE(document_.LoadLanguage(settings.toStdString()).flag, flag);
-    QCOMPARE(document_.Language(), language == int(InterfaceLanguage::French) ? InterfaceLanguage::French : InterfaceLanguage::English);
-    QVERIFY(!document_.ChangeLanguage(InterfaceLanguage::French));
-    QCOMPARE(document_.Language(), InterfaceLanguage::French);
+    EditorSettings shown(settings.toStdString(), {});
+    QCOMPARE(shown.LoadLanguage().flag, flag);
+    QCOMPARE(shown.Language(), language == int(InterfaceLanguage::French) ? InterfaceLanguage::French : InterfaceLanguage::English);
+    QVERIFY(!shown.ChangeLanguage(InterfaceLanguage::French));
+    QCOMPARE(shown.Language(), InterfaceLanguage::French);
     const QByteArray after = ReadWholeFile(settings);
     QCOMPARE(after, QByteArray("\x01") + (before == "missing" || before.isEmpty() ? QByteArray() : before.mid(1)));
+}
+
+void DocumentTest::lastFolderReadsAndWritesAsEarlierVersions_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("plain") << QStringLiteral("/home/me/roms");
+    QTest::newRow("accents and other scripts") << QStringLiteral("/home/me/ROMs à modifier – Ελληνικά 日本");
+    QTest::newRow("Windows, backslashes") << QStringLiteral("C:\\Jeux\\ROMs");
+    QTest::newRow("separators and quotes") << QStringLiteral("/a;b,c=d/\"quoted\"");
+    QTest::newRow("spaces at either end") << QStringLiteral(" /spaced ");
+    QTest::newRow("an at sign first") << QStringLiteral("@home");
+}
+
+// Earlier versions kept the folder through Qt's settings: each reads what the other wrote.
+void DocumentTest::lastFolderReadsAndWritesAsEarlierVersions()
+{
+    QFETCH(QString, folder);
+    const QString file = folder_->filePath(QStringLiteral("zindle-zodad-editor.ini"));
+    EditorSettings settings({}, file.toStdString());
+    QVERIFY(settings.LastFolder().empty());  // no file yet
+    QSettings(file, QSettings::IniFormat).setValue(QStringLiteral("LastRomFolder"), folder);
+    QCOMPARE(QString::fromStdString(settings.LastFolder()), folder);
+    QVERIFY(QFile::remove(file));
+    QVERIFY(!settings.RememberFolder(folder.toStdString()));
+    QCOMPARE(QSettings(file, QSettings::IniFormat).value(QStringLiteral("LastRomFolder")).toString(), folder);
+    QCOMPARE(QString::fromStdString(settings.LastFolder()), folder);
 }
 
 QTEST_GUILESS_MAIN(DocumentTest)

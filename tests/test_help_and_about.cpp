@@ -5,7 +5,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "EditorHarness.h"
+#include "app/LayoutScale.h"
 #include "ModalDriver.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -32,7 +35,9 @@ private slots:
     void readMeOpensTheFileBesideTheProgram();
     void readMeOfAnInstalledCopy();
     void aboutShowsItsTextsAndOpensTheLink();
-    void aboutLinkOpensFromTheKeyboard();
+    void aboutKeyboardReachesOnlyOK();
+    void aboutLinkWithoutABrowserSaysSo_data();
+    void aboutLinkWithoutABrowserSaysSo();
     void aboutClosesWith_data();
     void aboutClosesWith();
     void exitAsksBeforeDroppingChanges_data();
@@ -127,6 +132,8 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
     QVERIFY(seen.texts.value(QStringLiteral("Label1")).contains(QString::fromLatin1(kMakerPageAddress) + QStringLiteral(" (Link)")));
     QVERIFY(qAbs(seen.size.width() * 258.0 / seen.size.height() - 391.0) < 3.0);
     QVERIFY(seen.size.width() >= 391);
+    // The main window's one factor, the font's: its texts fit their boxes.
+    QCOMPARE(seen.size.width(), int(std::lround(391 * LayoutScale::FontFactor(editor.Window().font()))));
     QVERIFY(seen.okIsDefault);
     QCOMPARE(seen.focus, QStringLiteral("cmdOK"));
     QVERIFY(seen.stillOpenAfterLink);
@@ -148,56 +155,86 @@ void HelpAndAboutTest::aboutShowsItsTextsAndOpensTheLink()
              qPrintable(seen.texts.value(QStringLiteral("Label1"))));
 }
 
-void HelpAndAboutTest::aboutLinkOpensFromTheKeyboard()
+// OK is the only control the keyboard reaches: Tab, either way, stays on it, and Space then
+// closes the window without opening the link.
+void HelpAndAboutTest::aboutKeyboardReachesOnlyOK()
 {
     EditorHarness editor;
-    QString focusAfterTab;
-    bool stillOpen = false;
+    QStringList focusAfterTabs;
     WhenModalShows<frmAbout>([&](frmAbout* about) {
         auto* ok = about->findChild<QPushButton*>(QStringLiteral("cmdOK"));
-        ok->setFocus();
-        QTest::keyClick(ok, Qt::Key_Tab);
-        QWidget* focused = about->focusWidget();
-        focusAfterTab = focused ? focused->objectName() : QString();
-        if (focused)
-            QTest::keyClick(focused, Qt::Key_Space);
-        stillOpen = about->isVisible();
-        QTest::keyClick(focused ? focused : about, Qt::Key_Escape);
+        for (const Qt::KeyboardModifiers modifiers : {Qt::KeyboardModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier)}) {
+            QWidget* focused = about->focusWidget() ? about->focusWidget() : about;
+            QTest::keyClick(focused, Qt::Key_Tab, modifiers);
+            focusAfterTabs << (about->focusWidget() ? about->focusWidget()->objectName() : QString());
+        }
+        QTest::keyClick(about->focusWidget() ? about->focusWidget() : ok, Qt::Key_Space);
     });
     TriggerAction(editor.Window(), "mnuHelpAbout");
-    QCOMPARE(focusAfterTab, QStringLiteral("Label1"));
-    QVERIFY(stillOpen);
-    QCOMPARE(editor.launcher.shellOpens.size(), 1);
-    QCOMPARE(editor.launcher.shellOpens[0].first, QString::fromLatin1(kMakerPageAddress));
+    QCOMPARE(focusAfterTabs, (QStringList{QStringLiteral("cmdOK"), QStringLiteral("cmdOK")}));
+    QVERIFY(editor.launcher.shellOpens.isEmpty());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
+}
+
+void HelpAndAboutTest::aboutLinkWithoutABrowserSaysSo_data()
+{
+    QTest::addColumn<bool>("french");
+    QTest::newRow("English") << false;
+    QTest::newRow("French") << true;
+}
+
+// A desktop with no program for web addresses: the click says so, with the address to open by
+// hand, in the window's language, and the About window stays open.
+void HelpAndAboutTest::aboutLinkWithoutABrowserSaysSo()
+{
+    QFETCH(bool, french);
+    EditorHarness editor;
+    editor.launcher.shellResult = 31;
+    if (french)
+        TriggerAction(editor.Window(), "FrLan");
+    bool stillOpen = false;
+    WhenModalShows<frmAbout>([&](frmAbout* about) {
+        QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+        stillOpen = about->isVisible();
+        about->accept();
+    });
+    TriggerAction(editor.Window(), "mnuHelpAbout");
+    QVERIFY(stillOpen);
+    QCOMPARE(editor.ui.messages.size(), 1);
+    const QString said = french ? QStringLiteral("Aucun programme capable d'afficher une page web n'a été trouvé")
+                                : QStringLiteral("No program to show web pages was found");
+    QVERIFY2(editor.ui.messages[0].text.startsWith(said), qPrintable(editor.ui.messages[0].text));
+    QVERIFY(editor.ui.messages[0].text.contains(QString::fromLatin1(kMakerPageAddress)));
 }
 
 void HelpAndAboutTest::aboutClosesWith_data()
 {
     QTest::addColumn<int>("key");
-    QTest::addColumn<QString>("focus");
-    QTest::newRow("Enter") << int(Qt::Key_Return) << "cmdOK";
-    QTest::newRow("Esc") << int(Qt::Key_Escape) << "cmdOK";
-    QTest::newRow("OK by Space") << int(Qt::Key_Space) << "cmdOK";
-    QTest::newRow("Enter on the link") << int(Qt::Key_Return) << "Label1";
-    QTest::newRow("Esc on the link") << int(Qt::Key_Escape) << "Label1";
+    QTest::addColumn<bool>("linkFirst");  // a click on the link before the key
+    QTest::newRow("Enter") << int(Qt::Key_Return) << false;
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << false;
+    QTest::newRow("OK by Space") << int(Qt::Key_Space) << false;
+    QTest::newRow("Enter after a click on the link") << int(Qt::Key_Return) << true;
+    QTest::newRow("Space after a click on the link") << int(Qt::Key_Space) << true;
+    QTest::newRow("Esc after a click on the link") << int(Qt::Key_Escape) << true;
 }
 
 void HelpAndAboutTest::aboutClosesWith()
 {
     QFETCH(int, key);
-    QFETCH(QString, focus);
+    QFETCH(bool, linkFirst);
     EditorHarness editor;
     bool shown = false;
     WhenModalShows<frmAbout>([&](frmAbout* about) {
         shown = true;
-        auto* target = about->findChild<QWidget*>(focus);
-        target->setFocus();
-        QTest::keyClick(target, Qt::Key(key));
+        if (linkFirst)
+            QTest::mouseClick(about->findChild<QLabel*>(QStringLiteral("Label1")), Qt::LeftButton);
+        QWidget* focused = about->focusWidget() ? about->focusWidget() : about;
+        QTest::keyClick(focused, Qt::Key(key));
     });
     TriggerAction(editor.Window(), "mnuHelpAbout");
     QVERIFY(shown);
-    QVERIFY(editor.launcher.shellOpens.isEmpty());
+    QCOMPARE(editor.launcher.shellOpens.size(), linkFirst ? 1 : 0);
     QVERIFY(!editor.Window().findChild<frmAbout*>());
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
 }
@@ -244,7 +281,7 @@ void HelpAndAboutTest::exitAsksBeforeDroppingChanges()
     QCOMPARE(editor.ui.questions.size(), chosen ? 1 : 0);
     if (chosen)
         QCOMPARE(editor.ui.questions[0].text,
-                 QStringLiteral("You changed the numbers of creature 001. Save the changes before leaving it?"));
+                 QStringLiteral("You changed the numbers of creature 001 MonAa. Save the changes before leaving it?"));
     QCOMPARE(!editor.Window().isVisible(), ends);
     QVERIFY(editor.ui.messages.isEmpty());
     if (saved)

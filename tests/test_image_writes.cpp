@@ -358,7 +358,9 @@ void ImageWritesTest::journalsAreJudgedByTheBytesTheyUndo_data()
     QTest::newRow("entries outside the tables") << "outside the tables" << set << 0 << "was not applied and was kept as"
                                                 << "half+7" << "kept";
     QTest::newRow("junk of this user's") << "junk" << set << 0 << "was not applied and was kept as" << "half+7" << "kept";
-    QTest::newRow("a journal open to others") << "shared" << set << 1 << untrusted << "half" << "stays";
+    QTest::newRow("this user's journal open to others, read") << "shared" << get << 0 << unmatched << "half" << "stays";
+    QTest::newRow("this user's journal open to others, edited") << "shared" << set << 0 << "was not applied and was kept as"
+                                                                << "half+7" << "kept";
     QTest::newRow("a symbolic link") << "link" << set << 1 << untrusted << "half" << "stays";
     QTest::newRow("a FIFO") << "fifo" << set << 1 << untrusted << "half" << "stays";
 }

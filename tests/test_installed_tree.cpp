@@ -1,4 +1,5 @@
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -7,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <QLabel>
+
+#include "app/frmAbout.h"
 #include "widgets/ProgramFolder.h"
 
 class InstalledTreeTest : public QObject {
@@ -20,6 +24,7 @@ private slots:
     void packageHoldsStrippedPrograms();
     void windowsIconHoldsEverySize();
     void installedProgramFindsItsReadMe();
+    void everyPartSaysTheAboutWindowsVersion();
 
 private:
     QString Installed(const QString& relative) const { return prefix_.filePath(relative); }
@@ -180,5 +185,30 @@ void InstalledTreeTest::installedProgramFindsItsReadMe()
              QFileInfo(Installed(QStringLiteral("share/zindle-zodad-editor/Readme.txt"))).canonicalFilePath());
 }
 
-QTEST_GUILESS_MAIN(InstalledTreeTest)
+// The About window's version is the one the package, both programs, the Read Me and the manual
+// pages give.
+void InstalledTreeTest::everyPartSaysTheAboutWindowsVersion()
+{
+    const QString version = QStringLiteral(ZZE_VERSION);
+    const frmAbout about(nullptr);
+    QCOMPARE(about.findChild<QLabel*>(QStringLiteral("lblVersion"))->text(), QStringLiteral("Version: ") + version);
+    for (const char* program : {"bin/zindle-zodad-editor", "bin/zindle-zodad"}) {
+        QProcess run;
+        run.start(Installed(QLatin1String(program)), {QStringLiteral("--version")});
+        QVERIFY(run.waitForFinished(30000));
+        QVERIFY2(QString::fromUtf8(run.readAllStandardOutput()).trimmed().endsWith(version), program);
+    }
+    QFile readMe(Installed(QStringLiteral("share/zindle-zodad-editor/Readme.txt")));
+    QVERIFY(readMe.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(readMe.readLine()).remove(QChar(0xFEFF)).trimmed(), QStringLiteral("Zindle Zodad Editor ") + version);
+    for (const char* page : {"zindle-zodad.1.gz", "zindle-zodad-editor.1.gz"}) {
+        QProcess unpack;
+        unpack.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), Installed(QStringLiteral("share/man/man1/") + QLatin1String(page))});
+        QVERIFY(unpack.waitForFinished(30000));
+        const QString header = QString::fromUtf8(unpack.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(header.contains(QLatin1Char(' ') + version + QLatin1Char('"')), qPrintable(header));
+    }
+}
+
+QTEST_MAIN(InstalledTreeTest)
 #include "test_installed_tree.moc"

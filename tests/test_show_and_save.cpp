@@ -8,6 +8,9 @@
 
 #include "cli/Companion.h"
 #include "EditorHarness.h"
+#ifndef _WIN32
+#include "InjectedFaults.h"
+#endif
 #include "writes/ImageFile.h"
 #include "widgets/ListBox.h"
 #include "StateFolder.h"
@@ -65,6 +68,8 @@ private slots:
     void journalItDoesNotTrustIsNamedAndLeftAlone();
     void leavingACreatureAsksFirst_data();
     void leavingACreatureAsksFirst();
+    void folderWithoutAJournalOffersACopy_data();
+    void folderWithoutAJournalOffersACopy();
 };
 
 void ShowAndSaveTest::showsTheStoredNumbers_data()
@@ -260,30 +265,39 @@ void ShowAndSaveTest::saveWithoutACreatureWritesNothing()
 void ShowAndSaveTest::numberTheListsCannotShow_data()
 {
     QTest::addColumn<int>("stored");
-    QTest::addColumn<int>("signedValue");
-    QTest::newRow("901") << 0x0385 << 901;
-    QTest::newRow("largest positive") << 0x7FFF << 32767;
-    QTest::newRow("most negative") << 0x8000 << -32768;
-    QTest::newRow("minus two") << 0xFFFE << -2;
+    QTest::addColumn<bool>("bothLists");  // the List3 entry stored as the same value
+    QTest::newRow("901") << 0x0385 << false;
+    QTest::newRow("largest positive") << 0x7FFF << false;
+    QTest::newRow("most negative") << 0x8000 << false;
+    QTest::newRow("minus two") << 0xFFFE << false;
+    QTest::newRow("both lists, 901") << 0x0385 << true;
 }
 
 void ShowAndSaveTest::numberTheListsCannotShow()
 {
     QFETCH(int, stored);
-    QFETCH(int, signedValue);
+    QFETCH(bool, bothLists);
     Fixture fixture("AXVE");
     fixture.rom.SetList2(4, static_cast<quint16>(stored));
+    if (bothLists)
+        fixture.rom.SetList3(4, static_cast<quint16>(stored));
     fixture.Open();
     EditorHarness& editor = fixture.editor;
 
     editor.ClickItem(editor.List("List1"), 4);
     QCOMPARE(ListIndex(editor.List("List2")), -1);
-    QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(4)));
+    QCOMPARE(ListIndex(editor.List("List3")), bothLists ? -1 : int(SyntheticRom::DefaultList3(4)));
+    // One message for the creature, the value written unsigned as the companion writes it.
     QCOMPARE(editor.ui.messages.size(), 1);
     const QString message = editor.ui.messages[0].text;
-    QVERIFY2(message.contains(QStringLiteral("0x") + QString::number(stored, 16).toUpper().rightJustified(4, QLatin1Char('0'))), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("(%1)").arg(signedValue)), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("005")), qPrintable(message));
+    const QString said = QStringLiteral("The %1 number of creature 005 MonAe is stored as %2, which the list cannot show.");
+    QStringList expected{said.arg(QStringLiteral("National/Regional")).arg(stored)};
+    if (bothLists)
+        expected << said.arg(QStringLiteral("?????")).arg(stored);
+    expected << QStringLiteral("A number the list cannot show stays as it is unless you select a number in that list.");
+    QCOMPARE(message, expected.join(QLatin1Char('\n')));
+    if (bothLists)
+        return;
 
     // Saving with nothing selected in that list keeps the stored entry.
     PickNumber(editor, editor.List("List3"), 9);
@@ -381,7 +395,8 @@ void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten()
     if (now.size() < 0x1FC000) {
         editor.ui.yesNoCancelAnswers = {ModalUi::Answer::No};
         editor.ClickItem(editor.List("List1"), 5);
-        QCOMPARE(editor.ui.messages.size(), 3);
+        QCOMPARE(editor.ui.messages.size(), 2);  // one for both numbers
+        QVERIFY(editor.ui.messages[1].text.startsWith(QStringLiteral("The numbers of creature 006 MonAf cannot be read")));
         QVERIFY(editor.ui.messages[1].text.contains(QStringLiteral("the file ends before the bytes asked for")));
         QCOMPARE(ListIndex(editor.List("List2")), -1);
         VERIFY_SAME_BYTES(now, fixture.File());
@@ -544,8 +559,9 @@ void ShowAndSaveTest::journalItDoesNotTrustIsNamedAndLeftAlone()
     Fixture fixture("AXVE");
     QVERIFY(fixture.rom.WriteTo(fixture.path));
     const QString journal = QString::fromStdString(JournalBeside(fixture.path.toStdString(), 255));
-    QVERIFY(WriteWholeFile(journal, "left here by someone"));
-    QVERIFY(QFile::setPermissions(journal, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther));
+    // A link, as someone may leave one: never followed, never set aside.
+    const QString linked = fixture.editor.FilePath(QStringLiteral("elsewhere"));
+    QVERIFY(WriteWholeFile(linked, "left here by someone") && QFile::link(linked, journal));
     EditorHarness& editor = fixture.editor;
     editor.OpenWithButton(fixture.path);
     QCOMPARE(editor.ui.messages.size(), 1);
@@ -555,7 +571,8 @@ void ShowAndSaveTest::journalItDoesNotTrustIsNamedAndLeftAlone()
     editor.ClickItem(editor.List("List2"), 42);
     editor.ClickSave();
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
-    QCOMPARE(ReadWholeFile(journal), QByteArray("left here by someone"));
+    QCOMPARE(QFileInfo(journal).symLinkTarget(), linked);
+    QCOMPARE(ReadWholeFile(linked), QByteArray("left here by someone"));
     QVERIFY(editor.ui.messages.size() >= 2);
 
     // Once it is gone, Save writes.
@@ -601,8 +618,8 @@ void ShowAndSaveTest::leavingACreatureAsksFirst()
 
     QCOMPARE(editor.ui.questions.size(), 1);
     QCOMPARE(editor.ui.questions[0].text,
-             french ? QStringLiteral("Vous avez modifié les numéros de la créature 005. Sauvegarder les modifications avant de la quitter ?")
-                    : QStringLiteral("You changed the numbers of creature 005. Save the changes before leaving it?"));
+             french ? QStringLiteral("Vous avez modifié les numéros de la créature 005 MonAe. Sauvegarder les modifications avant de la quitter ?")
+                    : QStringLiteral("You changed the numbers of creature 005 MonAe. Save the changes before leaving it?"));
     const bool stays = ModalUi::Answer(answer) == ModalUi::Answer::Cancel;
     const bool saved = ModalUi::Answer(answer) == ModalUi::Answer::Yes;
     VERIFY_SAME_BYTES(saved ? WithEntries(fixture.rom, 4, 500, SyntheticRom::DefaultList3(4)) : fixture.rom.Bytes(), fixture.File());
@@ -619,6 +636,63 @@ void ShowAndSaveTest::leavingACreatureAsksFirst()
     // Once dealt with, the next move asks nothing.
     editor.ClickItem(editor.List("List1"), 7);
     QCOMPARE(editor.ui.questions.size(), stays ? 2 : 1);
+}
+
+void ShowAndSaveTest::folderWithoutAJournalOffersACopy_data()
+{
+    QTest::addColumn<bool>("yes");      // the answer to the offer
+    QTest::addColumn<QString>("copy");  // the save dialog's answer: a name in the folder, "" cancels
+    QTest::addColumn<bool>("written");  // the copy holds the changes, and is the image edited from now on
+    QTest::newRow("a copy") << true << "copy.gba" << true;
+    QTest::newRow("no copy") << false << "" << false;
+    QTest::newRow("the dialog cancelled") << true << "" << false;
+    QTest::newRow("the image itself chosen") << true << "image.gba" << false;
+}
+
+// Where the image's folder cannot take the journal, Save offers to write the changes into a new
+// copy, as the companion's -o does; the image itself never changes.
+void ShowAndSaveTest::folderWithoutAJournalOffersACopy()
+{
+#ifdef _WIN32
+    QSKIP("the folder's refusal is injected with the POSIX test faults");
+#else
+    QFETCH(bool, yes);
+    QFETCH(QString, copy);
+    QFETCH(bool, written);
+    Fixture fixture("BPRE");
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    editor.ClickItem(editor.List("List1"), 4);
+    PickNumber(editor, editor.List("List2"), 321);
+    const QString copyPath = copy.isEmpty() ? QString() : editor.FilePath(copy);
+    editor.ui.yesNoAnswers = {yes};
+    editor.ui.saveAnswers = {copyPath};
+    {
+        const InjectedFaults noJournal(FileStep::Create, 1, EACCES);
+        editor.ClickSave();
+    }
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QVERIFY2(editor.ui.questions[0].text.startsWith(QStringLiteral("The folder of \"%1\" cannot take the journal")
+                                                        .arg(QDir::toNativeSeparators(fixture.path))),
+             qPrintable(editor.ui.questions[0].text));
+    QVERIFY(editor.ui.questions[0].text.contains(QStringLiteral("creature 005 MonAe")));
+    QCOMPARE(editor.ui.saveRequests.size(), yes ? 1 : 0);
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+    const QByteArray changed = WithEntries(fixture.rom, 4, 321, SyntheticRom::DefaultList3(4));
+    if (!written) {
+        QCOMPARE(editor.ui.messages.size(), copy == QLatin1String("image.gba") ? 1 : 0);
+        QVERIFY(copy != QLatin1String("copy.gba") && !QFile::exists(editor.FilePath(QStringLiteral("copy.gba"))));
+        return;
+    }
+    QVERIFY(editor.ui.messages.isEmpty());
+    VERIFY_SAME_BYTES(changed, ReadWholeFile(copyPath));
+    QCOMPARE(editor.Window().romFileName(), copyPath);
+    // The next save goes into the copy, in place.
+    PickNumber(editor, editor.List("List3"), 12);
+    editor.ClickSave();
+    VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 321, 12), ReadWholeFile(copyPath));
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+#endif
 }
 
 QTEST_MAIN(ShowAndSaveTest)

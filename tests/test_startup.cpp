@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "app/ControlTable.h"
+#include "app/LayoutScale.h"
 #include "EditorHarness.h"
 #include "widgets/ListBox.h"
 #include "TestFiles.h"
@@ -155,6 +158,30 @@ void StartupTest::windowHasAFixedSize()
     // The client area keeps the proportions of 482 × 404.
     QVERIFY(qAbs(client->width() * 404.0 / client->height() - 482.0) < 3.0);
     QVERIFY(client->width() >= 482);
+    // Scaled by the font's factor alone: every text fits its box at that size, in both languages.
+    const double factor = LayoutScale::FontFactor(window.font());
+    QCOMPARE(client->width(), int(std::lround(482 * factor)));
+    QCOMPARE(LayoutScale(window.font(), FitsOf(&window, MainWindowControls(), {{"List1", QStringLiteral("00A. Mabcdefghi")}})).Factor(),
+             factor);
+    // Below the menu bar, the client area is the window's whole height: nothing is cut off.
+    QCOMPARE(window.height(), window.menuBar()->height() + client->height());
+    // A number list's selection is drawn in the highlight colour with the focus elsewhere, even
+    // in another window, where some styles draw it in grey (here: the list's inactive colour).
+    QWidget elsewhere;
+    elsewhere.show();
+    QApplication::setActiveWindow(&elsewhere);
+    for (const char* name : {"List2", "List3"}) {
+        QListWidget* list = editor.List(name);
+        QPalette palette = list->palette();
+        palette.setColor(QPalette::Inactive, QPalette::Highlight, Qt::lightGray);
+        list->setPalette(palette);
+        list->setEnabled(true);
+        SetListIndex(list, 0);
+        list->scrollToTop();
+        const QImage drawn = list->viewport()->grab().toImage();
+        const QRect row = list->visualItemRect(list->item(0));
+        QCOMPARE(drawn.pixelColor(row.right() - 2, row.center().y()), list->palette().color(QPalette::Active, QPalette::Highlight));
+    }
 
     const QRect before = editor.List("List1")->geometry();
     window.showMinimized();

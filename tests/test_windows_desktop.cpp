@@ -133,10 +133,10 @@ void WindowsDesktopTest::versionBlockSaysTheVersionInUsEnglish()
     UINT length = 0;
     QVERIFY(VerQueryValueW(block.data(), L"\\", &value, &length));
     const auto* fixed = static_cast<const VS_FIXEDFILEINFO*>(value);
-    QCOMPARE(fixed->dwFileVersionMS, DWORD(MAKELONG(1, 0)));  // 0.1
-    QCOMPARE(fixed->dwFileVersionLS, DWORD(MAKELONG(1, 0)));  // .0.1
-    QCOMPARE(fixed->dwProductVersionMS, DWORD(MAKELONG(1, 0)));
-    QCOMPARE(fixed->dwProductVersionLS, DWORD(MAKELONG(1, 0)));
+    QCOMPARE(fixed->dwFileVersionMS, DWORD(MAKELONG(1, 1)));  // 1.1
+    QCOMPARE(fixed->dwFileVersionLS, DWORD(MAKELONG(0, 0)));  // .0.0
+    QCOMPARE(fixed->dwProductVersionMS, DWORD(MAKELONG(1, 1)));
+    QCOMPARE(fixed->dwProductVersionLS, DWORD(MAKELONG(0, 0)));
 
     QVERIFY(VerQueryValueW(block.data(), L"\\VarFileInfo\\Translation", &value, &length));
     QCOMPARE(length, UINT(4));
@@ -144,7 +144,7 @@ void WindowsDesktopTest::versionBlockSaysTheVersionInUsEnglish()
     QCOMPARE(static_cast<const WORD*>(value)[1], WORD(1200));    // Unicode
     for (const wchar_t* name : {L"\\StringFileInfo\\040904B0\\FileVersion", L"\\StringFileInfo\\040904B0\\ProductVersion"}) {
         QVERIFY(VerQueryValueW(block.data(), name, &value, &length));
-        QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t*>(value)), QStringLiteral("0.1.0.1"));
+        QCOMPARE(QString::fromWCharArray(static_cast<const wchar_t*>(value)), QStringLiteral("1.1.0"));
     }
 }
 

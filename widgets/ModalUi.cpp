@@ -1,31 +1,34 @@
 #include "ModalUi.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 
+#include "TypingRun.h"
 #include "clsCommonDialog.h"
 
 namespace {
 
-// While a question is up, letters, digits and spaces that come in a run (the rest of a name
-// typed into the creature list, keys pressed before the question appeared) never answer it:
-// they are dropped until the keyboard has rested, as a reader's eye reaches the question.
+// A question raised by a key of a run of typing (the first letter of a name typed into the
+// creature list) drops the letters, digits and spaces of the run that follow, the rest of the
+// name: they go on until the user pauses as long as type-to-find does. A question raised by the
+// mouse, a menu or any other key takes its keys at once.
 class TypedKeysWait final : public QObject {
 public:
-    explicit TypedKeysWait(QWidget* question) : question_(question)
+    explicit TypedKeysWait(QWidget* question) : question_(question), holding_(TypingGoesOn())
     {
-        sinceLastKey_.start();
-        qApp->installEventFilter(this);
+        if (holding_)
+            qApp->installEventFilter(this);
     }
-    ~TypedKeysWait() override { qApp->removeEventFilter(this); }
+    ~TypedKeysWait() override
+    {
+        if (holding_)
+            qApp->removeEventFilter(this);
+    }
     TypedKeysWait(const TypedKeysWait&) = delete;
     TypedKeysWait& operator=(const TypedKeysWait&) = delete;
-
-    static constexpr int kRestMilliseconds = 1000;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
@@ -38,16 +41,16 @@ protected:
         const auto* key = static_cast<const QKeyEvent*>(event);
         const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()
                         && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-        if (!typed || sinceLastKey_.elapsed() >= kRestMilliseconds)
+        if (!typed || !TypingGoesOn())
             return false;
         if (event->type() == QEvent::KeyPress)
-            sinceLastKey_.start();  // each key of the run keeps the wait going
+            NoteTypedKey();  // the run goes on
         return true;
     }
 
 private:
     QWidget* question_;
-    QElapsedTimer sinceLastKey_;
+    const bool holding_;
 };
 
 class QtModalUi final : public ModalUi {
@@ -68,6 +71,22 @@ public:
                 dialog.selectFile(initial.fileName());
             }
         }
+        if (dialog.exec() != QDialog::Accepted)
+            return {};
+        const QStringList chosen = dialog.selectedFiles();
+        return chosen.isEmpty() ? QString() : chosen.first();
+    }
+
+    QString ChooseFileToSave(const OpenFileRequest& request) override
+    {
+        QFileDialog dialog(request.owner, request.title);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters(request.nameFilters);
+        dialog.setDefaultSuffix(QStringLiteral("gba"));
+        const QFileInfo initial(request.initialPath);
+        dialog.setDirectory(initial.absolutePath());
+        dialog.selectFile(initial.fileName());
         if (dialog.exec() != QDialog::Accepted)
             return {};
         const QStringList chosen = dialog.selectedFiles();

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-// What an open-file dialog is asked to show.
+// What a file dialog is asked to show.
 struct OpenFileRequest {
     QWidget* owner = nullptr;
     QString title;
@@ -23,6 +23,9 @@ public:
     virtual ~ModalUi() = default;
     // The confirmed path, or the empty text when the user cancelled.
     virtual QString ChooseFileToOpen(const OpenFileRequest& request) = 0;
+    // The same for a new file to save into (flags unused); a file chosen that exists was
+    // confirmed by the user.
+    virtual QString ChooseFileToSave(const OpenFileRequest& request) = 0;
     virtual void ShowMessage(QWidget* owner, const QString& text, const QString& title) = 0;
     // A question with Yes and No, No being the default; true for Yes.
     virtual bool AskYesNo(QWidget* owner, const QString& text, const QString& title) = 0;

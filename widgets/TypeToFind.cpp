@@ -3,9 +3,11 @@
 #include <QApplication>
 
 #include "ListBox.h"
+#include "TypingRun.h"
 
 void TypeToFindList::keyboardSearch(const QString& search)
 {
+    NoteTypedKey();
     if (!finder_) {
         QListWidget::keyboardSearch(search);
         return;

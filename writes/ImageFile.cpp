@@ -22,7 +22,8 @@
 //    folder takes no journal, the write is refused.
 // 3. A journal is trusted only from someone who could have written the image anyway: a regular
 //    file of one link, open to no one else, owned by the caller, the image's owner or root.
-//    Anything else at its place is left alone, never applied, and named with its owner.
+//    Anything else at its place is left alone, never applied, and named with its owner; the
+//    caller's own file that others may open is never applied either, but set aside as in 4.
 // 4. A trusted journal is applied only where every entry lies in the image's tables, where
 //    the game's code says they are now, and holds its old or its new bytes (all old: the
 //    write had changed nothing yet). Where any entry holds neither, it is not this
@@ -59,6 +60,13 @@ bool Trusted(const FileFacts& journal, const FileFacts& image)
 {
     const bool mayHaveWrittenTheImage = journal.owner == CurrentUser() || journal.owner == image.owner || journal.owner == 0;
     return journal.regular && journal.links == 1 && !journal.sharedPermissions && mayHaveWrittenTheImage;
+}
+
+// The caller's own file at the journal's place, which others may open: its bytes are not
+// trusted, yet it is the caller's to set aside.
+bool OwnButShared(const FileFacts& journal)
+{
+    return journal.regular && journal.links == 1 && journal.owner == CurrentUser() && journal.sharedPermissions;
 }
 
 enum class Verdict { Absent, Untrusted, Unreadable, Torn, Unmatched, NothingWritten, HalfWritten };
@@ -223,7 +231,9 @@ std::vector<ImageFile::Judged> ImageFile::JudgeJournals() const
             return judged;
         }
         if ((judged.problem = journal.Facts(judged.facts)) || !Trusted(judged.facts, image)) {
-            judged.verdict = judged.problem ? Verdict::Unreadable : Verdict::Untrusted;
+            judged.verdict = judged.problem               ? Verdict::Unreadable
+                           : OwnButShared(judged.facts) ? Verdict::Unmatched
+                                                        : Verdict::Untrusted;
             return judged;
         }
         std::string bytes;

@@ -2,6 +2,8 @@
 // one creature, the CSV round trip of all creatures, and start-up to a shown window.
 #include <QApplication>
 #include <QDir>
+#include <QLayout>
+#include <QListWidget>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +32,9 @@
 #include "SyntheticRom.h"
 #include "rom/GameCode.h"
 #include "writes/WriteHistory.h"
+#include "app/Artwork.h"
+#include "app/ControlTable.h"
+#include "app/LayoutScale.h"
 #include "app/frmMain.h"
 
 namespace {
@@ -236,9 +241,29 @@ void EditorStartUp(benchmark::State& state)
 }
 BENCHMARK(EditorStartUp)->Unit(benchmark::kMillisecond);
 
+// The editor's window as Qt alone makes it: the same widget tree, sizes, number list items,
+// banner picture and icon, and none of the program's logic (no settings read, no document,
+// no handlers, no watch of a file), so that EditorStartUp against it says what the program adds.
+class BareEditorWindow final : public QMainWindow {
+public:
+    BareEditorWindow()
+    {
+        setWindowIcon(ProgramIcon());
+        BuildControls(this, MainWindowControls());
+        PlaceControls(this, MainWindowControls(),
+                      LayoutScale(font(), FitsOf(this, MainWindowControls(), {{"List1", QStringLiteral("00A. Mabcdefghi")}})));
+        layout()->setSizeConstraint(QLayout::SetFixedSize);
+        QStringList numbers;
+        for (int k = 0; k <= 900; ++k)
+            numbers << QString::number(k);
+        for (const char* list : {"List2", "List3"})
+            ControlOf<QListWidget>(this, list)->addItems(numbers);
+    }
+};
+
 void BareQtWindowStartUp(benchmark::State& state)
 {
-    ShowAndClose<QMainWindow>(state);
+    ShowAndClose<BareEditorWindow>(state);
 }
 BENCHMARK(BareQtWindowStartUp)->Unit(benchmark::kMillisecond);
 

@@ -8,6 +8,12 @@ QString ScriptedModalUi::ChooseFileToOpen(const OpenFileRequest& request)
     return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
 }
 
+QString ScriptedModalUi::ChooseFileToSave(const OpenFileRequest& request)
+{
+    saveRequests.append(request);
+    return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
+}
+
 void ScriptedModalUi::ShowMessage(QWidget*, const QString& text, const QString& title)
 {
     messages.append({text, title});
@@ -36,5 +42,5 @@ bool RecordingLauncher::StartTextViewer(const QString& filePath)
 int RecordingLauncher::OpenWithShell(const QString& target, int showCommand)
 {
     shellOpens.append({target, showCommand});
-    return 42;
+    return shellResult;
 }

@@ -19,14 +19,17 @@ public:
     ScriptedModalUi();
 
     QString ChooseFileToOpen(const OpenFileRequest& request) override;
+    QString ChooseFileToSave(const OpenFileRequest& request) override;
     void ShowMessage(QWidget* owner, const QString& text, const QString& title) override;
     bool AskYesNo(QWidget* owner, const QString& text, const QString& title) override;
     Answer AskYesNoCancel(QWidget* owner, const QString& text, const QString& title) override;
 
     QStringList openAnswers;  // taken front first; an empty answer cancels
+    QStringList saveAnswers;  // the same for the save dialog
     QList<bool> yesNoAnswers; // taken front first; No when none is left, as the default button
     QList<Answer> yesNoCancelAnswers;  // taken front first; Cancel when none is left, as Esc
     QList<OpenFileRequest> openRequests;
+    QList<OpenFileRequest> saveRequests;
     QList<ShownMessage> messages;
     QList<ShownMessage> questions;
 };
@@ -41,5 +44,6 @@ public:
 
     QStringList viewedFiles;
     bool viewerFound = true;  // false: a desktop with no program to open a text file
+    int shellResult = 42;     // what the shell answers: 32 or less is a failure
     QList<QPair<QString, int>> shellOpens;
 };

@@ -18,7 +18,7 @@ import zipfile
 
 from companion_under_wine import make_image, windows_path
 
-EXPECTED = {"zindle-zodad-editor.exe", "zindle-zodad.exe", "Readme.txt", "LICENSE.txt"}
+EXPECTED = {"zindle-zodad-editor.exe", "zindle-zodad-editor.com", "zindle-zodad.exe", "Readme.txt", "LICENSE.txt"}
 
 
 def is_stripped(program):
@@ -84,7 +84,7 @@ def main():
             check(f"{text} is UTF-8 behind a byte order mark, with Windows line ends",
                   data.startswith(b"\xEF\xBB\xBF") and b"\r\n" in data and b"\n" not in data.replace(b"\r\n", b""),
                   data[:16])
-        for program in ("zindle-zodad-editor.exe", "zindle-zodad.exe"):
+        for program in ("zindle-zodad-editor.exe", "zindle-zodad-editor.com", "zindle-zodad.exe"):
             path = os.path.join(program_folder, program)
             check(f"{program} is stripped", os.path.exists(path) and is_stripped(path))
 
@@ -93,6 +93,15 @@ def main():
         version = os.path.basename(archive).split("-")[2]
         check("the companion starts and tells the zip's version",
               companion.returncode == 0 and companion.stdout.strip() == version.encode(), companion)
+
+        # The editor's console launcher answers the command line before it ends, as a console
+        # program does, with the editor's own words and status.
+        for arguments, status, said in ((["--version"], 0, b"zindle-zodad-editor " + version.encode()),
+                                        (["--help"], 0, b"Usage"), (["--no-such-option"], 2, b"unknown option")):
+            launched = subprocess.run([wine, windows_path(os.path.join(program_folder, "zindle-zodad-editor.com"))]
+                                      + arguments, capture_output=True, timeout=120)
+            check(f"zindle-zodad-editor.com {' '.join(arguments)} answers before it ends",
+                  launched.returncode == status and said in launched.stdout + launched.stderr, launched)
 
         rom = os.path.join(roms, "Tavrel Rubis é 日本.gba")
         image = bytes(make_image())
@@ -116,6 +125,14 @@ def main():
         check("the editor was still running", still_running)
         with open(rom, "rb") as f:
             check("the ROM is as it was", f.read() == image)
+        # Started through the launcher, the window opens and the prompt comes back while it stays.
+        try:
+            launched = subprocess.run([wine, windows_path(os.path.join(program_folder, "zindle-zodad-editor.com")),
+                                       windows_path(rom)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                      timeout=90)
+            check("zindle-zodad-editor.com ROM returns once the window shows", launched.returncode == 0, launched)
+        except subprocess.TimeoutExpired:
+            check("zindle-zodad-editor.com ROM returns once the window shows", False, "still waiting after 90 s")
         # Wine's own processes of the editor end before the folder goes.
         subprocess.run([os.path.join(os.path.dirname(wine), "wineserver"), "-k"], check=False)
 
