@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "Companion.h"
+#include "MessageLanguage.h"
+#include "files/Translation.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -36,6 +38,7 @@ int main()
     ConsoleTextBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
+    InstalledCatalogue::Install(CatalogueOf(LanguageOfUser()));
     return RunCompanion(Utf8Arguments(), out, err);
 }
 #else
@@ -46,6 +49,7 @@ int main(int argc, char* argv[])
     // A reader that stops early (| head) is a full standard output, told as such, never a
     // death by SIGPIPE after a write that completed.
     std::signal(SIGPIPE, SIG_IGN);
+    InstalledCatalogue::Install(CatalogueOf(LanguageOfUser()));
     return RunCompanion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }
 #endif

@@ -10,7 +10,7 @@ if [ "${1:-}" = "--list" ]; then
 fi
 
 packages=(
-  cmake ninja-build g++
+  cmake ninja-build g++ gettext
   qt6-base-dev qt6-base-dev-tools libgl-dev qt6-translations-l10n
   libcsv-dev libcli11-dev libbenchmark-dev
   desktop-file-utils appstream dpkg-dev
