@@ -101,8 +101,10 @@ FileFacts FactsOf(const BY_HANDLE_FILE_INFORMATION& information)
                 == FILE_ATTRIBUTE_DIRECTORY;
     facts.links = information.nNumberOfLinks;
     facts.anyWritePermission = !(information.dwFileAttributes & FILE_ATTRIBUTE_READONLY);
-    facts.born = static_cast<std::int64_t>((std::uint64_t{information.ftCreationTime.dwHighDateTime} << 32)
-                                           | information.ftCreationTime.dwLowDateTime);
+    // Not told: an NTFS file id carries a sequence number that changes whenever the id is used
+    // again, so the id alone tells files apart; and the creation time is not one every file
+    // system keeps (Wine's changes with the file's writes), so it would part a file from itself.
+    facts.born = 0;
     return facts;
 }
 
