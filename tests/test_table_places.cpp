@@ -285,6 +285,9 @@ void TablePlacesTest::everyCommandUsesThePlacesFound_data()
 
 void TablePlacesTest::everyCommandUsesThePlacesFound()
 {
+    // Each image its own history: a file system that reuses a deleted image's file id (Wine's
+    // ids are inode numbers) would otherwise give this one the last row's records.
+    const StateFolder state;
     QFETCH(int, layout);
     const Expected expected = Make(static_cast<Layout>(layout));
     QVERIFY(WriteWholeFile(path_, expected.bytes));
