@@ -8,6 +8,7 @@
 
 #include "text/CreatureName.h"
 #include "CsvText.h"
+#include "files/Translation.h"
 #include "rom/SupportedGames.h"
 
 namespace {
@@ -58,11 +59,13 @@ std::string Quoted(const std::string& cell)
 {
     constexpr std::size_t kShown = 200;
     if (cell.size() <= kShown)
-        return "\"" + cell + "\"";
+        // TRANSLATORS: a cell of the CSV file, quoted in a message.
+        return Fill(Tr("\"%1\""), {cell});
     std::size_t cut = kShown;
     while (cut > 0 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80)
         --cut;  // not inside a character
-    return "\"" + cell.substr(0, cut) + "...\" (" + std::to_string(cell.size()) + " bytes)";
+    // TRANSLATORS: the start of a long cell of the CSV file, quoted in a message; %2, its size, is over 200.
+    return Fill(Tr("\"%1...\" (%2 bytes)"), {cell.substr(0, cut), std::to_string(cell.size())});
 }
 
 std::string QuotedIfNeeded(const std::string& field)
@@ -213,7 +216,7 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
-        parsed.errors.push_back({0, "out of memory"});
+        parsed.errors.push_back({0, Tr("out of memory")});
         return parsed;
     }
     csv_set_delim(&parser, static_cast<unsigned char>(SeparatorOf(text)));
@@ -228,15 +231,16 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
     if (!complete) {
         // Report the record that was being read: it starts after the last complete one.
         const int line = collector.fields.empty() ? collector.line : collector.recordLine;
-        parsed.errors.push_back({line, std::string("malformed CSV (") + csv_strerror(csv_error(&parser))
-                                           + "): a quote in an unquoted field, or a quoted field that is not closed"});
+        // TRANSLATORS: %1 is the CSV reader's own reason, in English.
+        parsed.errors.push_back({line, Fill(Tr("malformed CSV (%1): a quote in an unquoted field, or a quoted field that is not closed"),
+                                            {csv_strerror(csv_error(&parser))})});
     }
     csv_free(&parser);
     if (!complete)
         return parsed;
 
     if (collector.records.empty()) {
-        parsed.errors.push_back({1, "the file is empty: it needs the header number,name,list2,list3"});
+        parsed.errors.push_back({1, Tr("the file is empty: it needs the header number,name,list2,list3")});
         return parsed;
     }
     const ParsedCsv::Row& header = collector.records.front();
@@ -249,33 +253,38 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
         const bool markMisread = header.fields.front().rfind(kMarkReadAsLatin1, 0) == 0;
         parsed.errors.push_back(
             {header.line,
-             markMisread ? "the file starts with \"\xC3\xAF\xC2\xBB\xC2\xBF\" in front of its header: a spreadsheet read it "
+             markMisread ? Tr("the file starts with \"\xC3\xAF\xC2\xBB\xC2\xBF\" in front of its header: a spreadsheet read it "
                            "as Latin-1 (Windows-1252) instead of UTF-8 and saved it so, which turned its UTF-8 mark into "
                            "these three characters and garbles accented names the same way (\xC3\xA9 into "
                            "\xC3\x83\xC2\xA9); the numbers are intact. Delete the three characters at the start of the "
                            "file (names are only compared, never written), or open the export again with the character "
                            "set \"Unicode (UTF-8)\" (LibreOffice Calc: in the Text Import window; Excel: Data > From "
-                           "Text/CSV, File Origin \"65001: Unicode (UTF-8)\") and make the changes there"
-                         : "the first row must be the header number,name,list2,list3"});
+                           "Text/CSV, File Origin \"65001: Unicode (UTF-8)\") and make the changes there")
+                         : Tr("the first row must be the header number,name,list2,list3")});
         return parsed;
     }
     for (std::size_t i = 1; i < collector.records.size(); ++i) {
         ParsedCsv::Row& row = collector.records[i];
         if (row.fields.size() != std::size(kHeader)) {
             AddProblem(parsed.errors, parsed.unlistedErrors,
-                       {row.line, "expected 4 fields (number,name,list2,list3), found " + std::to_string(row.fields.size())});
+                       {row.line, Fill(Tr("expected 4 fields (number,name,list2,list3), found %1"),
+                                       {std::to_string(row.fields.size())})});
             continue;
         }
         parsed.rows.push_back(std::move(row));
     }
     // Said even past the listed problems: it tells why the rest went uncounted.
     if (collector.surplus > 0)
-        parsed.errors.push_back({collector.firstSurplusLine,
-                                 (collector.surplus == 1 ? "this row is past the rows of a table of "
-                                                         : "this row and " + std::to_string(collector.surplus - 1)
-                                                               + " more are past the rows of a table of ")
-                                     + std::to_string(kCreatureCount) + " creatures; "
-                                     + (collector.surplus == 1 ? "it was not read" : "they were not read")});
+        parsed.errors.push_back(
+            {collector.firstSurplusLine,
+             collector.surplus == 1
+                 ? Fill(Tr("this row is past the rows of a table of %1 creatures; it was not read"),
+                        {std::to_string(kCreatureCount)})
+                 // TRANSLATORS: %1 rows more than this one, so English says "are" even for 1.
+                 : Fill(TrN("this row and %1 more are past the rows of a table of %2 creatures; they were not read",
+                            "this row and %1 more are past the rows of a table of %2 creatures; they were not read",
+                            collector.surplus - 1),
+                        {std::to_string(collector.surplus - 1), std::to_string(kCreatureCount)})});
     return parsed;
 }
 
@@ -289,20 +298,22 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
     for (const ParsedCsv::Row& row : csv.rows) {
         const int index = ParseItemNumber(row.fields[0]);
         if (index < 0 || index >= static_cast<int>(current.size())) {
-            problem({row.line, "unknown creature number " + Quoted(row.fields[0]) + " (hexadecimal, 001 to 19B)"});
+            problem({row.line, Fill(Tr("unknown creature number %1 (hexadecimal, 001 to 19B)"), {Quoted(row.fields[0])})});
             continue;
         }
         const auto [earlier, first] = lineOfCreature.emplace(index, row.line);
         if (!first) {
-            problem({row.line, "creature " + ItemNumberText(index) + " is already given on line " + std::to_string(earlier->second)});
+            problem({row.line, Fill(Tr("creature %1 is already given on line %2"),
+                                    {ItemNumberText(index), std::to_string(earlier->second)})});
             continue;
         }
         const CreatureRow& stored = current[static_cast<std::size_t>(index)];
         const std::string& name = row.fields[1];
         if (!NameMatches(name, stored.name))
             AddProblem(plan.warnings, plan.unlistedWarnings,
-                       {row.line, "the name " + Quoted(name) + " differs from the image's \"" + stored.name
-                                      + "\" (names are not written)"});
+                       // TRANSLATORS: %1 is the CSV's name, quoted; %2 the image's.
+                       {row.line, Fill(Tr("the name %1 differs from the image's \"%2\" (names are not written)"),
+                                       {Quoted(name), stored.name})});
 
         const struct {
             const char* column;
@@ -314,8 +325,9 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
         for (const auto& cell : cells) {
             const auto value = ParseNumberCell(cell.cell, cell.stored);
             if (!value) {
-                problem({row.line, std::string(cell.column) + " " + Quoted(cell.cell)
-                                       + " is not a number from 0 to 900 (leave it empty for none)"});
+                // TRANSLATORS: %1 is the column, list2 or list3; %2 its cell, quoted.
+                problem({row.line, Fill(Tr("%1 %2 is not a number from 0 to 900 (leave it empty for none)"),
+                                        {cell.column, Quoted(cell.cell)})});
                 continue;
             }
             if (*value != cell.stored)

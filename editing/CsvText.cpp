@@ -2,15 +2,22 @@
 
 #include <algorithm>
 
+#include "files/Translation.h"
+
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kZipMark = "PK\x03\x04";                       // .ods, .xlsx
 constexpr std::string_view kCompoundMark = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";  // .xls
 
-const char* const kSaveAsUtf8 =
-    "save it as CSV in UTF-8 (LibreOffice Calc: File > Save As, Text CSV, character set \"Unicode (UTF-8)\"; "
-    "Excel: \"CSV UTF-8 (Comma delimited)\")";
+// How to save the file so that it is read; the end of each refusal below.
+std::string SaveAsUtf8()
+{
+    // TRANSLATORS: the end of a message about the CSV file ("it"), after "and" or a semicolon; the
+    // names in it are the spreadsheets' own menus and choices.
+    return Tr("save it as CSV in UTF-8 (LibreOffice Calc: File > Save As, Text CSV, character set \"Unicode (UTF-8)\"; "
+              "Excel: \"CSV UTF-8 (Comma delimited)\")");
+}
 
 // The 1-based line of the first byte that is not part of well-formed UTF-8, or 0.
 int LineOfInvalidUtf8(std::string_view text)
@@ -137,7 +144,8 @@ std::string LikelyEncoding(std::string_view bytes)
         const auto byte = static_cast<unsigned char>(c);
         return byte >= 0x80 && byte <= 0x9F;
     });
-    return windowsOnly ? "Windows-1252" : "Windows-1252 or ISO-8859-1 (Latin-1)";
+    // TRANSLATORS: the encodings a CSV file that is not UTF-8 seems to be in.
+    return windowsOnly ? std::string("Windows-1252") : Tr("Windows-1252 or ISO-8859-1 (Latin-1)");
 }
 
 } // namespace
@@ -151,9 +159,11 @@ CsvText DecodeCsvText(std::string_view bytes)
 {
     CsvText decoded;
     if (bytes.substr(0, kZipMark.size()) == kZipMark || bytes.substr(0, kCompoundMark.size()) == kCompoundMark) {
-        const char* kind = bytes.substr(0, kZipMark.size()) == kZipMark ? "an .ods or .xlsx" : "an .xls";
-        decoded.refusal = std::string("the file is ") + kind
-                        + " spreadsheet, not CSV: open it in the spreadsheet and " + kSaveAsUtf8;
+        decoded.refusal =
+            Fill(bytes.substr(0, kZipMark.size()) == kZipMark
+                     ? Tr("the file is an .ods or .xlsx spreadsheet, not CSV: open it in the spreadsheet and %1")
+                     : Tr("the file is an .xls spreadsheet, not CSV: open it in the spreadsheet and %1"),
+                 {SaveAsUtf8()});
         return decoded;
     }
     std::size_t start = 0;
@@ -161,7 +171,7 @@ CsvText DecodeCsvText(std::string_view bytes)
     if (utf16 != Utf16::No) {
         int badLine = 1;
         if (!FromUtf16(bytes.substr(start), utf16 == Utf16::BigEndian, decoded.utf8, badLine)) {
-            decoded.refusal = std::string("the file is not valid UTF-16 text; ") + kSaveAsUtf8;
+            decoded.refusal = Fill(Tr("the file is not valid UTF-16 text; %1"), {SaveAsUtf8()});
             decoded.refusalLine = badLine;
         }
         return decoded;
@@ -169,8 +179,9 @@ CsvText DecodeCsvText(std::string_view bytes)
     if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
         bytes.remove_prefix(kUtf8Mark.size());
     if (const int badLine = LineOfInvalidUtf8(bytes)) {
-        decoded.refusal = "the file is not UTF-8 text: it seems to be " + LikelyEncoding(bytes)
-                        + ", as older spreadsheets save accented names; " + kSaveAsUtf8;
+        // TRANSLATORS: %1 is the encoding the file seems to be in, %2 how to save it instead.
+        decoded.refusal = Fill(Tr("the file is not UTF-8 text: it seems to be %1, as older spreadsheets save accented names; %2"),
+                               {LikelyEncoding(bytes), SaveAsUtf8()});
         decoded.refusalLine = badLine;
         return decoded;
     }

@@ -34,5 +34,6 @@ struct FileProblem {
 // The system refused for want of permission (a protected file or folder, a read-only mount).
 bool IsPermissionProblem(const FileProblem& problem);
 
-// The reason in English: the system's own text for System ("No space left on device").
+// The reason in the installed catalogue's language (English without one); for System, and inside
+// NoLocks and NoJournalPlace, the system's own text ("No space left on device").
 std::string DescribeFileProblem(const FileProblem& problem);

@@ -1,10 +1,12 @@
 #include <QTest>
 
+#include "cli/MessageLanguage.h"
 #include "editing/CreatureCatalog.h"
 #include "editing/CreatureCsv.h"
 #include "editing/CreatureSet.h"
 #include "editing/ImageCheck.h"
 #include "editing/NumberEntries.h"
+#include "files/Installed.h"
 #include "SyntheticRom.h"
 
 namespace {
@@ -58,6 +60,8 @@ private slots:
     void encodingsOfEverySpreadsheet_data();
     void encodingsOfEverySpreadsheet();
     void problemsPastAHundredAreCounted();
+    void hostileFilesInFrench_data();
+    void hostileFilesInFrench();
     void itemNumbers_data();
     void itemNumbers();
     void creatureKeys_data();
@@ -366,6 +370,92 @@ void CreatureCsvTest::problemsPastAHundredAreCounted()
     QCOMPARE(plan.unlistedErrors, 411);
     QCOMPARE(Texts(plan.errors).last(), QStringLiteral("513: this row and 999488 more are past the rows of a table of 411 "
                                                        "creatures; they were not read"));
+}
+
+// The same problems, in French: each one whole, with French quotes and spacing, the header,
+// the columns and the creature numbers as the file writes them.
+void CreatureCsvTest::hostileFilesInFrench_data()
+{
+    QTest::addColumn<QByteArray>("csv");
+    QTest::addColumn<QStringList>("errors");
+    QTest::addColumn<QStringList>("warnings");
+
+    const QByteArray h = Header();
+    QTest::newRow("empty") << QByteArray() << QStringList{QStringLiteral(
+        "1: le fichier est vide\u00A0: il lui faut l'en-tête number,name,list2,list3")} << QStringList();
+    QTest::newRow("header missing") << QByteArray("001,MonAa,5,900\r\n") << QStringList{QStringLiteral(
+        "1: la première ligne doit être l'en-tête number,name,list2,list3")} << QStringList();
+    QTest::newRow("byte order mark read as Latin-1")
+        << QStringLiteral("ï»¿number,name,list2,list3\r\n#001,LobÃ©,5,900\r\n").toUtf8()
+        << QStringList{QStringLiteral(
+               "1: le fichier commence par «\u00A0ï»¿\u00A0» devant son en-tête\u00A0: un tableur l'a lu en Latin-1 "
+               "(Windows-1252) au lieu d'UTF-8 et l'a enregistré ainsi, ce qui a changé sa marque UTF-8 en ces trois "
+               "caractères et déforme de même les noms accentués (é en Ã©)\u00A0; les numéros sont intacts. Supprimez "
+               "les trois caractères du début du fichier (les noms sont seulement comparés, jamais écrits), ou rouvrez "
+               "l'export avec le jeu de caractères «\u00A0Unicode (UTF-8)\u00A0» (LibreOffice Calc\u00A0: dans la "
+               "fenêtre Import de texte\u00A0; Excel\u00A0: Données > À partir du fichier texte/CSV, Origine du "
+               "fichier «\u00A065001\u00A0: Unicode (UTF-8)\u00A0») et faites-y les modifications")}
+        << QStringList();
+    QTest::newRow("unknown creature number") << h + "19C,X,1,1\r\n" << QStringList{QStringLiteral(
+        "2: numéro de créature inconnu «\u00A019C\u00A0» (hexadécimal, de 001 à 19B)")} << QStringList();
+    QTest::newRow("a huge cell") << h + QByteArray(300, 'A') + ",X,1,1\r\n"
+                                 << QStringList{QStringLiteral("2: numéro de créature inconnu «\u00A0%1...\u00A0» "
+                                                               "(300 octets) (hexadécimal, de 001 à 19B)")
+                                                    .arg(QString(200, 'A'))}
+                                 << QStringList();
+    QTest::newRow("creature twice") << h + "001,MonAa,5,900\r\n1,MonAa,6,900\r\n" << QStringList{QStringLiteral(
+        "3: la créature 001 est déjà donnée à la ligne 2")} << QStringList();
+    QTest::newRow("bad number") << h + "001,MonAa,1e3,900\r\n" << QStringList{QStringLiteral(
+        "2: list2 «\u00A01e3\u00A0» n'est pas un numéro de 0 à 900 (laissez la cellule vide pour aucun)")} << QStringList();
+    QTest::newRow("another name") << h + "001,Renamed,5,900\r\n" << QStringList() << QStringList{QStringLiteral(
+        "2: le nom «\u00A0Renamed\u00A0» diffère de celui de l'image, «\u00A0MonAa\u00A0» (les noms ne sont pas écrits)")};
+    QTest::newRow("missing column") << h + "001,MonAa,5\r\n" << QStringList{QStringLiteral(
+        "2: il faut 4 champs (number,name,list2,list3), la ligne en a 3")} << QStringList();
+    QTest::newRow("malformed") << h + "1,Mon\"Aa,5,900\r\n" << QStringList{QStringLiteral(
+        "2: CSV mal formé (error parsing data while strict checking enabled)\u00A0: un guillemet dans un champ sans "
+        "guillemets, ou un champ entre guillemets qui n'est pas refermé")} << QStringList();
+
+    const QString saveAsUtf8 = QStringLiteral(
+        "enregistrez-le en CSV UTF-8 (LibreOffice Calc\u00A0: Fichier > Enregistrer sous, Texte CSV, jeu de caractères "
+        "«\u00A0Unicode (UTF-8)\u00A0»\u00A0; Excel\u00A0: «\u00A0CSV UTF-8 (délimité par des virgules)\u00A0»)");
+    QTest::newRow("Latin-1") << h + "001,Lob\xE9,5,900\r\n" << QStringList{QStringLiteral(
+        "2: le fichier n'est pas du texte UTF-8\u00A0: il semble être en Windows-1252 ou ISO-8859-1 (Latin-1), comme "
+        "les anciens tableurs enregistrent les noms accentués\u00A0; ") + saveAsUtf8} << QStringList();
+    QTest::newRow(".xlsx") << QByteArray("PK\x03\x04\x14\0\0\0mimetype") << QStringList{QStringLiteral(
+        "1: le fichier est un classeur .ods ou .xlsx, pas un CSV\u00A0: ouvrez-le dans le tableur et ") + saveAsUtf8}
+                           << QStringList();
+    QTest::newRow(".xls") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1\0\0") << QStringList{QStringLiteral(
+        "1: le fichier est un classeur .xls, pas un CSV\u00A0: ouvrez-le dans le tableur et ") + saveAsUtf8}
+                          << QStringList();
+    QTest::newRow("half a UTF-16 surrogate") << QByteArray("\xFF\xFEn\0\r\0\n\0\x00\xD8", 10) << QStringList{QStringLiteral(
+        "2: le fichier n'est pas du texte UTF-16 valide\u00A0; ") + saveAsUtf8} << QStringList();
+
+    // Rows of one field past the table's: a hundred listed, then the rows not read, one or more.
+    const QString oneField = QStringLiteral("%1: il faut 4 champs (number,name,list2,list3), la ligne en a 1");
+    QStringList listed;
+    for (int line = 2; line <= 101; ++line)
+        listed << oneField.arg(line);
+    const QByteArray tableOfOneFields = h + QByteArray(kCreatureCount + 100, 'x').replace("x", "x\r\n");
+    QTest::newRow("a row past the table") << tableOfOneFields + "x\r\n" << listed + QStringList{QStringLiteral(
+        "513: cette ligne dépasse les lignes d'une table de 411 créatures\u00A0; elle n'a pas été lue")}
+                                          << QStringList();
+    QTest::newRow("two rows past the table") << tableOfOneFields + "x\r\nx\r\n" << listed + QStringList{QStringLiteral(
+        "513: cette ligne et 1 autre dépassent les lignes d'une table de 411 créatures\u00A0; elles n'ont pas été lues")}
+                                             << QStringList();
+    QTest::newRow("three rows past the table") << tableOfOneFields + "x\r\nx\r\nx\r\n" << listed + QStringList{QStringLiteral(
+        "513: cette ligne et 2 autres dépassent les lignes d'une table de 411 créatures\u00A0; elles n'ont pas été lues")}
+                                               << QStringList();
+}
+
+void CreatureCsvTest::hostileFilesInFrench()
+{
+    QFETCH(QByteArray, csv);
+    QFETCH(QStringList, errors);
+    QFETCH(QStringList, warnings);
+    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(csv.toStdString()), DefaultRows());
+    QCOMPARE(Texts(plan.errors), errors);
+    QCOMPARE(Texts(plan.warnings), warnings);
 }
 
 void CreatureCsvTest::itemNumbers_data()
