@@ -728,7 +728,7 @@ void CompanionTest::commonMistakesNameTheFix_data()
     QTest::newRow("undo with a word for the number") << QStringList{"undo", "ROM", "last"} << good << 2
                                                      << "last: error: give the number of a write, as zindle-zodad "
                                                         "history ROM shows it\n"
-        << QString();
+        << QString::fromUtf8("donnez le numéro d'une écriture, tel que zindle-zodad history ROM l'affiche\n");
     QTest::newRow("no arguments at all") << QStringList{} << good << 2
                                          << "usage: zindle-zodad COMMAND ROM ...\n\ncommands:\n  info ROM"
         << QString::fromUtf8("utilisation : zindle-zodad COMMANDE ROM ...\n\ncommandes :\n  info ROM");
