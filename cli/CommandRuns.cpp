@@ -1,7 +1,6 @@
 #include "CommandRuns.h"
 
 #include "CompanionMessages.h"
-#include "Counted.h"
 #include "HistoryMessages.h"
 #include "Printable.h"
 #include "TableMessages.h"
@@ -10,6 +9,7 @@
 #include "editing/ImageCheck.h"
 #include "editing/OrderTable.h"
 #include "editing/WriteUndo.h"
+#include "files/Translation.h"
 #include "text/CreatureName.h"
 
 namespace {
@@ -17,12 +17,12 @@ namespace {
 // How a command that takes an image is typed.
 std::string ImageFirst(const std::string& command)
 {
-    return std::string("give the .gba image: ") + kProgram + " " + command + " ROM";
+    return Fill(Tr("give the .gba image: %1"), {std::string(kProgram) + " " + command + " ROM"});
 }
 
 std::string Swapped(const std::string& rightOrder)
 {
-    return std::string("the arguments seem swapped; the image comes first: ") + kProgram + " " + rightOrder;
+    return Fill(Tr("the arguments seem swapped; the image comes first: %1"), {std::string(kProgram) + " " + rightOrder});
 }
 
 // A file that is an image where the command wants something else, and no image in the image's
@@ -63,7 +63,7 @@ std::optional<std::vector<CreatureRow>> ReadRows(CompanionOutput& output, const 
         return std::nullopt;
     WarnIfDoubtful(output, romPath, table.image);
     if (table.problem) {
-        output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
+        output.Error(romPath, Fill(Tr("cannot read the number tables: %1"), {DescribeFileProblem(table.problem)}));
         return std::nullopt;
     }
     return table.rows;
@@ -77,12 +77,12 @@ std::string ExportFix(const std::string& romPath, const std::string& extra)
     if (GivenSwapped(romPath, extra))
         return Swapped("export " + Printable(extra) + " -o " + Printable(romPath));
     if (ImageGameAt(extra))
-        return "export takes one image and writes its CSV to standard output, or with -o into a file that is not an "
-               "image: "
-             + program + " export " + Printable(romPath) + " -o numbers.csv";
-    return "export takes one file, the image, and writes the CSV to standard output; to write it into \""
-         + Printable(extra) + "\", give that with -o: " + program + " export " + Printable(romPath) + " -o "
-         + Printable(extra);
+        return Fill(Tr("export takes one image and writes its CSV to standard output, or with -o into a file that is "
+                       "not an image: %1"),
+                    {program + " export " + Printable(romPath) + " -o numbers.csv"});
+    return Fill(Tr("export takes one file, the image, and writes the CSV to standard output; to write it into \"%1\", "
+                   "give that with -o: %2"),
+                {Printable(extra), program + " export " + Printable(romPath) + " -o " + Printable(extra)});
 }
 
 } // namespace
@@ -98,24 +98,38 @@ int RunInfo(CompanionOutput& output, const CommandArguments& arguments)
         || table.status == RomNameTable::Status::CannotRead)
         return kFailed;
     std::ostream& out = output.out;
-    out << "file:      " << Printable(romPath) << '\n'
-        << "size:      " << Counted(static_cast<std::size_t>(table.fileSize), "byte", "bytes") << '\n'
-        << "game code: " << PrintableCode(table.gameCode) << '\n'
-        << "version:   " << VersionText(table) << '\n';
+    // TRANSLATORS: info's lines, each a label and its value; the values start in one column.
+    out << Fill(Tr("file:      %1"), {Printable(romPath)}) << '\n'
+        << Fill(TrN("size:      %1 byte", "size:      %1 bytes", table.fileSize), {std::to_string(table.fileSize)}) << '\n'
+        << Fill(Tr("game code: %1"), {PrintableCode(table.gameCode)}) << '\n'
+        << Fill(Tr("version:   %1"), {VersionText(table)}) << '\n';
     if (!table.game) {
-        out << "title:     (unsupported)\n";
+        out << Tr("title:     (unsupported)") << '\n';
         return kFailed;
     }
-    out << "title:     " << table.game->title << '\n'
-        << "tables:    end at byte " << TablesEnd(table.located.used)
-        << (table.status == RomNameTable::Status::TooShort ? ", past the end of the file: the image is cut\n"
-                                                            : ", inside the file\n");
+    const std::string end = std::to_string(TablesEnd(table.located.used));
+    out << Fill(Tr("title:     %1"), {std::string(table.game->title)}) << '\n'
+        << Fill(table.status == RomNameTable::Status::TooShort
+                    ? Tr("tables:    end at byte %1, past the end of the file: the image is cut")
+                    : Tr("tables:    end at byte %1, inside the file"),
+                {end})
+        << '\n';
     if (table.status != RomNameTable::Status::Loaded)
         return kFailed;
     PrintTablesFound(out, table);
     const bool plausible = image.catalog.check.Plausible();
-    out << "names:     " << image.catalog.check.entriesLikeNames << " of " << kCreatureCount << " entries look like names ("
-        << (plausible ? "as expected" : "not as expected: another revision or a modified image?") << ")\n";
+    // The English says "entries" for any count; a language may take the count's form.
+    const auto named = image.catalog.check.entriesLikeNames;
+    const std::vector<std::string> counts{std::to_string(named), std::to_string(kCreatureCount)};
+    out << Fill(plausible ? TrN("names:     %1 of %2 entries look like names (as expected)",
+                                "names:     %1 of %2 entries look like names (as expected)", named)
+                          : TrN("names:     %1 of %2 entries look like names (not as expected: another revision or a "
+                                "modified image?)",
+                                "names:     %1 of %2 entries look like names (not as expected: another revision or a "
+                                "modified image?)",
+                                named),
+                {counts[0], counts[1]})
+        << '\n';
     if (!plausible) {
         output.Error(romPath, ImplausibleReason(image.catalog));
         return kFailed;
@@ -144,11 +158,12 @@ int RunExport(CompanionOutput& output, const CommandArguments& arguments)
     const std::string& outputPath = arguments.outputPath;
     // export writes standard output unless -o names a file; a second file name meant that.
     if (!arguments.extras.empty()) {
-        output.err << kProgram << ": error: " << ExportFix(romPath, arguments.extras.front()) << '\n';
+        // TRANSLATORS: %1 is the program's name, %2 what went wrong.
+        output.err << Fill(Tr("%1: error: %2"), {kProgram, ExportFix(romPath, arguments.extras.front())}) << '\n';
         return kUsage;
     }
     if (!outputPath.empty() && NameTheSameFile(romPath, outputPath)) {
-        output.Error(outputPath, "is the image itself; the CSV must go to another file (nothing written)");
+        output.Error(outputPath, Tr("is the image itself; the CSV must go to another file (nothing written)"));
         return kFailed;
     }
     const auto rows = ReadRows(output, "export", romPath);
@@ -198,7 +213,7 @@ int RunGet(CompanionOutput& output, const CommandArguments& arguments)
     const CreatureNumbers numbers = ReadCreatureNumbers(image.image->File(), image.catalog.table.located.used, found.index);
     for (const FileProblem* problem : {&numbers.list2.problem, &numbers.list3.problem})
         if (*problem) {
-            output.Error(romPath, "cannot read creature " + ItemNumberText(found.index) + ": " + DescribeFileProblem(*problem));
+            output.Error(romPath, Fill(Tr("cannot read creature %1: %2"), {ItemNumberText(found.index), DescribeFileProblem(*problem)}));
             return kFailed;
         }
     PrintRow(output, {found.index, image.catalog.names[static_cast<std::size_t>(found.index)], numbers.list2.value,
@@ -241,13 +256,14 @@ int RunCheck(CompanionOutput& output, const CommandArguments& arguments)
         return kFailed;
     WarnIfDoubtful(output, romPath, table.image);
     if (table.problem) {
-        output.Error(romPath, "cannot read the number tables: " + DescribeFileProblem(table.problem));
+        output.Error(romPath, Fill(Tr("cannot read the number tables: %1"), {DescribeFileProblem(table.problem)}));
         return kFailed;
     }
     const ImageCheck check = CheckImage(table);
     PrintTablesFound(output.out, table.image.catalog.table);
-    PrintTableCheck(output, table.image.catalog, "National/Regional (list2):", check.list2);
-    PrintTableCheck(output, table.image.catalog, "????? (list3):", check.list3);
+    // TRANSLATORS: headings of check's report; National/Regional and ????? as the editor's window names the lists.
+    PrintTableCheck(output, table.image.catalog, Tr("National/Regional (list2):").c_str(), check.list2);
+    PrintTableCheck(output, table.image.catalog, Tr("????? (list3):").c_str(), check.list3);
     PrintOrderCheck(output, romPath, table.image.catalog, check.order);
     return check.ToFix() ? kToFix : kSucceeded;
 }
@@ -277,8 +293,8 @@ int RunUndo(CompanionOutput& output, const CommandArguments& arguments)
             if (GivenSwapped(request.romPath, number))
                 output.Error(request.romPath, Swapped("undo " + number + " " + request.romPath));
             else
-                output.Error(number, "give the number of a write, as " + std::string(kProgram) + " history "
-                                         + Printable(request.romPath) + " shows it");
+                output.Error(number, Fill(Tr("give the number of a write, as %1 shows it"),
+                                          {std::string(kProgram) + " history " + Printable(request.romPath)}));
             return kUsage;
         }
     }

@@ -1,55 +1,72 @@
 #include "Commands.h"
 
 #include <algorithm>
+#include <map>
 
 #include "CommandRuns.h"
 #include "HelpText.h"
+#include "files/Translation.h"
 #include "text/EditDistance.h"
+
+namespace {
+
+std::vector<CompanionCommand> CommandsInLanguage()
+{
+    const CommandPositional image{"ROM", &CommandArguments::romPath, Tr("The .gba image"), Tr("give the .gba image: %1")};
+    const CommandPositional creature{"CREATURE", &CommandArguments::second,
+                                     Tr("The creature: its number in hexadecimal, 001 to 19B, or its name"),
+                                     Tr("give the creature: %1")};
+    const auto flag = [](const char* spelling, bool CommandArguments::*value, const std::string& help) {
+        return CommandOption{spelling, help, value, nullptr, nullptr};
+    };
+    const auto number = [](const char* spelling, std::optional<std::string> CommandArguments::*value, const std::string& help) {
+        return CommandOption{spelling, help, nullptr, nullptr, value};
+    };
+    const CommandOption copy{"-o,--output", Tr("Write into a copy of the image; the original stays"), nullptr,
+                             &CommandArguments::outputPath};
+    const CommandOption dryRun = flag("--dry-run", &CommandArguments::dryRun, Tr("Print the entries that would change and write nothing"));
+    const CommandOption force = flag("--force", &CommandArguments::force, Tr("Write even if the name table does not look like names"));
+    return {
+        {"info", "ROM", Tr("Game code, title, size, and whether the tables look as expected"), {image}, {}, false, RunInfo},
+        {"list", "ROM", Tr("Every creature with its two numbers (- for none)"), {image}, {}, false, RunList},
+        {"export", "ROM [-o CSV]", Tr("All creatures as CSV: number,name,list2,list3"), {image},
+         {{"-o,--output", Tr("Write the CSV to FILE instead of standard output"), nullptr, &CommandArguments::outputPath}}, true,
+         RunExport},
+        {"import", "ROM CSV [--dry-run] [-o COPY]", Tr("Check a CSV completely, then write only the numbers that differ"),
+         {image, {"CSV", &CommandArguments::second, Tr("The CSV file to apply"), Tr("give the CSV file: %1")}},
+         {flag("--dry-run", &CommandArguments::dryRun, Tr("Print the changes and write nothing")), copy, force,
+          flag("-q,--quiet", &CommandArguments::quiet, Tr("Leave out warnings that are no problems (names that differ)"))},
+         false, RunImport},
+        {"get", "ROM CREATURE", Tr("One creature's two numbers"), {image, creature}, {}, false, RunGet},
+        {"set", "ROM CREATURE [--list2 N] [--list3 N] [-o COPY]", Tr("Change one creature's numbers"), {image, creature},
+         {number("--list2", &CommandArguments::list2, Tr("New National/Regional number, 0 to 900, or - for none")),
+          number("--list3", &CommandArguments::list3, Tr("New ????? number, 0 to 900, or - for none")), copy, force},
+         false, RunSet},
+        {"check", "ROM", Tr("Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table"), {image}, {},
+         false, RunCheck},
+        {"order", "ROM [--dry-run] [-o COPY]", Tr("Bring the game's regional order table in step with the ????? numbers"),
+         {image}, {dryRun, copy, force}, false, RunOrder},
+        {"history", "ROM", Tr("The image's recorded writes, newest first, and whether each can be undone"), {image}, {}, false,
+         RunHistory},
+        {"undo", "ROM [N] [--dry-run] [-o COPY]", Tr("Take back the newest write not yet undone, or write N and every later one"),
+         {image,
+          {"N", &CommandArguments::second, Tr("The write to take back, with every later one (history numbers them)"),
+           Tr("give the write's number: %1"), false}},
+         {dryRun, copy}, false, RunUndo},
+    };
+}
+
+} // namespace
 
 const std::vector<CompanionCommand>& CompanionCommands()
 {
-    const CommandPositional image{"ROM", &CommandArguments::romPath, "The .gba image", "the .gba image"};
-    const CommandPositional creature{"CREATURE", &CommandArguments::second,
-                                     "The creature: its number in hexadecimal, 001 to 19B, or its name", "the creature"};
-    const auto flag = [](const char* spelling, bool CommandArguments::*value, const char* help) {
-        return CommandOption{spelling, help, value, nullptr, nullptr};
-    };
-    const auto number = [](const char* spelling, std::optional<std::string> CommandArguments::*value, const char* help) {
-        return CommandOption{spelling, help, nullptr, nullptr, value};
-    };
-    const CommandOption copy{"-o,--output", "Write into a copy of the image; the original stays", nullptr,
-                             &CommandArguments::outputPath};
-    const CommandOption dryRun = flag("--dry-run", &CommandArguments::dryRun, "Print the entries that would change and write nothing");
-    const CommandOption force = flag("--force", &CommandArguments::force, "Write even if the name table does not look like names");
-    static const std::vector<CompanionCommand> commands = {
-        {"info", "ROM", "Game code, title, size, and whether the tables look as expected", {image}, {}, false, RunInfo},
-        {"list", "ROM", "Every creature with its two numbers (- for none)", {image}, {}, false, RunList},
-        {"export", "ROM [-o CSV]", "All creatures as CSV: number,name,list2,list3", {image},
-         {{"-o,--output", "Write the CSV to FILE instead of standard output", nullptr, &CommandArguments::outputPath}}, true,
-         RunExport},
-        {"import", "ROM CSV [--dry-run] [-o COPY]", "Check a CSV completely, then write only the numbers that differ",
-         {image, {"CSV", &CommandArguments::second, "The CSV file to apply", "the CSV file"}},
-         {flag("--dry-run", &CommandArguments::dryRun, "Print the changes and write nothing"), copy, force,
-          flag("-q,--quiet", &CommandArguments::quiet, "Leave out warnings that are no problems (names that differ)")},
-         false, RunImport},
-        {"get", "ROM CREATURE", "One creature's two numbers", {image, creature}, {}, false, RunGet},
-        {"set", "ROM CREATURE [--list2 N] [--list3 N] [-o COPY]", "Change one creature's numbers", {image, creature},
-         {number("--list2", &CommandArguments::list2, "New National/Regional number, 0 to 900, or - for none"),
-          number("--list3", &CommandArguments::list3, "New ????? number, 0 to 900, or - for none"), copy, force},
-         false, RunSet},
-        {"check", "ROM", "Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table", {image}, {},
-         false, RunCheck},
-        {"order", "ROM [--dry-run] [-o COPY]", "Bring the game's regional order table in step with the ????? numbers",
-         {image}, {dryRun, copy, force}, false, RunOrder},
-        {"history", "ROM", "The image's recorded writes, newest first, and whether each can be undone", {image}, {}, false,
-         RunHistory},
-        {"undo", "ROM [N] [--dry-run] [-o COPY]", "Take back the newest write not yet undone, or write N and every later one",
-         {image,
-          {"N", &CommandArguments::second, "The write to take back, with every later one (history numbers them)",
-           "the write's number", false}},
-         {dryRun, copy}, false, RunUndo},
-    };
-    return commands;
+    // One table per catalogue, made at its first use: the parser keeps pointers into it.
+    static std::map<const MessageCatalogue*, std::vector<CompanionCommand>> tables;
+    const MessageCatalogue* catalogue = InstalledCatalogue::Get();
+    auto found = tables.find(catalogue);
+    if (found == tables.end())
+        found = tables.emplace(catalogue, CommandsInLanguage()).first;
+    return found->second;
 }
 
 std::string CommandNames()
@@ -74,9 +91,10 @@ std::string NearestCommand(const std::string& word)
 
 std::string ShortUsage(const char* program)
 {
-    std::string usage = std::string("usage: ") + program + " COMMAND ROM ...\n\ncommands:\n";
+    // TRANSLATORS: COMMAND and ROM stand for what the user types, as in the help's usage lines.
+    std::string usage = Fill(Tr("usage: %1 COMMAND ROM ..."), {program}) + "\n\n" + Tr("commands:") + "\n";
     constexpr std::size_t kSummaryColumn = 44;  // a command typed longer puts its summary on the next line
     for (const CompanionCommand& command : CompanionCommands())
         usage += HelpRow(std::string(command.name) + " " + command.arguments, command.summary, kSummaryColumn);
-    return usage + "\n" + program + " --help, or " + program + " COMMAND --help, tells more.\n";
+    return usage + "\n" + Fill(Tr("%1 --help, or %1 COMMAND --help, tells more."), {program}) + "\n";
 }

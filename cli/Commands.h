@@ -23,15 +23,15 @@ struct CommandArguments {
 struct CommandPositional {
     const char* name;  // as the usage shows it
     std::string CommandArguments::*value;
-    const char* help;
-    const char* missing;  // what a command line without it is told to give: "the .gba image"
+    std::string help;
+    std::string missing;  // what a command line without it is told, %1 the command as typed: "give the .gba image: %1"
     bool required = true;
 };
 
 // An option a command takes: how it is spelt, its help, and where its value goes (one of three).
 struct CommandOption {
     const char* spelling;  // as the parser takes it: "-o,--output"
-    const char* help;
+    std::string help;
     bool CommandArguments::*flag = nullptr;
     std::string CommandArguments::*text = nullptr;
     std::optional<std::string> CommandArguments::*given = nullptr;  // a value that may be left out
@@ -39,11 +39,11 @@ struct CommandOption {
 
 // The companion's commands, once, a row each: the parser, the help, the suggestions for a
 // misspelt command, the short usage and the dispatch all take them from here; the manual page
-// lists them in this order.
+// lists them in this order. The texts are in the installed catalogue's language.
 struct CompanionCommand {
     const char* name;
     const char* arguments;  // as the usage shows them
-    const char* summary;
+    std::string summary;
     std::vector<CommandPositional> positionals;
     std::vector<CommandOption> options;
     bool extras;  // words past the arguments reach the run, which tells what they meant

@@ -10,11 +10,19 @@
 #include "Commands.h"
 #include "HelpText.h"
 #include "Printable.h"
+#include "files/Translation.h"
 
 // Parsing only, from the command table: each row's run calls one operation of editing/ and words
 // its outcome.
 
 namespace {
+
+// A line of the error stream about the command line as a whole.
+void TellError(std::ostream& err, const std::string& message)
+{
+    // TRANSLATORS: %1 is the program's name, %2 what went wrong.
+    err << Fill(Tr("%1: error: %2"), {kProgram, message}) << '\n';
+}
 
 // A result that never reached its reader is a failure, told on the error stream when it can be;
 // but a file that was written stays written, and says so first.
@@ -24,14 +32,15 @@ int WithStreamsChecked(int status, std::ostream& out, std::ostream& err, const s
     out.flush();
     if (!out) {
         const int reason = errno;
-        const std::string why = reason ? ": " + std::generic_category().message(reason) : std::string();
-        if (!written.empty()) {
-            for (const std::string& file : written)
-                err << kProgram << ": " << Printable(file) << " was written; its report was lost\n";
-            err << kProgram << ": error: cannot write to standard output" << why << '\n';
+        // The system's own wording of the reason, in its language.
+        const std::string cannot = reason ? Fill(Tr("cannot write to standard output: %1"),
+                                                 {std::generic_category().message(reason)})
+                                          : Tr("cannot write to standard output");
+        for (const std::string& file : written)
+            err << Fill(Tr("%1: %2 was written; its report was lost"), {kProgram, Printable(file)}) << '\n';
+        TellError(err, cannot);
+        if (!written.empty())
             return kWrittenReportLost;
-        }
-        err << kProgram << ": error: cannot write to standard output" << why << '\n';
         status = kFailed;
     }
     err.flush();
@@ -77,14 +86,15 @@ void TellParseError(std::ostream& err, const CLI::ParseError& error, const std::
         const CompanionCommand& command = *parser.command;
         for (std::size_t i = 0; i < parser.positionals.size(); ++i)
             if (command.positionals[i].required && parser.positionals[i]->count() == 0) {
-                err << kProgram << ": error: give " << command.positionals[i].missing << ": " << kProgram << ' '
-                    << command.name << ' ' << command.arguments << '\n';
+                TellError(err, Fill(command.positionals[i].missing,
+                                    {std::string(kProgram) + ' ' + command.name + ' ' + command.arguments}));
                 return;
             }
-        err << kProgram << ": error: " << error.what() << " (" << kProgram << ' ' << command.name << " --help tells more)\n";
+        TellError(err, Fill(Tr("%1 (%2 --help tells more)"),
+                            {ParserFinding(error.what()), std::string(kProgram) + ' ' + command.name}));
         return;
     }
-    err << kProgram << ": error: " << error.what() << " (" << kProgram << " --help tells more)\n";
+    TellError(err, Fill(Tr("%1 (%2 --help tells more)"), {ParserFinding(error.what()), kProgram}));
 }
 
 } // namespace
@@ -95,19 +105,21 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
         err << ShortUsage(kProgram);
         return WithStreamsChecked(kUsage, out, err, {});
     }
-    CLI::App app{"Batch editing of the creature numbers of Tavrel GBA ROM images.", kProgram};
-    app.set_version_flag("--version", ZZE_VERSION);
+    CLI::App app{Tr("Batch editing of the creature numbers of Tavrel GBA ROM images."), kProgram};
+    // Set before the commands are added, which take them from the program: the help flag, the
+    // group their options are listed under, the formatter and the footer.
+    app.set_help_flag("-h,--help", Tr("Print this help message and exit"));
+    app.set_version_flag("--version", ZZE_VERSION, Tr("Display program version information and exit"));
     app.require_subcommand(1);
-    // Set before the commands are added, which take both from the program.
     app.formatter(FittedHelpFormatter());
-    app.footer("Creatures are numbered in hexadecimal, 001 to 19B, as in the editor's list.\n"
-               "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the "
-               "command line is wrong; 3 when every file was written but standard output failed, so the "
-               "report of the changes was lost. check exits 1 when it reports something to fix (a number "
-               "creatures share, a number outside 0 to 900, an order table out of step with the lists) and 0 "
-               "when it finds none, so that a script can take it as a test.\n"
-               "Images are edited in place through a rollback journal; every write is kept in your history "
-               "of writes, and undo takes it back.");
+    app.footer(Tr("Creatures are numbered in hexadecimal, 001 to 19B, as in the editor's list.\n"
+                  "Exit status: 0 when everything was done; 1 after an error, with nothing written; 2 when the "
+                  "command line is wrong; 3 when every file was written but standard output failed, so the "
+                  "report of the changes was lost. check exits 1 when it reports something to fix (a number "
+                  "creatures share, a number outside 0 to 900, an order table out of step with the lists) and 0 "
+                  "when it finds none, so that a script can take it as a test.\n"
+                  "Images are edited in place through a rollback journal; every write is kept in your history "
+                  "of writes, and undo takes it back."));
     CommandArguments given;
     std::vector<CommandParser> parsers;
     for (const CompanionCommand& command : CompanionCommands())
@@ -118,9 +130,11 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     const auto named = [&](const CommandParser& parser) { return first == parser.command->name; };
     if (!first.empty() && first.front() != '-' && std::none_of(parsers.begin(), parsers.end(), named)) {
         const std::string nearest = NearestCommand(first);
-        err << kProgram << ": error: unknown command \"" << Printable(first) << '"'
-            << (nearest.empty() ? std::string() : "; did you mean \"" + nearest + "\"?") << " (the commands: "
-            << CommandNames() << "; " << kProgram << " --help)\n";
+        const std::string typed = Printable(first);
+        TellError(err, nearest.empty() ? Fill(Tr("unknown command \"%1\" (the commands: %2; %3 --help)"),
+                                              {typed, CommandNames(), kProgram})
+                                       : Fill(Tr("unknown command \"%1\"; did you mean \"%2\"? (the commands: %3; %4 --help)"),
+                                              {typed, nearest, CommandNames(), kProgram}));
         return WithStreamsChecked(kUsage, out, err, {});
     }
     try {

@@ -2,6 +2,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "files/Translation.h"
+
 namespace {
 
 std::size_t Columns(const std::string& utf8)
@@ -12,8 +14,50 @@ std::size_t Columns(const std::string& utf8)
     return columns;
 }
 
+// The argument library's headings in the installed catalogue's language. Its own groups are
+// named in English ("Options"), as it matches them by name.
+std::string Heading(const std::string& group)
+{
+    if (group == "Positionals")
+        return Tr("Positionals:");
+    if (group == "Options")
+        return Tr("Options:");
+    return group + ":";
+}
+
 class FittedFormatter : public CLI::Formatter {
 public:
+    FittedFormatter()
+    {
+        // TRANSLATORS: the kind of value an option or argument takes, in the help: "-o,--output TEXT".
+        label("TEXT", Tr("TEXT"));
+        // TRANSLATORS: after an argument the command line must give, in the help: "ROM TEXT REQUIRED".
+        label("REQUIRED", Tr("REQUIRED"));
+        // TRANSLATORS: in the help's usage line: "Usage: zindle-zodad [OPTIONS] SUBCOMMAND".
+        label("OPTIONS", Tr("OPTIONS"));
+        label("SUBCOMMAND", Tr("SUBCOMMAND"));
+    }
+    std::string make_usage(const CLI::App* app, std::string name) const override
+    {
+        const std::string usage = CLI::Formatter::make_usage(app, name);
+        const std::string english = get_label("Usage") + ":";
+        return usage.compare(0, english.size(), english) == 0 ? Tr("Usage:") + usage.substr(english.size()) : usage;
+    }
+    std::string make_group(std::string group, bool positional, std::vector<const CLI::Option*> options) const override
+    {
+        std::string rows = "\n" + Heading(group) + "\n";
+        for (const CLI::Option* option : options)
+            rows += make_option(option, positional);
+        return rows;
+    }
+    // One group, as the companion has: the library's own names it by the group's name.
+    std::string make_subcommands(const CLI::App* app, CLI::AppFormatMode) const override
+    {
+        std::string rows;
+        for (const CLI::App* command : app->get_subcommands({}))
+            rows += make_subcommand(command);
+        return rows.empty() ? rows : "\n" + Tr("Subcommands:") + "\n" + rows;
+    }
     std::string make_option(const CLI::Option* option, bool positional) const override
     {
         return HelpRow(make_option_name(option, positional) + make_option_opts(option), make_option_desc(option),
@@ -89,4 +133,32 @@ std::string HelpRow(const std::string& name, const std::string& description, std
 std::shared_ptr<CLI::Formatter> FittedHelpFormatter()
 {
     return std::make_shared<FittedFormatter>();
+}
+
+std::string ParserFinding(const std::string& english)
+{
+    // As the argument library words them (CLI11 2.x), each with its parts.
+    const auto after = [&](const std::string& start) {
+        return english.compare(0, start.size(), start) == 0 ? english.substr(start.size()) : std::string();
+    };
+    const auto before = [&](const std::string& end) {
+        return english.size() > end.size() && english.compare(english.size() - end.size(), end.size(), end) == 0
+                   ? english.substr(0, english.size() - end.size())
+                   : std::string();
+    };
+    if (const std::string word = after("The following argument was not expected: "); !word.empty())
+        return Fill(TrN("The following argument was not expected: %1", "The following arguments were not expected: %1", 1),
+                    {word});
+    if (const std::string words = after("The following arguments were not expected: "); !words.empty())
+        return Fill(TrN("The following argument was not expected: %1", "The following arguments were not expected: %1", 2),
+                    {words});
+    if (english == "A subcommand is required")
+        return Tr("A subcommand is required");
+    if (const std::string option = before(": 1 required TEXT missing"); !option.empty())
+        return Fill(Tr("%1: 1 required TEXT missing"), {option});
+    if (const std::string flag = before(": too many inputs for a flag"); !flag.empty())
+        return Fill(Tr("%1: too many inputs for a flag"), {flag});
+    if (const std::string flag = before(": Should be true/false or a number"); !flag.empty())
+        return Fill(Tr("%1: Should be true/false or a number"), {flag});
+    return english;
 }

@@ -22,3 +22,7 @@ std::string HelpRow(const std::string& name, const std::string& description, std
 
 // The argument library's help, with every row and the footer wrapped as above.
 std::shared_ptr<CLI::Formatter> FittedHelpFormatter();
+
+// What the argument library found wrong with a command line, given in its English, in the
+// installed catalogue's language; a finding it words otherwise stays as it is.
+std::string ParserFinding(const std::string& english);

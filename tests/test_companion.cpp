@@ -7,6 +7,8 @@
 #include <memory>
 
 #include "cli/Commands.h"
+#include "cli/MessageLanguage.h"
+#include "files/Translation.h"
 #include "CompanionRun.h"
 #include "StateFolder.h"
 #include "SyntheticRom.h"
@@ -17,6 +19,18 @@ namespace {
 // number as a row expects them.
 using Plant = std::function<void(SyntheticRom&)>;
 using OrderEntries = QList<QPair<int, int>>;
+
+// French as a test writes it, with plain spaces, set as French sets it: a no-break space before
+// : ; ? ! and inside « ».
+QString FrenchTypography(QString text)
+{
+    const QChar noBreak(0x00A0);
+    for (const char* mark : {" :", " ;", " ?", " !", "\u00AB ", " \u00BB"}) {
+        const QString plain = QString::fromUtf8(mark);
+        text.replace(plain, QString(plain).replace(QLatin1Char(' '), noBreak));
+    }
+    return text;
+}
 } // namespace
 
 Q_DECLARE_METATYPE(Plant)
@@ -552,121 +566,172 @@ void CompanionTest::helpVersionAndUsage()
              qPrintable(help.out));
     QVERIFY2(help.out.simplified().contains(QStringLiteral("check exits 1 when it reports something to fix")), qPrintable(help.out));
 
-    // Every help and the usage fit a terminal of 80 columns.
+    // Every help and the usage fit a terminal of 80 columns, in each language.
     QList<QStringList> calls = {{"--help"}, {}};
     for (const CompanionCommand& command : CompanionCommands())
         calls.append({QString::fromLatin1(command.name), QStringLiteral("--help")});
-    for (const QStringList& call : calls) {
-        const CompanionRun run = RunCompanionHere(call);
-        for (const QString& line : (run.out + run.err).split(QLatin1Char('\n')))
-            QVERIFY2(line.size() <= 80, qPrintable(call.join(QLatin1Char(' ')) + ": " + line));
+    for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::French}) {
+        const ScopedInstall<const MessageCatalogue> catalogue(CatalogueOf(language));
+        for (const QStringList& call : calls) {
+            const CompanionRun run = RunCompanionHere(call);
+            for (const QString& line : (run.out + run.err).split(QLatin1Char('\n')))
+                QVERIFY2(line.size() <= 80, qPrintable(call.join(QLatin1Char(' ')) + ": " + line));
+        }
     }
+
+    // In French, the argument library's headings too; the version and the names scripts type stay.
+    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    QCOMPARE(RunCompanionHere({"--version"}).out.trimmed(), QStringLiteral("1.1.0"));
+    const CompanionRun setHelp = RunCompanionHere({"set", "--help"});
+    QCOMPARE(setHelp.status, 0);
+    for (const char* french : {"Utilisation : zindle-zodad set [OPTIONS] ROM CREATURE\n", "\nArguments :\n",
+                               "\nOptions :\n", "  ROM TEXTE OBLIGATOIRE       L'image .gba\n",
+                               "  --list2 TEXTE               Nouveau numéro National/Régional, de 0 à 900",
+                               "Code de sortie : 0 quand tout a été fait"})
+        QVERIFY2(setHelp.out.contains(FrenchTypography(QString::fromUtf8(french))), qPrintable(setHelp.out));
+    const CompanionRun mainHelp = RunCompanionHere({"--help"});
+    QVERIFY2(mainHelp.out.contains(FrenchTypography(QStringLiteral("\nCommandes :\n  info "))), qPrintable(mainHelp.out));
+    for (const char* english : {"Usage:", "Options:", "Positionals:", "Subcommands:", "REQUIRED", "TEXT ", "Print this help"})
+        QVERIFY2(!(mainHelp.out + setHelp.out).contains(QLatin1String(english)), english);
 }
 
-// What a new user types by mistake, and the message that tells the fix. "ROM" and "CSV" stand
-// for the test's image and a good CSV of it.
+// What a new user types by mistake, and the message that tells the fix, in English and in French.
+// "ROM" and "CSV" stand for the test's image and a good CSV of it.
 void CompanionTest::commonMistakesNameTheFix_data()
 {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QByteArray>("csv");  // the file at CSV
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("french");  // the same message in French; empty: worded by the messages' own files
     const QByteArray good = "number,name,list2,list3\n001,MonAa,5,900\n";
     QTest::newRow("misspelt command") << QStringList{"lst", "ROM"} << good << 2
-                                      << "zindle-zodad: error: unknown command \"lst\"; did you mean \"list\"?";
+                                      << "zindle-zodad: error: unknown command \"lst\"; did you mean \"list\"?"
+        << QString::fromUtf8("zindle-zodad: erreur : commande inconnue « lst » ; vouliez-vous dire « list » ?");
     QTest::newRow("a word far from any command") << QStringList{"frobnicate", "ROM"} << good << 2
-                                                 << "error: unknown command \"frobnicate\" (the commands: info, list, export,";
+                                                 << "error: unknown command \"frobnicate\" (the commands: info, list, export,"
+        << QString::fromUtf8("erreur : commande inconnue « frobnicate » (les commandes : info, list, export,");
     QTest::newRow("export to a file without -o") << QStringList{"export", "ROM", "numbers.csv"} << good << 2
                                                  << "to write it into \"numbers.csv\", give that with -o: zindle-zodad "
-                                                    "export ROM -o numbers.csv";
+                                                    "export ROM -o numbers.csv"
+        << QString::fromUtf8("pour l'écrire dans « numbers.csv », donnez-le avec -o : zindle-zodad export ROM -o numbers.csv");
     QTest::newRow("import with the files swapped") << QStringList{"import", "CSV", "ROM"} << good << 2
                                                    << "CSV: error: this looks like a text or CSV file, not a ROM image; the "
-                                                      "arguments seem swapped; the image comes first: zindle-zodad import ROM CSV";
+                                                      "arguments seem swapped; the image comes first: zindle-zodad import ROM CSV"
+        << QString();
     QTest::newRow("an image as the CSV") << QStringList{"import", "ROM", "ROM"} << good << 1
                                          << "ROM: error: this looks like a ROM image of Tavrel Ruby (English), not a CSV "
                                             "file; the CSV goes second (zindle-zodad export ROM -o numbers.csv writes "
-                                            "one): zindle-zodad import ROM numbers.csv\n";
+                                            "one): zindle-zodad import ROM numbers.csv\n"
+        << QString();
     QTest::newRow("a text in the image's place, no image after it")
         << QStringList{"import", "CSV", "CSV"} << good << 1
-        << "CSV: error: this looks like a text or CSV file, not a ROM image; give the .gba image: zindle-zodad import ROM\n";
+        << "CSV: error: this looks like a text or CSV file, not a ROM image; give the .gba image: zindle-zodad import ROM\n"
+        << QString();
     QTest::newRow("-o onto the image") << QStringList{"import", "ROM", "CSV", "-o", "ROM"} << good << 1
-                                       << "ROM: error: is the image itself; the copy must go to another file (nothing written)\n";
+                                       << "ROM: error: is the image itself; the copy must go to another file (nothing written)\n"
+        << QString();
     QTest::newRow("-o onto the CSV") << QStringList{"import", "ROM", "CSV", "-o", "CSV"} << good << 1
-                                     << "CSV: error: is the CSV itself; the copy must go to another file (nothing written)\n";
+                                     << "CSV: error: is the CSV itself; the copy must go to another file (nothing written)\n"
+        << QString();
     QTest::newRow("info without an image") << QStringList{"info"} << good << 2
-                                           << "zindle-zodad: error: give the .gba image: zindle-zodad info ROM\n";
+                                           << "zindle-zodad: error: give the .gba image: zindle-zodad info ROM\n"
+        << QString::fromUtf8("zindle-zodad: erreur : donnez l'image .gba : zindle-zodad info ROM\n");
     QTest::newRow("import without a CSV") << QStringList{"import", "ROM"} << good << 2
                                           << "zindle-zodad: error: give the CSV file: zindle-zodad import ROM CSV "
-                                             "[--dry-run] [-o COPY]\n";
+                                             "[--dry-run] [-o COPY]\n"
+        << QString::fromUtf8("zindle-zodad: erreur : donnez le fichier CSV : zindle-zodad import ROM CSV [--dry-run] [-o COPY]\n");
     QTest::newRow("an option the command does not have")
         << QStringList{"list", "ROM", "--frob"} << good << 2
-        << "zindle-zodad: error: The following argument was not expected: --frob (zindle-zodad list --help tells more)\n";
+        << "zindle-zodad: error: The following argument was not expected: --frob (zindle-zodad list --help tells more)\n"
+        << QString::fromUtf8("zindle-zodad: erreur : argument inattendu : --frob (zindle-zodad list --help en dit plus)\n");
     QTest::newRow("set with neither number") << QStringList{"set", "ROM", "001"} << good << 2
-                                             << "zindle-zodad: error: set needs --list2, --list3 or both\n";
+                                             << "zindle-zodad: error: set needs --list2, --list3 or both\n"
+        << QString();
     QTest::newRow("a CSV to list") << QStringList{"list", "CSV"} << good << 1
                                    << "CSV: error: this looks like a text or CSV file, not a ROM image; give the .gba image: "
-                                      "zindle-zodad list ROM";
+                                      "zindle-zodad list ROM"
+        << QString();
     QTest::newRow("a spreadsheet's own file") << QStringList{"import", "ROM", "CSV"} << QByteArray("PK\x03\x04rest") << 1
                                               << "CSV:1: error: the file is an .ods or .xlsx spreadsheet, not CSV: open it "
-                                                 "in the spreadsheet and save it as CSV in UTF-8";
+                                                 "in the spreadsheet and save it as CSV in UTF-8"
+        << QString();
     QTest::newRow("a byte order mark in a number cell")
         << QStringList{"import", "ROM", "CSV"} << QByteArray("number,name,list2,list3\n\xEF\xBB\xBF#007,MonAg,1,1\n") << 1
-        << "CSV:2: error: unknown creature number \"\\uFEFF#007\" (hexadecimal, 001 to 19B)";
+        << "CSV:2: error: unknown creature number \"\\uFEFF#007\" (hexadecimal, 001 to 19B)"
+        << QString();
     QTest::newRow("a no-break space after a number")
         << QStringList{"import", "ROM", "CSV"} << QByteArray("number,name,list2,list3\n001,MonAa,5\xC2\xA0,900\n") << 1
-        << "CSV:2: error: list2 \"5\\u00A0\" is not a number";
+        << "CSV:2: error: list2 \"5\\u00A0\" is not a number"
+        << QString();
     QTest::newRow("decimal digits for a hexadecimal number") << QStringList{"get", "ROM", "1A"} << good << 0
-                                                             << "out: 01A  MonAz";
+                                                             << "out: 01A  MonAz"
+        << QString::fromUtf8("out: 01A  MonAz");
     QTest::newRow("one entry, in the singular") << QStringList{"import", "ROM", "CSV", "--dry-run"}
                                                 << QByteArray("number,name,list2,list3\n001,MonAa,1,\n") << 0
                                                 << "out: 001 MonAa: list3 900 -> -\n1 entry would change; nothing "
-                                                   "written (dry run)\n";
+                                                   "written (dry run)\n"
+        << QString();
     QTest::newRow("one problem, in the singular") << QStringList{"import", "ROM", "CSV"}
                                                   << QByteArray("number,name,list2,list3\n001,MonAa,x,900\n") << 1
-                                                  << "zindle-zodad: 1 problem in CSV; nothing written\n";
+                                                  << "zindle-zodad: 1 problem in CSV; nothing written\n"
+        << QString();
     QTest::newRow("a shared number, with its creatures' names")
         << QStringList{"import", "ROM", "CSV", "--dry-run"} << QByteArray("number,name,list2,list3\n001,MonAa,2,900\n") << 0
         << "ROM: warning: list2 would have creatures sharing a number (2: 001 MonAa, 002 MonAb), as check reports; "
-           "nothing refused\n";
+           "nothing refused\n"
+        << QString();
     QTest::newRow("check of a clean image") << QStringList{"check", "ROM"} << good << 0
-                                            << "out: names at:  0x1F7177, where the release table puts it";
+                                            << "out: names at:  0x1F7177, where the release table puts it"
+        << QString();
     QTest::newRow("a name typed without its space") << QStringList{"get", "ROM", "Mon Aa"} << good << 1
                                                     << "Mon Aa: error: no creature has this number or name (numbers are "
                                                        "hexadecimal, 001 to 19B); did you mean 001 MonAa? (give its "
-                                                       "number, 001)\n";
+                                                       "number, 001)\n"
+        << QString();
     QTest::newRow("a name a slip away from many") << QStringList{"set", "ROM", "MonZz", "--list2", "5"} << good << 1
                                                   << "MonZz: error: no creature has this number or name (numbers are "
                                                      "hexadecimal, 001 to 19B); did you mean 01A MonAz, 034 MonBz, 04E "
                                                      "MonCz, 068 MonDz, 082 MonEz or 10 others? (give the number of the "
-                                                     "one you mean)\n";
+                                                     "one you mean)\n"
+        << QString();
     QTest::newRow("a name far from any") << QStringList{"get", "ROM", "Xylophone"} << good << 1
                                          << "Xylophone: error: no creature has this number or name (numbers are "
-                                            "hexadecimal, 001 to 19B)\n";
+                                            "hexadecimal, 001 to 19B)\n"
+        << QString();
     QTest::newRow("the byte order mark read as Latin-1")
         << QStringList{"import", "ROM", "CSV"} << QByteArray("\xC3\xAF\xC2\xBB\xC2\xBFnumber,name,list2,list3\n001,MonAa,5,900\n")
         << 1
         << "CSV:1: error: the file starts with \"ï»¿\" in front of its header: a spreadsheet read it as Latin-1 "
-           "(Windows-1252) instead of UTF-8 and saved it so, which turned its UTF-8 mark into these three characters";
+           "(Windows-1252) instead of UTF-8 and saved it so, which turned its UTF-8 mark into these three characters"
+        << QString();
     QTest::newRow("export with the files swapped") << QStringList{"export", "CSV", "ROM"} << good << 2
                                                    << "zindle-zodad: error: the arguments seem swapped; the image comes "
-                                                      "first: zindle-zodad export ROM -o CSV\n";
+                                                      "first: zindle-zodad export ROM -o CSV\n"
+        << QString::fromUtf8("zindle-zodad: erreur : les arguments semblent inversés ; l'image vient en premier : zindle-zodad export ROM -o CSV\n");
     QTest::newRow("export into another image") << QStringList{"export", "ROM", "ROM"} << good << 2
                                                << "export takes one image and writes its CSV to standard output, or with -o "
-                                                  "into a file that is not an image: zindle-zodad export ROM -o numbers.csv";
+                                                  "into a file that is not an image: zindle-zodad export ROM -o numbers.csv"
+        << QString::fromUtf8("export prend une seule image et écrit son CSV sur la sortie standard, ou avec -o dans un fichier qui n'est pas une image : zindle-zodad export ROM -o numbers.csv");
     QTest::newRow("set with the image second") << QStringList{"set", "0A0", "ROM", "--list2", "5"} << good << 2
                                                << "0A0: error: the arguments seem swapped; the image comes first: "
-                                                  "zindle-zodad set ROM 0A0 --list2 5\n";
+                                                  "zindle-zodad set ROM 0A0 --list2 5\n"
+        << QString();
     QTest::newRow("get with the image second") << QStringList{"get", "0A0", "ROM"} << good << 2
                                                << "0A0: error: the arguments seem swapped; the image comes first: "
-                                                  "zindle-zodad get ROM 0A0\n";
+                                                  "zindle-zodad get ROM 0A0\n"
+        << QString();
     QTest::newRow("undo with the image second") << QStringList{"undo", "2", "ROM"} << good << 2
                                                 << "2: error: the arguments seem swapped; the image comes first: "
-                                                   "zindle-zodad undo ROM 2\n";
+                                                   "zindle-zodad undo ROM 2\n"
+        << QString();
     QTest::newRow("undo with a word for the number") << QStringList{"undo", "ROM", "last"} << good << 2
                                                      << "last: error: give the number of a write, as zindle-zodad "
-                                                        "history ROM shows it\n";
+                                                        "history ROM shows it\n"
+        << QString::fromUtf8("donnez le numéro d'une écriture, tel que zindle-zodad history ROM l'affiche\n");
     QTest::newRow("no arguments at all") << QStringList{} << good << 2
-                                         << "usage: zindle-zodad COMMAND ROM ...\n\ncommands:\n  info ROM";
+                                         << "usage: zindle-zodad COMMAND ROM ...\n\ncommands:\n  info ROM"
+        << QString::fromUtf8("utilisation : zindle-zodad COMMANDE ROM ...\n\ncommandes :\n  info ROM");
 }
 
 void CompanionTest::commonMistakesNameTheFix()
@@ -675,20 +740,29 @@ void CompanionTest::commonMistakesNameTheFix()
     QFETCH(QByteArray, csv);
     QFETCH(int, status);
     QFETCH(QString, message);
+    QFETCH(QString, french);
     QVERIFY(QDir::setCurrent(folder_->path()));
     QVERIFY(QFile::rename(romPath_, Path(QStringLiteral("ROM"))));
     QVERIFY(WriteWholeFile(Path(QStringLiteral("CSV")), csv));
 
-    const CompanionRun run = RunCompanionHere(command);
-    QCOMPARE(run.status, status);
-    if (message.startsWith(QLatin1String("out: "))) {
-        QCOMPARE(run.err, QString());
-        QVERIFY2(run.out.startsWith(message.mid(5)), qPrintable(run.out));
-    } else {
-        QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    // English, then French where the row has it: the same status, the message in each language.
+    const std::pair<MessageLanguage, QString> languages[] = {{MessageLanguage::English, message},
+                                                             {MessageLanguage::French, FrenchTypography(french)}};
+    for (const auto& [language, expected] : languages) {
+        if (expected.isEmpty())
+            continue;
+        const ScopedInstall<const MessageCatalogue> catalogue(CatalogueOf(language));
+        const CompanionRun run = RunCompanionHere(command);
+        QCOMPARE(run.status, status);
+        if (expected.startsWith(QLatin1String("out: "))) {
+            QCOMPARE(run.err, QString());
+            QVERIFY2(run.out.startsWith(expected.mid(5)), qPrintable(run.out));
+        } else {
+            QVERIFY2(run.err.contains(expected), qPrintable(run.err));
+        }
+        VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(Path(QStringLiteral("ROM"))));
+        VERIFY_SAME_BYTES(csv, ReadWholeFile(Path(QStringLiteral("CSV"))));
     }
-    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(Path(QStringLiteral("ROM"))));
-    VERIFY_SAME_BYTES(csv, ReadWholeFile(Path(QStringLiteral("CSV"))));
 }
 
 // A creature is named by its hexadecimal number or by a name only it has, whatever the letter

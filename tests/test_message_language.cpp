@@ -1,3 +1,4 @@
+#include <QProcess>
 #include <QTest>
 
 #include <map>
@@ -15,6 +16,8 @@ private slots:
     void chosenAsGettextPrograms();
     void englishFormsAndPlaceholders();
     void damagedCatalogueStaysEnglish();
+    void programSpeaksItsUsersLanguage_data();
+    void programSpeaksItsUsersLanguage();
 };
 
 using Environment = std::map<std::string, std::string>;
@@ -95,5 +98,41 @@ void MessageLanguageTest::damagedCatalogueStaysEnglish()
     }
 }
 
-QTEST_APPLESS_MAIN(MessageLanguageTest)
+// The built program, started as a user's shell starts it, with only the locale variables a row sets.
+void MessageLanguageTest::programSpeaksItsUsersLanguage_data()
+{
+    QTest::addColumn<Environment>("environment");
+    QTest::addColumn<QString>("usage");  // how --help starts its second line
+    const QString french = QStringLiteral("Utilisation\u00A0: zindle-zodad [OPTIONS] COMMANDE\n");
+    const QString english = QStringLiteral("Usage: zindle-zodad [OPTIONS] SUBCOMMAND\n");
+    QTest::newRow("LANG French") << Environment{{"LANG", "fr_FR.UTF-8"}} << french;
+    QTest::newRow("LC_ALL=C over French") << Environment{{"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}} << english;
+    QTest::newRow("LANG German") << Environment{{"LANG", "de_DE.UTF-8"}} << english;
+    QTest::newRow("nothing set") << Environment{} << english;
+}
+
+void MessageLanguageTest::programSpeaksItsUsersLanguage()
+{
+#ifndef ZZE_COMPANION
+    QSKIP("the program is started as a process on the build machine only");
+#else
+    QFETCH(Environment, environment);
+    QFETCH(QString, usage);
+    QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
+        system.remove(QString::fromLatin1(name));
+    for (const auto& [name, value] : environment)
+        system.insert(QString::fromStdString(name), QString::fromStdString(value));
+    QProcess program;
+    program.setProcessEnvironment(system);
+    program.start(QStringLiteral(ZZE_COMPANION), {QStringLiteral("--help")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 0);
+    const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'));
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines[1] + QLatin1Char('\n'), usage);
+#endif
+}
+
+QTEST_GUILESS_MAIN(MessageLanguageTest)
 #include "test_message_language.moc"

@@ -18,6 +18,8 @@
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 #include "files/FileFaults.h"
+#include "cli/MessageLanguage.h"
+#include "files/Translation.h"
 #include "files/FileSystem.h"
 #include "files/ImageLock.h"
 #include "InjectedFaults.h"
@@ -222,6 +224,20 @@ void WriteHistoryTest::historyTellsEveryWrite()
     for (int i = 0; i < 3; ++i)
         QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expected[i].arg(time))).match(lines[i + 1]).hasMatch(),
                  qPrintable(lines[i + 1]));
+
+    // The same history in French, each count in its form.
+    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    const QStringList inFrench = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(inFrench.size(), 4);
+    QCOMPARE(inFrench[0], QStringLiteral("écritures de %1, la plus récente d'abord\u00A0:").arg(romPath_));
+    const QStringList expectedInFrench = {
+        QStringLiteral("  3  %1  zindle-zodad undo 2, 822 entrées\u00A0: peut être annulée"),
+        QStringLiteral("  2  %1  zindle-zodad import .*swapped\\.csv, 822 entrées\u00A0: annulée par l'écriture 3"),
+        QStringLiteral("  1  %1  zindle-zodad set 0A0 --list2 500, 1 entrée\u00A0: peut être annulée"),
+    };
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(QRegularExpression(QRegularExpression::anchoredPattern(expectedInFrench[i].arg(time))).match(inFrench[i + 1]).hasMatch(),
+                 qPrintable(inFrench[i + 1]));
 }
 
 // Known without reading the history again: after the image's own records in place; a copy starts
