@@ -172,7 +172,8 @@ std::string CreaturesText(const CreatureCatalog& catalog, const std::vector<int>
 // A number several creatures share, as check tells it: "9: 005 DRIMOPE, 009 NOVELA".
 std::string SharedText(const CreatureCatalog& catalog, std::uint16_t value, const std::vector<int>& creatures)
 {
-    return std::to_string(value) + ": " + CreaturesText(catalog, creatures);
+    // TRANSLATORS: %1 is a number, %2 the creatures that share it.
+    return Fill(Tr("%1: %2"), {std::to_string(value), CreaturesText(catalog, creatures)});
 }
 
 // A number past 900, as check tells it: "004 MonAd (4660)".
@@ -266,26 +267,18 @@ std::string PrintableCode(const std::string& code)
 
 std::string ImplausibleReason(const CreatureCatalog& catalog)
 {
-    const int like = catalog.check.entriesLikeNames;
-    const std::string count = std::to_string(like);
+    const std::string like = std::to_string(catalog.check.entriesLikeNames);
     const std::string entries = std::to_string(kCreatureCount);
     if (LooksLikeLaterRevision(catalog))
         // TRANSLATORS: %1 of %2 name entries; %3 the game's title; %4 the header's version byte.
-        return Fill(TrN("only %1 of %2 name entries look like names of %3, and its version byte (at 0xBC) is %4: this "
-                        "is a later revision of the game, whose tables lie elsewhere; this program edits the first "
-                        "release (version 0)",
-                        "only %1 of %2 name entries look like names of %3, and its version byte (at 0xBC) is %4: this "
-                        "is a later revision of the game, whose tables lie elsewhere; this program edits the first "
-                        "release (version 0)",
-                        like),
-                    {count, entries, Title(*catalog.table.game), std::to_string(catalog.table.version)});
+        return Fill(Tr("only %1 of %2 name entries look like names of %3, and its version byte (at 0xBC) is %4: this is a "
+                       "later revision of the game, whose tables lie elsewhere; this program edits the first release "
+                       "(version 0)"),
+                    {like, entries, Title(*catalog.table.game), std::to_string(catalog.table.version)});
     // TRANSLATORS: %1 of %2 name entries; %3 the game's title.
-    return Fill(TrN("only %1 of %2 name entries look like names of %3; the image may be another revision or heavily "
-                    "modified, and its tables may be elsewhere",
-                    "only %1 of %2 name entries look like names of %3; the image may be another revision or heavily "
-                    "modified, and its tables may be elsewhere",
-                    like),
-                {count, entries, Title(*catalog.table.game)});
+    return Fill(Tr("only %1 of %2 name entries look like names of %3; the image may be another revision or heavily "
+                   "modified, and its tables may be elsewhere"),
+                {like, entries, Title(*catalog.table.game)});
 }
 
 std::string VersionText(const RomNameTable& table)
