@@ -170,11 +170,14 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
         << QStringLiteral("{rom}: erreur : ROM non prise en charge : le code de jeu « ABCD » n'est aucun des dix jeux pris "
                           "en charge\n")
         << false;
+#ifndef _WIN32
+    // The system's reason is the file layer's words for errno, as a refused fopen gives it here.
     QTest::newRow("a write-protected image")
         << none << same << QStringList{"set", "{rom}", "003", "--list2", "5"} << true << 1 << QString()
         << QStringLiteral("{rom}: erreur : écriture impossible : {reason} (le fichier ou son disque est protégé en "
                           "écriture) ; rien n'a été écrit (écrivez plutôt dans une copie : -o COPY)\n")
         << false;
+#endif
 
     QTest::newRow("doubtful names: a read warns")
         << zeroNames << same << QStringList{"get", "{rom}", "001"} << false << 0
