@@ -59,8 +59,9 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
     QTest::addColumn<QStringList>("arguments");  // {rom}, {csv} and {copy} stand for the files
     QTest::addColumn<bool>("readOnly");
     QTest::addColumn<int>("status");
+    // The whole of out and err; with othersToo, lines that must be among theirs, the others being worded
+    // elsewhere (a CSV's cells, check's headings, the changes of a creature without a name).
     QTest::addColumn<QString>("out");
-    // Lines of err; where othersToo, lines worded by other layers (a CSV's cells) may come between.
     QTest::addColumn<QString>("err");
     QTest::addColumn<bool>("othersToo");
 
