@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <sstream>
 
+#include "cli/CompanionOutput.h"
 #include "cli/MessageLanguage.h"
 #include "CompanionRun.h"
 #include "files/FileProblem.h"
@@ -49,6 +51,7 @@ class CompanionFrenchTest : public QObject {
 private slots:
     void outcomesReadAsFrench_data();
     void outcomesReadAsFrench();
+    void noBreakSpacesOfFilesStayEscaped();
     void englishWithoutCatalogue();
 };
 
@@ -251,6 +254,27 @@ void CompanionFrenchTest::outcomesReadAsFrench()
     } else {
         QCOMPARE(run.err, wantedErr);
     }
+}
+
+// A translation's no-break spaces are its typography; one a file or an argument brings is shown
+// as an escape, in French as in English, so that it cannot hide in a message.
+void CompanionFrenchTest::noBreakSpacesOfFilesStayEscaped()
+{
+    // As a French pattern leaves a value: "%1 : « %2 » ; « %3 » %4", the values "nom", "MonAa ",
+    // " x" and " y" each bringing a no-break space of its own.
+    const std::string message = "nom\u00A0: «\u00A0MonAa\u00A0\u00A0»\u00A0; «\u00A0\u00A0x\u00A0» \u00A0y";
+    const auto said = [&] {
+        std::ostringstream out;
+        std::ostringstream err;
+        CompanionOutput output{out, err, false, {}};
+        output.Error("f.csv:2", message);
+        return QString::fromStdString(err.str());
+    };
+    QCOMPARE(said(), QStringLiteral("f.csv:2: error: nom\\u00A0: «\\u00A0MonAa\\u00A0\\u00A0»\\u00A0; «\\u00A0\\u00A0x\\u00A0» "
+                                    "\\u00A0y\n"));
+    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    QCOMPARE(said(), QStringLiteral("f.csv:2: erreur\u00A0: nom\u00A0: «\u00A0MonAa\\u00A0\u00A0»\u00A0; «\u00A0\\u00A0x\u00A0» "
+                                    "\\u00A0y\n"));
 }
 
 // Without a catalogue, the sources' English: the messages, their counts' forms and the prefixes.
