@@ -3,24 +3,55 @@
 #include <algorithm>
 #include <iomanip>
 #include <sstream>
+#include <string_view>
 #include <system_error>
 
 #include "text/CreatureName.h"
-#include "Counted.h"
 #include "files/FileSystem.h"
+#include "files/Translation.h"
 #include "writes/WriteHistory.h"
 #include "Printable.h"
 #include "TableMessages.h"
 #include "rom/SupportedGames.h"
 
+namespace {
+
+// A message escaped as Printable escapes it, but for the no-break spaces a translation puts
+// before : ; ? ! and inside « »: they are the language's typography, not hidden characters of
+// a file's. English has none, so its messages stay escaped as they always were.
+std::string PrintableMessage(const std::string& message)
+{
+    static const std::string kNoBreak = "\xC2\xA0";
+    if (!InstalledCatalogue::Get())
+        return Printable(message);
+    const auto typographic = [&](std::size_t at) {
+        const std::size_t after = at + kNoBreak.size();
+        return (after < message.size() && std::string_view(":;?!").find(message[after]) != std::string_view::npos)
+            || message.compare(after, 2, "\xC2\xBB") == 0 || (at >= 2 && message.compare(at - 2, 2, "\xC2\xAB") == 0);
+    };
+    std::string shown;
+    std::size_t from = 0;
+    for (std::size_t at = message.find(kNoBreak); at != std::string::npos; at = message.find(kNoBreak, at + 1)) {
+        if (!typographic(at))
+            continue;
+        shown += Printable(message.substr(from, at - from)) + kNoBreak;
+        from = at + kNoBreak.size();
+    }
+    return shown + Printable(message.substr(from));
+}
+
+} // namespace
+
 void CompanionOutput::Error(const std::string& where, const std::string& message)
 {
-    err << Printable(where) << ": error: " << Printable(message) << '\n';
+    // TRANSLATORS: %1 is where the message comes from (a file, FILE:LINE or the program's name), %2 the message.
+    err << Fill(Tr("%1: error: %2"), {Printable(where), PrintableMessage(message)}) << '\n';
 }
 
 void CompanionOutput::Warning(const std::string& where, const std::string& message)
 {
-    err << Printable(where) << ": warning: " << Printable(message) << '\n';
+    // TRANSLATORS: %1 is where the message comes from (a file, FILE:LINE or the program's name), %2 the message.
+    err << Fill(Tr("%1: warning: %2"), {Printable(where), PrintableMessage(message)}) << '\n';
 }
 
 namespace {
@@ -53,62 +84,79 @@ void TellFindings(CompanionOutput& output, const ImageFile& image, bool edit)
         std::string message;
         switch (finding.kind) {
         case JournalFinding::Kind::RolledBack:
-            output.err << kProgram << ": an interrupted write to " << Printable(image.Path()) << " was undone\n";
+            output.err << kProgram << ": " << Fill(Tr("an interrupted write to %1 was undone"), {Printable(image.Path())})
+                       << '\n';
             continue;
         case JournalFinding::Kind::RemovedTorn:
-            message = "an incomplete journal of " + image.Path() + " was removed; its write had not begun, the image is as it was";
+            message = Fill(Tr("an incomplete journal of %1 was removed; its write had not begun, the image is as it was"),
+                           {image.Path()});
             break;
         case JournalFinding::Kind::Unmatched:
-            message = "this journal is not the record of a write to " + image.Path()
-                    + " as it is now (another file's, or the image changed since); it was not applied";
             if (!finding.keptAs.empty())
-                message += " and was kept as " + finding.keptAs + ", which may be deleted once no other image needs it";
+                message = Fill(Tr("this journal is not the record of a write to %1 as it is now (another file's, or the "
+                                  "image changed since); it was not applied and was kept as %2, which may be deleted once "
+                                  "no other image needs it"),
+                               {image.Path(), finding.keptAs});
+            else if (edit)
+                message = Fill(Tr("this journal is not the record of a write to %1 as it is now (another file's, or the "
+                                  "image changed since); it was not applied; it could not be set aside (%2): move it away "
+                                  "by hand"),
+                               {image.Path(), reason});
             else
-                message += edit ? "; it could not be set aside (" + reason + "): move it away by hand" : "; the next edit sets it aside";
+                message = Fill(Tr("this journal is not the record of a write to %1 as it is now (another file's, or the "
+                                  "image changed since); it was not applied; the next edit sets it aside"),
+                               {image.Path()});
             break;
         case JournalFinding::Kind::Untrusted:
-            message = "this file, owned by " + finding.owner + ", is where the journal of " + image.Path()
-                    + " goes, but it is no journal this program made for you; it was left alone and not applied (remove "
-                      "it, or ask "
-                    + finding.owner + " or the folder's owner to; or write into a copy with -o COPY)";
+            // TRANSLATORS: %2 is the user who owns the file.
+            message = Fill(Tr("this file, owned by %2, is where the journal of %1 goes, but it is no journal this program "
+                              "made for you; it was left alone and not applied (remove it, or ask %2 or the folder's owner "
+                              "to; or write into a copy with -o COPY)"),
+                           {image.Path(), finding.owner});
             break;
         case JournalFinding::Kind::Unreadable:
-            message = "this journal of " + image.Path() + " cannot be read (" + reason + ")";
+            message = Fill(Tr("this journal of %1 cannot be read (%2)"), {image.Path(), reason});
             break;
         case JournalFinding::Kind::Pending:
             where = image.Path();
-            message = "an interrupted write left its journal " + finding.journal
-                    + ", which only a user who may write this file can undo (" + reason + ")";
+            message = Fill(Tr("an interrupted write left its journal %1, which only a user who may write this file can "
+                              "undo (%2)"),
+                           {finding.journal, reason});
             break;
         case JournalFinding::Kind::RollBackFailed:
             where = image.Path();
-            message = "an interrupted write could not be undone (" + reason + "); its journal " + finding.journal
-                    + " stays for the next try";
+            message = Fill(Tr("an interrupted write could not be undone (%1); its journal %2 stays for the next try"),
+                           {reason, finding.journal});
             break;
         case JournalFinding::Kind::NotRemoved:
-            message = finding.validJournal ? "an interrupted write to " + image.Path()
-                                                 + " was undone, but this journal of it cannot be removed (" + reason
-                                                 + "); delete it by hand before editing the image"
-                                           : "cannot remove this leftover journal of " + image.Path() + " (" + reason
-                                                 + "); it never touched the image and is safe to delete";
+            message = finding.validJournal
+                        ? Fill(Tr("an interrupted write to %1 was undone, but this journal of it cannot be removed (%2); "
+                                  "delete it by hand before editing the image"),
+                               {image.Path(), reason})
+                        : Fill(Tr("cannot remove this leftover journal of %1 (%2); it never touched the image and is safe "
+                                  "to delete"),
+                               {image.Path(), reason});
             break;
         case JournalFinding::Kind::OtherNames:
             where = image.Path();
-            message = "this image also has names in other folders (hard links, or a mount); should this write be "
-                      "interrupted, open the image next through a name in this folder, where its journal lies, to have "
-                      "it undone";
+            message = Tr("this image also has names in other folders (hard links, or a mount); should this write be "
+                         "interrupted, open the image next through a name in this folder, where its journal lies, to have "
+                         "it undone");
             break;
         case JournalFinding::Kind::Unlocked:
             where = image.Path();
-            message = "read without a lock: " + reason + "; another writer could change it meanwhile, and it cannot be edited";
+            message = Fill(Tr("read without a lock: %1; another writer could change it meanwhile, and it cannot be edited"),
+                           {reason});
             break;
         }
         if (!finding.BlocksEdits())
             output.Warning(where, message);
         else if (edit)
-            output.Error(where, message + "; nothing written");
+            // TRANSLATORS: %1 is a whole message about the image's journal.
+            output.Error(where, Fill(Tr("%1; nothing written"), {message}));
         else
-            output.Warning(where, message + "; the numbers shown may be part way through that write");
+            // TRANSLATORS: %1 is a whole message about the image's journal.
+            output.Warning(where, Fill(Tr("%1; the numbers shown may be part way through that write"), {message}));
     }
 }
 
@@ -124,7 +172,8 @@ std::string CreaturesText(const CreatureCatalog& catalog, const std::vector<int>
 // A number several creatures share, as check tells it: "9: 005 DRIMOPE, 009 NOVELA".
 std::string SharedText(const CreatureCatalog& catalog, std::uint16_t value, const std::vector<int>& creatures)
 {
-    return std::to_string(value) + ": " + CreaturesText(catalog, creatures);
+    // TRANSLATORS: %1 is a number, %2 the creatures that share it.
+    return Fill(Tr("%1: %2"), {std::to_string(value), CreaturesText(catalog, creatures)});
 }
 
 // A number past 900, as check tells it: "004 MonAd (4660)".
@@ -142,23 +191,35 @@ void WarnIfUnusual(CompanionOutput& output, const std::string& where, const Crea
     constexpr std::size_t kShown = 10;
     std::string found;
     if (!check.duplicates.empty()) {
-        found += "creatures sharing a number (";
-        for (std::size_t i = 0; i < check.duplicates.size() && i < kShown; ++i)
-            found += (i ? "; " : "") + SharedText(catalog, check.duplicates[i].first, check.duplicates[i].second);
-        if (check.duplicates.size() > kShown)
-            found += "; and " + Counted(check.duplicates.size() - kShown, "more number", "more numbers");
-        found += ")";
+        std::string shared;
+        for (std::size_t i = 0; i < check.duplicates.size() && i < kShown; ++i) {
+            const std::string one = SharedText(catalog, check.duplicates[i].first, check.duplicates[i].second);
+            // TRANSLATORS: two items of a list of shared numbers, "9: 005 NAME, 009 NAME".
+            shared = i == 0 ? one : Fill(Tr("%1; %2"), {shared, one});
+        }
+        if (check.duplicates.size() > kShown) {
+            const std::size_t more = check.duplicates.size() - kShown;
+            shared = Fill(TrN("%1; and %2 more number", "%1; and %2 more numbers", static_cast<long long>(more)),
+                          {shared, std::to_string(more)});
+        }
+        found = Fill(Tr("creatures sharing a number (%1)"), {shared});
     }
     if (!check.outside.empty()) {
-        found += std::string(found.empty() ? "" : ", and ") + "numbers outside 0 to 900 (";
+        std::string past;
         for (std::size_t i = 0; i < check.outside.size() && i < kShown; ++i)
-            found += (i ? ", " : "") + OutsideText(catalog, check.outside[i].first, check.outside[i].second);
-        if (check.outside.size() > kShown)
-            found += ", and " + std::to_string(check.outside.size() - kShown) + " more";
-        found += ")";
+            past += (i ? ", " : "") + OutsideText(catalog, check.outside[i].first, check.outside[i].second);
+        if (check.outside.size() > kShown) {
+            const std::size_t more = check.outside.size() - kShown;
+            past = Fill(TrN("%1, and %2 more", "%1, and %2 more", static_cast<long long>(more)), {past, std::to_string(more)});
+        }
+        const std::string outside = Fill(Tr("numbers outside 0 to 900 (%1)"), {past});
+        // TRANSLATORS: %1 creatures sharing a number (...), %2 numbers outside 0 to 900 (...).
+        found = found.empty() ? outside : Fill(Tr("%1, and %2"), {found, outside});
     }
-    output.Warning(where, std::string(table) + (written ? " now has " : " would have ") + found
-                              + ", as check reports; " + (written ? "written all the same" : "nothing refused"));
+    // TRANSLATORS: %1 is list2 or list3; %2 what is unusual in it.
+    output.Warning(where, Fill(written ? Tr("%1 now has %2, as check reports; written all the same")
+                                       : Tr("%1 would have %2, as check reports; nothing refused"),
+                               {table, found}));
 }
 
 // A write into an image whose names or lists do not look like the game's: refused without
@@ -167,13 +228,15 @@ bool TellWriteDoubt(CompanionOutput& output, const std::string& romPath, const C
                     bool forced)
 {
     if (refused) {
+        // TRANSLATORS: %1 is why the image's names or lists are in doubt.
         output.Error(romPath, DoubtOf(catalog) == CatalogDoubt::Places
                                   ? DoubtReason(catalog)
-                                  : DoubtReason(catalog) + "; nothing written (use --force to write anyway)");
+                                  : Fill(Tr("%1; nothing written (use --force to write anyway)"), {DoubtReason(catalog)}));
         return false;
     }
     if (forced)
-        output.Warning(romPath, DoubtReason(catalog) + "; writing because of --force");
+        // TRANSLATORS: %1 is why the image's names or lists are in doubt.
+        output.Warning(romPath, Fill(Tr("%1; writing because of --force"), {DoubtReason(catalog)}));
     return true;
 }
 
@@ -204,38 +267,45 @@ std::string PrintableCode(const std::string& code)
 
 std::string ImplausibleReason(const CreatureCatalog& catalog)
 {
-    const std::string found = "only " + std::to_string(catalog.check.entriesLikeNames) + " of "
-                            + std::to_string(kCreatureCount) + " name entries look like names of "
-                            + Title(*catalog.table.game);
+    const std::string like = std::to_string(catalog.check.entriesLikeNames);
+    const std::string entries = std::to_string(kCreatureCount);
     if (LooksLikeLaterRevision(catalog))
-        return found + ", and its version byte (at 0xBC) is " + std::to_string(catalog.table.version)
-             + ": this is a later revision of the game, whose tables lie elsewhere; this program edits the first "
-               "release (version 0)";
-    return found + "; the image may be another revision or heavily modified, and its tables may be elsewhere";
+        // TRANSLATORS: %1 of %2 name entries; %3 the game's title; %4 the header's version byte.
+        return Fill(Tr("only %1 of %2 name entries look like names of %3, and its version byte (at 0xBC) is %4: this is a "
+                       "later revision of the game, whose tables lie elsewhere; this program edits the first release "
+                       "(version 0)"),
+                    {like, entries, Title(*catalog.table.game), std::to_string(catalog.table.version)});
+    // TRANSLATORS: %1 of %2 name entries; %3 the game's title.
+    return Fill(Tr("only %1 of %2 name entries look like names of %3; the image may be another revision or heavily "
+                   "modified, and its tables may be elsewhere"),
+                {like, entries, Title(*catalog.table.game)});
 }
 
 std::string VersionText(const RomNameTable& table)
 {
     if (table.version < 0)
-        return "(the file ends before it)";
+        // TRANSLATORS: in place of the header's version byte.
+        return Tr("(the file ends before it)");
     const std::string number = std::to_string(table.version);
+    // TRANSLATORS: %1 is the header's version byte.
     if (table.version == 0)
-        return number + " (a first release)";
+        return Fill(Tr("%1 (a first release)"), {number});
     if (table.game && table.game->version == table.version)
-        return number + " (revision " + number + ")";
-    return number + " (a later revision)";
+        return Fill(Tr("%1 (revision %1)"), {number});
+    return Fill(Tr("%1 (a later revision)"), {number});
 }
 
 std::string TableRefusal(const RomNameTable& table)
 {
     switch (table.status) {
     case RomNameTable::Status::CannotRead:
-        return "cannot read: " + DescribeFileProblem(table.problem);
+        return Fill(Tr("cannot read: %1"), {DescribeFileProblem(table.problem)});
     case RomNameTable::Status::Unsupported:
-        return "unsupported ROM: game code \"" + PrintableCode(table.gameCode) + "\" is none of the ten supported games";
+        return Fill(Tr("unsupported ROM: game code \"%1\" is none of the ten supported games"), {PrintableCode(table.gameCode)});
     case RomNameTable::Status::TooShort:
-        return "too short for " + Title(*table.game) + ": " + std::to_string(table.fileSize)
-             + " bytes, its tables end at byte " + std::to_string(TablesEnd(table.located.used));
+        // TRANSLATORS: %1 is the game's title, %2 the file's size in bytes.
+        return Fill(Tr("too short for %1: %2 bytes, its tables end at byte %3"),
+                    {Title(*table.game), std::to_string(table.fileSize), std::to_string(TablesEnd(table.located.used))});
     case RomNameTable::Status::Loaded:
         break;
     }
@@ -245,19 +315,22 @@ std::string TableRefusal(const RomNameTable& table)
 std::string CannotWrite(const FileProblem& problem, const std::string& target)
 {
     if (problem.kind == FileProblem::Kind::NoJournalPlace)
-        return "cannot write in place: its folder " + FolderOf(target)
-             + " cannot take the journal that makes the write all or nothing ("
-             + std::generic_category().message(problem.errorNumber)
-             + "); nothing was changed (write into a copy instead: -o COPY)";
-    return "cannot write: " + DescribeFileProblem(problem)
-         + (IsPermissionProblem(problem) ? " (the file or its folder is write-protected)" : "") + "; nothing was changed";
+        // TRANSLATORS: %1 is a folder, %2 what the system said.
+        return Fill(Tr("cannot write in place: its folder %1 cannot take the journal that makes the write all or nothing "
+                       "(%2); nothing was changed (write into a copy instead: -o COPY)"),
+                    {FolderOf(target), std::generic_category().message(problem.errorNumber)});
+    return Fill(IsPermissionProblem(problem)
+                    ? Tr("cannot write: %1 (the file or its folder is write-protected); nothing was changed")
+                    : Tr("cannot write: %1; nothing was changed"),
+                {DescribeFileProblem(problem)});
 }
 
 bool TellOpened(CompanionOutput& output, const std::string& romPath, const CommandImage& image, bool edit,
                 const std::string& rightOrder)
 {
     if (image.verdict == CommandImage::Verdict::TextNotImage) {
-        output.Error(romPath, "this looks like a text or CSV file, not a ROM image; " + rightOrder);
+        // TRANSLATORS: %1 is the command as it should have been typed.
+        output.Error(romPath, Fill(Tr("this looks like a text or CSV file, not a ROM image; %1"), {rightOrder}));
         return false;
     }
     TellFindings(output, *image.image, edit);
@@ -265,21 +338,23 @@ bool TellOpened(CompanionOutput& output, const std::string& romPath, const Comma
     case OpenRefusal::None:
         break;
     case OpenRefusal::Busy:
-        output.Error(romPath, std::string("another program is writing to this file; ")
-                                  + (edit ? "nothing written (try again when it has finished)" : "try again when it has finished"));
+        output.Error(romPath, edit ? Tr("another program is writing to this file; nothing written (try again when it has "
+                                        "finished)")
+                                   : Tr("another program is writing to this file; try again when it has finished"));
         return false;
     case OpenRefusal::PendingJournal:
         return false;  // the findings said why
     case OpenRefusal::NoLocks:
-        output.Error(romPath, "cannot write: " + DescribeFileProblem(image.problem) + ", which keep two writers apart; nothing written");
+        output.Error(romPath, Fill(Tr("cannot write: %1, which keep two writers apart; nothing written"),
+                                   {DescribeFileProblem(image.problem)}));
         return false;
     case OpenRefusal::WriteProtected:
-        output.Error(romPath, "cannot write: " + DescribeFileProblem(image.problem)
-                                  + " (the file or its disk is write-protected); nothing written (write into a copy "
-                                    "instead: -o COPY)");
+        output.Error(romPath, Fill(Tr("cannot write: %1 (the file or its disk is write-protected); nothing written "
+                                      "(write into a copy instead: -o COPY)"),
+                                   {DescribeFileProblem(image.problem)}));
         return false;
     case OpenRefusal::Unreadable:
-        output.Error(romPath, "cannot read: " + DescribeFileProblem(image.problem));
+        output.Error(romPath, Fill(Tr("cannot read: %1"), {DescribeFileProblem(image.problem)}));
         return false;
     }
     if (!image.Loaded()) {
@@ -319,32 +394,36 @@ std::string PlaceText(const std::vector<std::string>& names, NumberTable table, 
 std::string HistoryProblemText(const FileProblem& problem, const std::string& folder)
 {
     if (folder.empty())
-        return "the system tells no folder for it (set XDG_STATE_HOME or HOME)";
+        return Tr("the system tells no folder for it (set XDG_STATE_HOME or HOME)");
     if (problem.kind == FileProblem::Kind::NotPrivate)
-        return "the history in " + Printable(folder) + " belongs to another user, or others may open it, so it is never used";
+        return Fill(Tr("the history in %1 belongs to another user, or others may open it, so it is never used"),
+                    {Printable(folder)});
     if (problem.kind == FileProblem::Kind::NotRegularFile)
-        return "the history in " + Printable(folder) + " holds a link or a file that is no regular file where this image's "
-                                                       "history goes, so it is never used";
+        return Fill(Tr("the history in %1 holds a link or a file that is no regular file where this image's history goes, "
+                       "so it is never used"),
+                    {Printable(folder)});
     // Its lock: held by another write of this user's, or by a reader making sure of a record
     // being appended, for longer than a write waits.
     if (problem.kind == FileProblem::Kind::Busy)
-        return Printable(folder) + ": another program of yours held the history's lock (writing to it, or reading "
-                                   "it) for longer than a write waits";
+        return Fill(Tr("%1: another program of yours held the history's lock (writing to it, or reading it) for longer "
+                       "than a write waits"),
+                    {Printable(folder)});
     if (problem.kind == FileProblem::Kind::TooLarge)
-        return Printable(folder) + ": the record would be larger than a record of the history may be";
-    return Printable(folder) + ": " + DescribeFileProblem(problem);
+        return Fill(Tr("%1: the record would be larger than a record of the history may be"), {Printable(folder)});
+    // TRANSLATORS: %1 is the history's folder, %2 what is wrong with it.
+    return Fill(Tr("%1: %2"), {Printable(folder), DescribeFileProblem(problem)});
 }
 
 void TellNotRecorded(CompanionOutput& output, const std::string& target, const FileProblem& notRecorded,
                      const FileProblem& notTrimmed)
 {
     if (notRecorded)
-        output.Warning(target, "written, but the write is not in the history, so undo cannot take it back: "
-                                   + HistoryProblemText(notRecorded, HistoryFolder()));
+        output.Warning(target, Fill(Tr("written, but the write is not in the history, so undo cannot take it back: %1"),
+                                    {HistoryProblemText(notRecorded, HistoryFolder())}));
     if (notTrimmed)
-        output.Warning(target, "written and recorded, but the history's oldest writes could not be dropped, so it keeps "
-                               "more than its bound until a later write drops them: "
-                                   + HistoryProblemText(notTrimmed, HistoryFolder()));
+        output.Warning(target, Fill(Tr("written and recorded, but the history's oldest writes could not be dropped, so it "
+                                       "keeps more than its bound until a later write drops them: %1"),
+                                    {HistoryProblemText(notTrimmed, HistoryFolder())}));
 }
 
 void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, const char* heading,
@@ -352,48 +431,60 @@ void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, co
 {
     std::ostream& out = output.out;
     out << heading << '\n';
+    // TRANSLATORS: a line of check's report: a number several creatures share, "9: 005 NAME, 009 NAME".
     for (const auto& [value, creatures] : check.duplicates)
-        out << "  duplicate " << SharedText(catalog, value, creatures) << '\n';
+        out << "  " << Fill(Tr("duplicate %1"), {SharedText(catalog, value, creatures)}) << '\n';
     if (check.duplicates.empty())
-        out << "  no duplicate numbers\n";
-    out << "  outside 0 to 900:";
-    if (check.outside.empty())
-        out << " none";
+        out << "  " << Tr("no duplicate numbers") << '\n';
+    std::string outside;
     for (std::size_t i = 0; i < check.outside.size(); ++i)
-        out << (i ? ", " : " ") << OutsideText(catalog, check.outside[i].first, check.outside[i].second);
-    out << "\n  without a number:";
-    if (check.without.empty())
-        out << " none";
+        outside += (i ? ", " : "") + OutsideText(catalog, check.outside[i].first, check.outside[i].second);
+    out << "  " << (check.outside.empty() ? Tr("outside 0 to 900: none") : Fill(Tr("outside 0 to 900: %1"), {outside}))
+        << '\n';
+    std::string without;
     for (const int creature : check.without)
-        out << ' ' << ItemNumberText(creature);
-    out << '\n';
+        without += (without.empty() ? "" : " ") + ItemNumberText(creature);
+    out << "  " << (check.without.empty() ? Tr("without a number: none") : Fill(Tr("without a number: %1"), {without}))
+        << '\n';
 }
 
 void TellLookup(CompanionOutput& output, const std::string& key, const CreatureCatalog& catalog, const CreatureLookup& found)
 {
     if (!found.named.empty()) {
-        output.Error(key, std::to_string(found.named.size()) + " creatures have this name ("
-                              + CreaturesText(catalog, found.named) + "); give the number of the one you mean");
+        const auto count = static_cast<long long>(found.named.size());
+        output.Error(key, Fill(TrN("%1 creature has this name (%2); give the number of the one you mean",
+                                   "%1 creatures have this name (%2); give the number of the one you mean", count),
+                               {std::to_string(count), CreaturesText(catalog, found.named)}));
         return;
     }
-    std::string message = "no creature has this number or name (numbers are hexadecimal, 001 to 19B)";
     // Its number is offered to type: a name is taken only as it is written, and its signs want quotes in a shell.
     constexpr std::size_t kNamed = 5;
     const std::vector<int>& near = found.near;
-    if (near.size() == 1) {
-        message += "; did you mean " + CreaturesText(catalog, near) + "? (give its number, " + ItemNumberText(near.front()) + ")";
-    } else if (!near.empty()) {
+    if (near.empty()) {
+        output.Error(key, Tr("no creature has this number or name (numbers are hexadecimal, 001 to 19B)"));
+    } else if (near.size() == 1) {
+        // TRANSLATORS: %1 is a creature, "005 NAME"; %2 its number.
+        output.Error(key, Fill(Tr("no creature has this number or name (numbers are hexadecimal, 001 to 19B); did you "
+                                  "mean %1? (give its number, %2)"),
+                               {CreaturesText(catalog, near), ItemNumberText(near.front())}));
+    } else {
         const std::size_t shown = std::min(near.size(), kNamed);
-        const bool more = near.size() > kNamed;
-        std::string which;
-        for (std::size_t i = 0; i < shown; ++i)
-            which += std::string(i == 0 ? "" : i + 1 == shown && !more ? " or " : ", ")
-                   + PlaceText(catalog.names, NumberTable::List2, near[i]);
-        if (more)
-            which += " or " + Counted(near.size() - kNamed, "other", "others");
-        message += "; did you mean " + which + "? (give the number of the one you mean)";
+        std::string which = PlaceText(catalog.names, NumberTable::List2, near[0]);
+        for (std::size_t i = 1; i + 1 < shown; ++i)
+            which += ", " + PlaceText(catalog.names, NumberTable::List2, near[i]);
+        const std::string last = PlaceText(catalog.names, NumberTable::List2, near[shown - 1]);
+        if (near.size() > kNamed) {
+            const auto more = static_cast<long long>(near.size() - kNamed);
+            // TRANSLATORS: %1 creatures, "005 NAME, 006 NAME"; %2 how many more are like the key.
+            which = Fill(TrN("%1 or %2 other", "%1 or %2 others", more), {which + ", " + last, std::to_string(more)});
+        } else {
+            // TRANSLATORS: %1 creatures, "005 NAME, 006 NAME"; %2 the last of them.
+            which = Fill(Tr("%1 or %2"), {which, last});
+        }
+        output.Error(key, Fill(Tr("no creature has this number or name (numbers are hexadecimal, 001 to 19B); did you "
+                                  "mean %1? (give the number of the one you mean)"),
+                               {which}));
     }
-    output.Error(key, message);
 }
 
 bool TellWriteStart(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
@@ -401,8 +492,10 @@ bool TellWriteStart(CompanionOutput& output, const WriteRequest& request, const 
 {
     if (outcome.status == WriteOutcome::Status::OutputIsInput) {
         // A write command's one input besides the image is a CSV.
-        const std::string input = outcome.input == request.romPath ? "image" : "CSV";
-        output.Error(request.outputPath, "is the " + input + " itself; the copy must go to another file (nothing written)");
+        output.Error(request.outputPath,
+                     outcome.input == request.romPath
+                         ? Tr("is the image itself; the copy must go to another file (nothing written)")
+                         : Tr("is the CSV itself; the copy must go to another file (nothing written)"));
         return false;
     }
     if (!TellOpened(output, request.romPath, outcome.image, request.InPlace(), rightOrder))
@@ -430,14 +523,21 @@ void TellChanges(CompanionOutput& output, const WriteRequest& request, const Wri
     PrintChanges(output, outcome.image.catalog.names, changes);
     for (const std::string& line : explained)
         output.out << line << '\n';
+    const auto count = static_cast<long long>(changes.size());
     if (outcome.status == WriteOutcome::Status::DryRun) {
-        output.out << Counted(changes.size(), "entry", "entries") << " would change; nothing written (dry run)\n";
+        output.out << Fill(TrN("%1 entry would change; nothing written (dry run)",
+                               "%1 entries would change; nothing written (dry run)", count),
+                           {std::to_string(count)})
+                   << '\n';
         return;
     }
     if (!changes.empty() || request.ToCopy())
         output.written.push_back(outcome.target);
     if (countLine)
-        output.out << Counted(changes.size(), "entry", "entries") << " changed in " << Printable(outcome.target) << recorded << '\n';
+        // TRANSLATORS: %2 is the image written; %3 what the history made of the write, or nothing.
+        output.out << Fill(TrN("%1 entry changed in %2%3", "%1 entries changed in %2%3", count),
+                           {std::to_string(count), Printable(outcome.target), recorded})
+                   << '\n';
     TellNotRecorded(output, outcome.target, outcome.notRecorded, outcome.notTrimmed);
 }
 
@@ -449,21 +549,21 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
         return;
     switch (outcome.refusal) {
     case Refusal::TablesUnreadable:
-        output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
+        output.Error(request.romPath, Fill(Tr("cannot read the number tables: %1"), {DescribeFileProblem(outcome.problem)}));
         return;
     case Refusal::CsvRefused:
         if (outcome.csvIsImageOf)
-            output.Error(request.csvPath, "this looks like a ROM image of " + std::string(outcome.csvIsImageOf->title)
-                                              + ", not a CSV file; the CSV goes second (" + kProgram + " export "
-                                              + Printable(request.romPath) + " -o numbers.csv writes one): " + kProgram
-                                              + " import " + Printable(request.romPath) + " numbers.csv");
+            // TRANSLATORS: %1 is the game's title, %2 the program's name, %3 the image.
+            output.Error(request.csvPath, Fill(Tr("this looks like a ROM image of %1, not a CSV file; the CSV goes second "
+                                                  "(%2 export %3 -o numbers.csv writes one): %2 import %3 numbers.csv"),
+                                               {std::string(outcome.csvIsImageOf->title), kProgram, Printable(request.romPath)}));
+        else if (outcome.csvProblem.kind == FileProblem::Kind::TooLarge)
+            output.Error(request.csvPath, Fill(Tr("cannot read: larger than %1 MiB, far more than a table of 411 "
+                                                  "creatures; nothing written"),
+                                               {std::to_string(kLargestCsvFile >> 20)}));
         else
-            output.Error(request.csvPath, "cannot read: "
-                                              + (outcome.csvProblem.kind == FileProblem::Kind::TooLarge
-                                                     ? "larger than " + std::to_string(kLargestCsvFile >> 20)
-                                                           + " MiB, far more than a table of 411 creatures"
-                                                     : DescribeFileProblem(outcome.csvProblem))
-                                              + "; nothing written");
+            output.Error(request.csvPath,
+                         Fill(Tr("cannot read: %1; nothing written"), {DescribeFileProblem(outcome.csvProblem)}));
         return;
     case Refusal::None:
     case Refusal::CsvProblems:
@@ -476,9 +576,13 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     constexpr int kNamesListed = 10;
     if (output.quiet) {
     } else if (outcome.namesDiffering > kNamesListed) {
-        output.Warning(request.csvPath, "the names differ from the image's in " + std::to_string(outcome.namesDiffering)
-                                            + " rows (a CSV of an image in another language?); names are never written, "
-                                              "only the numbers (--quiet leaves this out)");
+        output.Warning(request.csvPath,
+                       Fill(TrN("the names differ from the image's in %1 row (a CSV of an image in another language?); "
+                                "names are never written, only the numbers (--quiet leaves this out)",
+                                "the names differ from the image's in %1 rows (a CSV of an image in another language?); "
+                                "names are never written, only the numbers (--quiet leaves this out)",
+                                outcome.namesDiffering),
+                            {std::to_string(outcome.namesDiffering)}));
     } else {
         for (const CsvMessage& warning : plan.warnings)
             output.Warning(request.csvPath + ":" + std::to_string(warning.line), warning.text);
@@ -486,12 +590,16 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
     for (const CsvMessage& error : plan.errors)
         output.Error(request.csvPath + ":" + std::to_string(error.line), error.text);
     if (plan.unlistedErrors > 0)
-        output.err << kProgram << ": " << Counted(static_cast<std::size_t>(plan.unlistedErrors), "more problem", "more problems")
-                   << " in " << csv << " not listed\n";
-    if (outcome.refusal == Refusal::CsvProblems) {
         output.err << kProgram << ": "
-                   << Counted(plan.errors.size() + static_cast<std::size_t>(plan.unlistedErrors), "problem", "problems")
-                   << " in " << csv << "; nothing written\n";
+                   << Fill(TrN("%1 more problem in %2 not listed", "%1 more problems in %2 not listed", plan.unlistedErrors),
+                           {std::to_string(plan.unlistedErrors), csv})
+                   << '\n';
+    if (outcome.refusal == Refusal::CsvProblems) {
+        const auto problems = static_cast<long long>(plan.errors.size()) + plan.unlistedErrors;
+        output.err << kProgram << ": "
+                   << Fill(TrN("%1 problem in %2; nothing written", "%1 problems in %2; nothing written", problems),
+                           {std::to_string(problems), csv})
+                   << '\n';
         return;
     }
     if (TellWriteFailed(output, outcome))
@@ -508,11 +616,12 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     using Refusal = SetOutcome::Refusal;
     switch (outcome.refusal) {
     case Refusal::NothingAsked:
-        output.Error(kProgram, "set needs --list2, --list3 or both");
+        output.Error(kProgram, Tr("set needs --list2, --list3 or both"));
         return;
     case Refusal::EmptyValue:
         // An empty value is most often an unset shell variable, not a wish for "none".
-        output.Error(kProgram, "--" + TableName(outcome.table) + " is empty: give a number from 0 to 900, or - for none");
+        // TRANSLATORS: %1 is list2 or list3, the option's name.
+        output.Error(kProgram, Fill(Tr("--%1 is empty: give a number from 0 to 900, or - for none"), {TableName(outcome.table)}));
         return;
     default:
         break;
@@ -526,11 +635,12 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
         TellLookup(output, request.creature, catalog, outcome.lookup);
         return;
     case Refusal::CannotReadCreature:
-        output.Error(request.romPath, "cannot read creature " + ItemNumberText(outcome.creature) + ": "
-                                          + DescribeFileProblem(outcome.problem));
+        output.Error(request.romPath, Fill(Tr("cannot read creature %1: %2"),
+                                           {ItemNumberText(outcome.creature), DescribeFileProblem(outcome.problem)}));
         return;
     case Refusal::BadValue:
-        output.Error(outcome.value, TableName(outcome.table) + " must be a number from 0 to 900, or - for none");
+        // TRANSLATORS: %1 is list2 or list3.
+        output.Error(outcome.value, Fill(Tr("%1 must be a number from 0 to 900, or - for none"), {TableName(outcome.table)}));
         return;
     default:
         break;
@@ -538,8 +648,10 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
     if (TellWriteFailed(output, outcome))
         return;
     if (outcome.changes.empty())
-        output.out << ItemNumberText(outcome.creature) << " "
-                   << Printable(catalog.names[static_cast<std::size_t>(outcome.creature)]) << ": unchanged\n";
+        // TRANSLATORS: %1 is a creature's number, %2 its name.
+        output.out << Fill(Tr("%1 %2: unchanged"), {ItemNumberText(outcome.creature),
+                                                   Printable(catalog.names[static_cast<std::size_t>(outcome.creature)])})
+                   << '\n';
     // In place, the changes say it all; a copy is named.
     TellChanges(output, request, outcome, outcome.changes, request.ToCopy());
     TellOrderAfter(output, outcome.target, outcome.order, true);
@@ -552,36 +664,42 @@ std::string OrderRefusalText(const CreatureCatalog& catalog, const OrderCheck& c
 {
     std::vector<std::string> reasons;
     if (!check.repeated.empty())
-        reasons.push_back("creatures share a ????? number (" + CreaturesText(catalog, check.repeated) + ")");
+        reasons.push_back(Fill(Tr("creatures share a ????? number (%1)"), {CreaturesText(catalog, check.repeated)}));
     if (!check.outside.empty())
-        reasons.push_back((check.outside.size() == 1 ? "a ????? number lies past 411 (" : "????? numbers lie past 411 (")
-                          + CreaturesText(catalog, check.outside) + ")");
+        reasons.push_back(Fill(TrN("a ????? number lies past 411 (%1)", "????? numbers lie past 411 (%1)",
+                                   static_cast<long long>(check.outside.size())),
+                               {CreaturesText(catalog, check.outside)}));
     if (!check.withoutNational.empty())
-        reasons.push_back((check.withoutNational.size() == 1 ? "a creature of the regional list has no national number: "
-                                                             : "creatures of the regional list have no national number: ")
-                          + std::string("none, 0 or past 900 (") + CreaturesText(catalog, check.withoutNational) + ")");
+        reasons.push_back(Fill(TrN("a creature of the regional list has no national number: none, 0 or past 900 (%1)",
+                                   "creatures of the regional list have no national number: none, 0 or past 900 (%1)",
+                                   static_cast<long long>(check.withoutNational.size())),
+                               {CreaturesText(catalog, check.withoutNational)}));
     if (!check.sharedNational.empty())
-        reasons.push_back("creatures of the regional list share a national number ("
-                          + CreaturesText(catalog, check.sharedNational) + ")");
+        reasons.push_back(Fill(Tr("creatures of the regional list share a national number (%1)"),
+                               {CreaturesText(catalog, check.sharedNational)}));
     std::string why;
     for (const std::string& reason : reasons)
-        why += (why.empty() ? "" : "; ") + reason;
+        // TRANSLATORS: two reasons why order cannot write the table.
+        why = why.empty() ? reason : Fill(Tr("%1; %2"), {why, reason});
     return why;
 }
 
-// The refusal names one creature alone: "the order table cannot follow it".
-bool OneCreatureInTheWay(const OrderCheck& check)
+// How many creatures the refusal names: one alone reads "the order table cannot follow it".
+std::size_t CreaturesInTheWay(const OrderCheck& check)
 {
-    return check.repeated.size() + check.outside.size() + check.withoutNational.size() + check.sharedNational.size() == 1;
+    return check.repeated.size() + check.outside.size() + check.withoutNational.size() + check.sharedNational.size();
 }
 
 std::string FillText(const OrderFill& fill)
 {
-    return "????? " + std::to_string(fill.regional) + " is no creature's ????? number and the table holds "
-         + NumberText(fill.holds) + " there, "
-         + (fill.holds != 0 && fill.holds <= kLargestNumber ? "a national number it holds at another place too"
-                                                             : "which is no national number")
-         + "; order gives it " + NumberText(fill.takes) + ", which the table would hold nowhere else";
+    const bool heldElsewhere = fill.holds != 0 && fill.holds <= kLargestNumber;
+    // TRANSLATORS: %1 is a ????? number, %2 the national number the order table holds at it, %3 the one order gives it.
+    return Fill(heldElsewhere ? Tr("????? %1 is no creature's ????? number and the table holds %2 there, a national "
+                                   "number it holds at another place too; order gives it %3, which the table would hold "
+                                   "nowhere else")
+                              : Tr("????? %1 is no creature's ????? number and the table holds %2 there, which is no "
+                                   "national number; order gives it %3, which the table would hold nowhere else"),
+                {std::to_string(fill.regional), NumberText(fill.holds), NumberText(fill.takes)});
 }
 
 }  // namespace
@@ -590,42 +708,80 @@ void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const 
                      const OrderCheck& check)
 {
     std::ostream& out = output.out;
-    out << "Regional order (the ????? list as the game builds it):\n";
+    out << Tr("Regional order (the ????? list as the game builds it):") << '\n';
     if (!check.found) {
-        out << "  the order table could not be found (most of its entries are not national numbers, each once); "
-               "nothing judged\n";
+        out << "  "
+            << Tr("the order table could not be found (most of its entries are not national numbers, each once); "
+                  "nothing judged")
+            << '\n';
         return;
     }
     const std::size_t places = check.disagreements.size() + check.fills.size();
     if (places == 0 && !check.Refused())
-        out << "  in step with the two lists\n";
+        out << "  " << Tr("in step with the two lists") << '\n';
     for (const OrderDisagreement& place : check.disagreements)
-        out << "  " << ItemNumberText(place.creature) << ' '
-            << Printable(catalog.names[static_cast<std::size_t>(place.creature)]) << " has ????? " << place.regional
-            << ": the order table holds " << NumberText(place.holds) << " there, so the regional list shows national number "
-            << NumberText(place.holds) << " instead of " << NumberText(place.national) << '\n';
+        // TRANSLATORS: %1 %2 a creature's number and name, %3 its ????? number, %4 the national number the order
+        // table holds there, %5 the creature's national number.
+        out << "  "
+            << Fill(Tr("%1 %2 has ????? %3: the order table holds %4 there, so the regional list shows national number %4 "
+                       "instead of %5"),
+                    {ItemNumberText(place.creature), Printable(catalog.names[static_cast<std::size_t>(place.creature)]),
+                     std::to_string(place.regional), NumberText(place.holds), NumberText(place.national)})
+            << '\n';
     for (const OrderFill& fill : check.fills)
         out << "  " << FillText(fill) << '\n';
     if (check.Refused())
-        out << "  " << kProgram << " order cannot write the table: " << Printable(OrderRefusalText(catalog, check)) << '\n';
+        // TRANSLATORS: %1 is the program's name, %2 why order cannot write the table.
+        out << "  " << Fill(Tr("%1 order cannot write the table: %2"), {kProgram, Printable(OrderRefusalText(catalog, check))})
+            << '\n';
     else if (places != 0)
-        out << "  " << places << (places == 1 ? " place disagrees; " : " places disagree; ") << kProgram << " order "
-            << Printable(romPath) << " brings " << (places == 1 ? "it" : "them") << " in step\n";
+        // TRANSLATORS: %2 is the program's name, %3 the image.
+        out << "  "
+            << Fill(TrN("%1 place disagrees; %2 order %3 brings it in step", "%1 places disagree; %2 order %3 brings them in step",
+                        static_cast<long long>(places)),
+                    {std::to_string(places), kProgram, Printable(romPath)})
+            << '\n';
 }
 
 void TellOrderAfter(CompanionOutput& output, const std::string& romPath, const OrderStanding& order, bool written)
 {
     if (order.places <= 0 && !order.refused)
         return;
-    const bool one = order.places == 1;
-    if (order.places > 0)
-        output.out << order.places << (one ? " place" : " places") << " of the regional order table "
-                   << (written ? (one ? "now disagrees" : "now disagree") : "would disagree") << " with the ????? numbers; ";
-    if (order.refused)
-        output.out << kProgram << " order cannot write the table yet; " << kProgram << " check " << Printable(romPath)
-                   << " tells why\n";
+    const std::string places = std::to_string(order.places);
+    const std::string image = Printable(romPath);
+    std::string said;
+    // TRANSLATORS: %1 is how many places, %2 the program's name, %3 the image.
+    if (order.places <= 0)
+        said = Fill(Tr("%2 order cannot write the table yet; %2 check %3 tells why"), {places, kProgram, image});
+    else if (order.refused && written)
+        said = Fill(TrN("%1 place of the regional order table now disagrees with the ????? numbers; %2 order cannot write "
+                        "the table yet; %2 check %3 tells why",
+                        "%1 places of the regional order table now disagree with the ????? numbers; %2 order cannot write "
+                        "the table yet; %2 check %3 tells why",
+                        order.places),
+                    {places, kProgram, image});
+    else if (order.refused)
+        said = Fill(TrN("%1 place of the regional order table would disagree with the ????? numbers; %2 order cannot "
+                        "write the table yet; %2 check %3 tells why",
+                        "%1 places of the regional order table would disagree with the ????? numbers; %2 order cannot "
+                        "write the table yet; %2 check %3 tells why",
+                        order.places),
+                    {places, kProgram, image});
+    else if (written)
+        said = Fill(TrN("%1 place of the regional order table now disagrees with the ????? numbers; %2 order %3 brings it "
+                        "in step",
+                        "%1 places of the regional order table now disagree with the ????? numbers; %2 order %3 brings "
+                        "them in step",
+                        order.places),
+                    {places, kProgram, image});
     else
-        output.out << kProgram << " order " << Printable(romPath) << " brings " << (one ? "it" : "them") << " in step\n";
+        said = Fill(TrN("%1 place of the regional order table would disagree with the ????? numbers; %2 order %3 brings "
+                        "it in step",
+                        "%1 places of the regional order table would disagree with the ????? numbers; %2 order %3 brings "
+                        "them in step",
+                        order.places),
+                    {places, kProgram, image});
+    output.out << said << '\n';
 }
 
 void TellOrder(CompanionOutput& output, const WriteRequest& request, const OrderOutcome& outcome, const std::string& rightOrder)
@@ -636,17 +792,21 @@ void TellOrder(CompanionOutput& output, const WriteRequest& request, const Order
     const CreatureCatalog& catalog = outcome.image.catalog;
     switch (outcome.refusal) {
     case Refusal::TablesUnreadable:
-        output.Error(request.romPath, "cannot read the number tables: " + DescribeFileProblem(outcome.problem));
+        output.Error(request.romPath, Fill(Tr("cannot read the number tables: %1"), {DescribeFileProblem(outcome.problem)}));
         return;
     case Refusal::NotFound:
-        output.Error(request.romPath, "the regional order table could not be found (most of its entries are not "
-                                      "national numbers, each once); nothing written");
+        output.Error(request.romPath, Tr("the regional order table could not be found (most of its entries are not "
+                                         "national numbers, each once); nothing written"));
         return;
     case Refusal::Refused:
-        output.Error(request.romPath, OrderRefusalText(catalog, outcome.check) + ": the order table cannot follow "
-                                          + (OneCreatureInTheWay(outcome.check) ? "it" : "them") + "; nothing written "
-                                            "(give each creature of the regional list its own ????? number from 1 to 411 "
-                                            "and its own national number from 1 to 900)");
+        // TRANSLATORS: %1 is why order cannot write the table, naming the creatures in the way.
+        output.Error(request.romPath,
+                     Fill(TrN("%1: the order table cannot follow it; nothing written (give each creature of the regional "
+                              "list its own ????? number from 1 to 411 and its own national number from 1 to 900)",
+                              "%1: the order table cannot follow them; nothing written (give each creature of the "
+                              "regional list its own ????? number from 1 to 411 and its own national number from 1 to 900)",
+                              static_cast<long long>(CreaturesInTheWay(outcome.check))),
+                          {OrderRefusalText(catalog, outcome.check)}));
         return;
     case Refusal::None:
         break;

@@ -3,60 +3,69 @@
 #include <sstream>
 
 #include "CompanionMessages.h"
+#include "files/Translation.h"
 #include "rom/GameCode.h"
 
 namespace {
 
-const char* TableLabel(NumberTable table)
+std::string TableLabel(NumberTable table)
 {
     switch (table) {
     case NumberTable::List2:
-        return "the National/Regional list (list2)";
+        return Tr("the National/Regional list (list2)");
     case NumberTable::List3:
-        return "the ????? list (list3)";
+        return Tr("the ????? list (list3)");
     case NumberTable::Order:
         break;
     }
-    return "the regional order table";
+    return Tr("the regional order table");
 }
 
 std::string WordText(const CodeWord& word)
 {
-    return HexPlace(std::int64_t{word.value} - kCartridgeBase) + " (word at " + HexPlace(word.at) + ")";
+    // TRANSLATORS: %1 is where a word of the game's code points, %2 where that word stands.
+    return Fill(Tr("%1 (word at %2)"), {HexPlace(std::int64_t{word.value} - kCartridgeBase), HexPlace(word.at)});
 }
 
+// TRANSLATORS (for the messages below): %1 is one of the tables, "the ????? list (list3)"; %2 and %3 where
+// the game's code points it, "0x1FC516 (word at 0x3F800)".
 std::string PlacesInDoubt(const TableLocation& found)
 {
     std::string said;
     switch (found.doubt) {
-    case TableLocation::Doubt::TwoBlocks:
-        said = "the game's lookup code stands at several places (";
+    case TableLocation::Doubt::TwoBlocks: {
+        std::string blocks;
         for (std::size_t i = 0; i < found.blocks.size(); ++i)
-            said += (i ? ", " : "") + HexPlace(found.blocks[i]);
-        said += "), so it does not say where the tables are";
+            blocks += (i ? ", " : "") + HexPlace(found.blocks[i]);
+        said = Fill(Tr("the game's lookup code stands at several places (%1), so it does not say where the tables are"),
+                    {blocks});
         break;
+    }
     case TableLocation::Doubt::PairDisagrees:
-        said = std::string("the game's code points ") + TableLabel(found.doubtful[0].table) + " at "
-             + WordText(found.doubtful[0]) + " and at " + WordText(found.doubtful[1]);
+        said = Fill(Tr("the game's code points %1 at %2 and at %3"),
+                    {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0]), WordText(found.doubtful[1])});
         break;
     case TableLocation::Doubt::OutsideFile:
-        said = std::string("the game's code points ") + TableLabel(found.doubtful[0].table) + " at "
-             + WordText(found.doubtful[0]) + ", outside the file";
+        said = Fill(Tr("the game's code points %1 at %2, outside the file"),
+                    {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0])});
         break;
     case TableLocation::Doubt::OddPlace:
-        said = std::string("the game's code points ") + TableLabel(found.doubtful[0].table) + " at "
-             + WordText(found.doubtful[0]) + ", an odd place";
+        said = Fill(Tr("the game's code points %1 at %2, an odd place"),
+                    {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0])});
         break;
     case TableLocation::Doubt::Overlap:
-        said = std::string("the game's code points ") + TableLabel(found.doubtful[0].table) + " at " + WordText(found.doubtful[0]);
-        said += found.doubtful.size() > 1 ? std::string(", over ") + TableLabel(found.doubtful[1].table) + " at "
-                                                + WordText(found.doubtful[1])
-                                          : ", over the header, the code or the name table";
+        said = found.doubtful.size() > 1
+                 ? Fill(Tr("the game's code points %1 at %2, over %3 at %4"),
+                        {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0]), TableLabel(found.doubtful[1].table),
+                         WordText(found.doubtful[1])})
+                 : Fill(Tr("the game's code points %1 at %2, over the header, the code or the name table"),
+                        {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0])});
         break;
     case TableLocation::Doubt::None:
         break;
     }
-    return said + "; its tables are read where the release table puts them, and nothing is written";
+    // TRANSLATORS: %1 is what is in doubt about the game's code.
+    return Fill(Tr("%1; its tables are read where the release table puts them, and nothing is written"), {said});
 }
 
 std::string ListsDoubt(const CreatureCatalog& catalog)
@@ -64,19 +73,22 @@ std::string ListsDoubt(const CreatureCatalog& catalog)
     const NumberListCheck& lists = catalog.lists;
     const TablePlaces& at = catalog.table.located.used;
     if (!lists.read)
-        return "its number lists cannot be read";
-    return "its number lists at " + HexPlace(at.list2) + " (list2) and " + HexPlace(at.list3)
-         + " (list3) do not look like the game's: " + std::to_string(lists.numbers[0]) + " and "
-         + std::to_string(lists.numbers[1]) + " of " + std::to_string(kCreatureCount)
-         + " entries are numbers 0 to 900 or none, and " + std::to_string(lists.none[0]) + " and "
-         + std::to_string(lists.none[1]) + " of them none; the tables may lie elsewhere";
+        return Tr("its number lists cannot be read");
+    // TRANSLATORS: %1 and %2 are where list2 and list3 are; %3 and %4 how many of their %5 entries are numbers
+    // 0 to 900 or none, %6 and %7 how many of those are none.
+    return Fill(Tr("its number lists at %1 (list2) and %2 (list3) do not look like the game's: %3 and %4 of %5 entries "
+                   "are numbers 0 to 900 or none, and %6 and %7 of them none; the tables may lie elsewhere"),
+                {HexPlace(at.list2), HexPlace(at.list3), std::to_string(lists.numbers[0]), std::to_string(lists.numbers[1]),
+                 std::to_string(kCreatureCount), std::to_string(lists.none[0]), std::to_string(lists.none[1])});
 }
 
 // A table found through the game's code or pointers: whether the release table agrees.
 std::string HowFound(std::int64_t at, std::int64_t release, const std::string& through)
 {
-    return HexPlace(at) + ", " + through
-         + (at == release ? ", as the release table says" : ", not where the release table says (" + HexPlace(release) + ")");
+    // TRANSLATORS: %1 is where a table is, %2 how it was found, "through the game's pointer".
+    if (at == release)
+        return Fill(Tr("%1, %2, as the release table says"), {HexPlace(at), through});
+    return Fill(Tr("%1, %2, not where the release table says (%3)"), {HexPlace(at), through, HexPlace(release)});
 }
 
 } // namespace
@@ -102,46 +114,69 @@ std::string DoubtReason(const CreatureCatalog& catalog)
     return ImplausibleReason(catalog);
 }
 
+// Lines of info and check, each a label and what it says; translations keep the labels' width.
 void PrintTablesFound(std::ostream& out, const RomNameTable& table)
 {
     const TableLocation& found = table.located;
-    out << "names at:  ";
-    if (found.namesThroughPointers)
-        out << HowFound(found.used.firstNameEntry, found.release.firstNameEntry,
-                        found.namesSearched ? "through the " + std::to_string(found.namePointers) + " words that point at it"
-                                            : "through the game's pointer");
+    const std::int64_t names = found.used.firstNameEntry;
+    if (!found.namesThroughPointers)
+        out << Fill(Tr("names at:  %1, where the release table puts it (no pointer to it found)"), {HexPlace(names)});
+    else if (found.namesSearched)
+        out << Fill(Tr("names at:  %1"),
+                    {HowFound(names, found.release.firstNameEntry,
+                              Fill(TrN("through the %1 word that points at it", "through the %1 words that point at it",
+                                       found.namePointers),
+                                   {std::to_string(found.namePointers)}))});
     else
-        out << HexPlace(found.used.firstNameEntry) << ", where the release table puts it (no pointer to it found)";
+        out << Fill(Tr("names at:  %1"), {HowFound(names, found.release.firstNameEntry, Tr("through the game's pointer"))});
     out << '\n';
     for (const NumberTable list : {NumberTable::List2, NumberTable::List3, NumberTable::Order}) {
-        out << (list == NumberTable::List2 ? "list2 at:  " : list == NumberTable::List3 ? "list3 at:  " : "order at:  ");
         const std::int64_t at = found.used.Start(list);
+        std::string said;
         switch (found.numbers) {
-        case TableLocation::Numbers::ThroughCode:
-            out << HowFound(at, found.release.Start(list),
-                            "through the game's code at " + HexPlace(found.blocks.front()) + (found.codeSearched ? " (searched for)" : ""));
-            break;
-        case TableLocation::Numbers::NoCode:
-            out << HexPlace(at) << ", where the release table puts it (the game's lookup code was not found)";
-            break;
-        case TableLocation::Numbers::InDoubt:
-            out << HexPlace(at) << ", where the release table puts it (the game's code is in doubt; nothing is written)";
+        case TableLocation::Numbers::ThroughCode: {
+            const std::string code = HexPlace(found.blocks.front());
+            said = HowFound(at, found.release.Start(list),
+                            found.codeSearched ? Fill(Tr("through the game's code at %1 (searched for)"), {code})
+                                               : Fill(Tr("through the game's code at %1"), {code}));
             break;
         }
-        out << '\n';
+        case TableLocation::Numbers::NoCode:
+            said = Fill(Tr("%1, where the release table puts it (the game's lookup code was not found)"), {HexPlace(at)});
+            break;
+        case TableLocation::Numbers::InDoubt:
+            said = Fill(Tr("%1, where the release table puts it (the game's code is in doubt; nothing is written)"),
+                        {HexPlace(at)});
+            break;
+        }
+        // TRANSLATORS: lines of info; %1 is where the table is and how it was found.
+        out << Fill(list == NumberTable::List2 ? Tr("list2 at:  %1") : list == NumberTable::List3 ? Tr("list3 at:  %1")
+                                                                                                    : Tr("order at:  %1"),
+                    {said})
+            << '\n';
     }
     if (found.numbers == TableLocation::Numbers::ThroughCode && found.Moved() && !found.layoutOf)
-        out << "moved:     its tables were moved by another tool; found through the game's own pointers at "
-            << HexPlace(found.blocks.front()) << '\n';
+        out << Fill(Tr("moved:     its tables were moved by another tool; found through the game's own pointers at %1"),
+                    {HexPlace(found.blocks.front())})
+            << '\n';
     if (found.layoutOf)
-        out << "version:   the header's version byte (" << table.version << ") does not match where its tables lie: "
-            << (found.layoutOf->version == 0 ? std::string("the first release's") : "revision " + std::to_string(found.layoutOf->version) + "'s")
-            << " places\n";
+        // TRANSLATORS: %1 is the header's version byte.
+        out << (found.layoutOf->version == 0
+                    ? Fill(Tr("version:   the header's version byte (%1) does not match where its tables lie: the first "
+                              "release's places"),
+                           {std::to_string(table.version)})
+                    : Fill(Tr("version:   the header's version byte (%1) does not match where its tables lie: revision "
+                              "%2's places"),
+                           {std::to_string(table.version), std::to_string(found.layoutOf->version)}))
+            << '\n';
     if (found.LastIndexChanged()) {
-        out << "creatures: the game's code gives";
+        std::string indexes;
         for (const std::uint32_t last : found.lastIndex)
-            out << ' ' << HexPlace(last);
-        out << " as the last creature's index, not 0x19B: its lists have more entries than the " << kCreatureCount
-            << " edited\n";
+            indexes += (indexes.empty() ? "" : " ") + HexPlace(last);
+        // TRANSLATORS: %1 is one or more indexes, "0x1A0 0x1A0 0x1A0"; %2 how many creatures are edited.
+        out << Fill(Tr("creatures: the game's code gives %1 as the last creature's index, not 0x19B: its lists have more "
+                       "entries than the %2 edited"),
+                    {indexes, std::to_string(kCreatureCount)})
+            << '\n';
     }
 }
