@@ -4,6 +4,7 @@
 
 #include "CommandRuns.h"
 #include "HelpText.h"
+#include "files/Translation.h"
 #include "text/EditDistance.h"
 
 const std::vector<CompanionCommand>& CompanionCommands()
@@ -78,5 +79,5 @@ std::string ShortUsage(const char* program)
     constexpr std::size_t kSummaryColumn = 44;  // a command typed longer puts its summary on the next line
     for (const CompanionCommand& command : CompanionCommands())
         usage += HelpRow(std::string(command.name) + " " + command.arguments, command.summary, kSummaryColumn);
-    return usage + "\n" + program + " --help, or " + program + " COMMAND --help, tells more.\n";
+    return usage + "\n" + Fill(Tr("%1 --help, or %1 COMMAND --help, tells more."), {program}) + "\n";
 }
