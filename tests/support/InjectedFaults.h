@@ -7,11 +7,10 @@
 #include "files/FileFaults.h"
 
 // Makes the nth step of one kind fail with an errno value, or sends the process a signal
-// there (Signal(SIGTERM); kKill for SIGKILL), for as long as it lives.
+// there (Signal(SIGTERM)), for as long as it lives.
 class InjectedFaults final : public FileFaults, private ScopedInstall<FileFaults> {
 public:
     static constexpr int Signal(int number) { return -number; }
-    static constexpr int kKill = -SIGKILL;  // as errorNumber: the process dies at that step
 
     InjectedFaults(FileStep step, int nth, int errorNumber)
         : ScopedInstall<FileFaults>(this), step_(step), nth_(nth), errorNumber_(errorNumber)
