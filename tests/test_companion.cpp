@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -51,7 +52,9 @@ private slots:
     void refusedImages_data();
     void refusedImages();
     void helpVersionAndUsage();
+    void manualPageListsTheCommands_data();
     void manualPageListsTheCommands();
+    void frenchManualPageKeepsWhatIsTyped();
     void laterRevisionsAreEditedAtTheirOwnTables_data();
     void laterRevisionsAreEditedAtTheirOwnTables();
     void orderTableIsCheckedAndBroughtInStep();
@@ -529,24 +532,81 @@ void CompanionTest::orderWritesNationalNumbersOnly()
 }
 
 // The manual page describes the commands the program has, in the order its help gives them.
+namespace {
+QStringList ManualPageLines(const char* path)
+{
+    QFile page(QString::fromUtf8(path));
+    return page.open(QIODevice::ReadOnly | QIODevice::Text) ? QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'))
+                                                            : QStringList();
+}
+
+// The lines of a page's section, its heading left out.
+QStringList ManualPageSection(const QStringList& lines, const QString& heading)
+{
+    const qsizetype start = lines.indexOf(heading);
+    if (start < 0)
+        return {};
+    qsizetype end = start + 1;
+    while (end < lines.size() && !lines[end].startsWith(QLatin1String(".SH")))
+        ++end;
+    return lines.mid(start + 1, end - start - 1);
+}
+
+// The first word of each .TP paragraph's tag in a section: its commands, its exit statuses.
+QStringList TaggedWords(const QStringList& section)
+{
+    QStringList words;
+    for (qsizetype i = 1; i < section.size(); ++i)
+        if (section[i - 1] == QLatin1String(".TP"))
+            words << section[i].section(QLatin1Char(' '), 1, 1);
+    return words;
+}
+} // namespace
+
+void CompanionTest::manualPageListsTheCommands_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("heading");
+    QTest::newRow("English") << QStringLiteral(ZZE_MANUAL_PAGE) << QStringLiteral(".SH COMMANDS");
+    QTest::newRow("French") << QStringLiteral(ZZE_FRENCH_MANUAL_PAGE) << QStringLiteral(".SH COMMANDES");
+}
+
 void CompanionTest::manualPageListsTheCommands()
 {
-    QFile page(QStringLiteral(ZZE_MANUAL_PAGE));
-    QVERIFY(page.open(QIODevice::ReadOnly | QIODevice::Text));
-    QStringList described;
-    bool inCommands = false;
-    bool afterTag = false;
-    for (const QString& line : QString::fromUtf8(page.readAll()).split(QLatin1Char('\n'))) {
-        if (line.startsWith(QLatin1String(".SH")))
-            inCommands = line == QLatin1String(".SH COMMANDS");
-        if (inCommands && afterTag && line.startsWith(QLatin1String(".BI ")))
-            described << line.mid(4).section(QLatin1Char(' '), 0, 0);
-        afterTag = line == QLatin1String(".TP");
-    }
+    QFETCH(QString, path);
+    QFETCH(QString, heading);
+    const QStringList lines = ManualPageLines(qPrintable(path));
+    QVERIFY2(!lines.isEmpty(), qPrintable(path));
     QStringList commands;
     for (const CompanionCommand& command : CompanionCommands())
         commands << QString::fromLatin1(command.name);
-    QCOMPARE(described, commands);
+    QCOMPARE(TaggedWords(ManualPageSection(lines, heading)), commands);
+}
+
+// The translation changes the prose only: what a user types and what a script reads back are
+// the English page's, word for word.
+void CompanionTest::frenchManualPageKeepsWhatIsTyped()
+{
+    const QStringList english = ManualPageLines(ZZE_MANUAL_PAGE);
+    const QStringList french = ManualPageLines(ZZE_FRENCH_MANUAL_PAGE);
+    QVERIFY(!english.isEmpty() && !french.isEmpty());
+    QCOMPARE(french.first().section(QLatin1Char('"'), 0, 3), english.first().section(QLatin1Char('"'), 0, 3));
+    QCOMPARE(ManualPageSection(french, QStringLiteral(".SH SYNOPSIS")), ManualPageSection(english, QStringLiteral(".SH SYNOPSIS")));
+    QCOMPARE(ManualPageSection(french, QStringLiteral(".SH EXEMPLES")), ManualPageSection(english, QStringLiteral(".SH EXAMPLES")));
+    QCOMPARE(TaggedWords(ManualPageSection(french, QStringLiteral(".SH \"CODE DE RETOUR\""))),
+             TaggedWords(ManualPageSection(english, QStringLiteral(".SH \"EXIT STATUS\""))));
+    const auto options = [](const QStringList& lines) {
+        QStringList found;
+        const QRegularExpression option(QStringLiteral(R"(\\-\\-[a-z0-9]+(\\-[a-z0-9]+)*)"));
+        for (const QString& line : lines)
+            for (const QRegularExpressionMatch& match : option.globalMatch(line))
+                found << match.captured();
+        found.removeDuplicates();
+        found.sort();
+        return found;
+    };
+    QCOMPARE(options(french), options(english));
+    QVERIFY(french.join(QLatin1Char('\n')).contains(QStringLiteral(".BR number,name,list2,list3 ,")));
 }
 
 void CompanionTest::helpVersionAndUsage()

@@ -13,6 +13,11 @@
 #include "app/frmAbout.h"
 #include "widgets/ProgramFolder.h"
 
+namespace {
+// Every manual page, where it is installed under share/man.
+constexpr const char* kManualPages[] = {"man1/zindle-zodad.1.gz", "man1/zindle-zodad-editor.1.gz", "fr/man1/zindle-zodad.1.gz"};
+} // namespace
+
 class InstalledTreeTest : public QObject {
     Q_OBJECT
 private slots:
@@ -86,34 +91,42 @@ void InstalledTreeTest::metainfoIsValid()
     QVERIFY2(validate.exitCode() == 0, validate.readAll().constData());
 }
 
-// Both pages, compressed as Debian wants them, read as a user reads them: each command of
-// the companion, its CSV format and exit statuses, and a SEE ALSO that exists.
+// The pages, compressed as Debian wants them, read as a user reads them: each command of the
+// companion, its CSV format and exit statuses, and a SEE ALSO that exists; the companion's in
+// French too, from where man -L fr looks.
 void InstalledTreeTest::manualPagesAreWrittenForReading()
 {
-    for (const char* page : {"zindle-zodad.1.gz", "zindle-zodad-editor.1.gz"})
-        QVERIFY2(QFileInfo::exists(Installed(QStringLiteral("share/man/man1/") + QLatin1String(page))), page);
+    for (const char* page : kManualPages)
+        QVERIFY2(QFileInfo::exists(Installed(QStringLiteral("share/man/") + QLatin1String(page))), page);
     const QString man = QStandardPaths::findExecutable(QStringLiteral("man"));
     if (man.isEmpty())
         QSKIP("man is not installed; the pages' presence was checked");
-    auto read = [&](const char* page) {
+    auto read = [&](const char* page, const char* language) {
         QProcess reader;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("MANPATH"), Installed(QStringLiteral("share/man")));
         environment.insert(QStringLiteral("MANPAGER"), QStringLiteral("cat"));
         environment.insert(QStringLiteral("MANWIDTH"), QStringLiteral("200"));
+        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));  // accents as they are
         reader.setProcessEnvironment(environment);
-        reader.start(man, {QLatin1String(page)});
+        reader.start(man, {QStringLiteral("-L"), QLatin1String(language), QLatin1String(page)});
         reader.waitForFinished(60000);
         return reader.exitCode() == 0 ? QString::fromUtf8(reader.readAllStandardOutput()) : QString();
     };
-    const QString companion = read("zindle-zodad");
+    const QString english = read("zindle-zodad", "en");
     for (const char* part : {"SYNOPSIS", "CSV FORMAT", "EXIT STATUS", "FILES", "EXAMPLES", "SEE ALSO", "zindle-zodad-editor(1)",
                              "hexadecimal, 001 to 19B", "UTF-16"})
-        QVERIFY2(companion.contains(QLatin1String(part)), part);
-    for (const char* command : {"info ROM", "list ROM", "export ROM", "import ROM CSV", "get ROM CREATURE", "set ROM CREATURE",
-                                "check ROM"})
-        QVERIFY2(companion.contains(QLatin1String(command)), command);
-    QVERIFY(read("zindle-zodad-editor").contains(QStringLiteral("zindle-zodad(1)")));
+        QVERIFY2(english.contains(QLatin1String(part)), part);
+    const QString french = read("zindle-zodad", "fr");
+    for (const char* part : {"NOM", "SYNOPSIS", "COMMANDES", "FORMAT CSV", "CODE DE RETOUR", "FICHIERS", "EXEMPLES", "VOIR AUSSI",
+                             "zindle-zodad-editor(1)", "hexadécimal, de 001 à 19B", "number,name,list2,list3", "UTF-16",
+                             "erreur\u00A0:"})
+        QVERIFY2(french.contains(QString::fromUtf8(part)), part);
+    for (const QString& companion : {english, french})
+        for (const char* command : {"info ROM", "list ROM", "export ROM", "import ROM CSV", "get ROM CREATURE",
+                                    "set ROM CREATURE", "check ROM"})
+            QVERIFY2(companion.contains(QLatin1String(command)), command);
+    QVERIFY(read("zindle-zodad-editor", "en").contains(QStringLiteral("zindle-zodad(1)")));
 }
 
 void InstalledTreeTest::packageHoldsStrippedPrograms()
@@ -134,9 +147,10 @@ void InstalledTreeTest::packageHoldsStrippedPrograms()
     const QString tree = work.filePath(QStringLiteral("tree"));
     QCOMPARE(QProcess::execute(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), work.filePath(packages.first()), tree}), 0);
     for (const char* file : {"usr/share/metainfo/org.example.zindle_zodad_editor.metainfo.xml",
-                             "usr/share/man/man1/zindle-zodad.1.gz", "usr/share/doc/zindle-zodad-editor/copyright",
-                             "usr/share/applications/zindle-zodad-editor.desktop"})
+                             "usr/share/doc/zindle-zodad-editor/copyright", "usr/share/applications/zindle-zodad-editor.desktop"})
         QVERIFY2(QFileInfo::exists(QDir(tree).filePath(QLatin1String(file))), file);
+    for (const char* page : kManualPages)
+        QVERIFY2(QFileInfo::exists(QDir(tree).filePath(QStringLiteral("usr/share/man/") + QLatin1String(page))), page);
     for (const char* program : {"usr/bin/zindle-zodad-editor", "usr/bin/zindle-zodad"}) {
         QProcess sections;
         sections.start(QStringLiteral("readelf"), {QStringLiteral("-S"), QDir(tree).filePath(QLatin1String(program))});
@@ -201,9 +215,9 @@ void InstalledTreeTest::everyPartSaysTheAboutWindowsVersion()
     QFile readMe(Installed(QStringLiteral("share/zindle-zodad-editor/Readme.txt")));
     QVERIFY(readMe.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(readMe.readLine()).remove(QChar(0xFEFF)).trimmed(), QStringLiteral("Zindle Zodad Editor ") + version);
-    for (const char* page : {"zindle-zodad.1.gz", "zindle-zodad-editor.1.gz"}) {
+    for (const char* page : kManualPages) {
         QProcess unpack;
-        unpack.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), Installed(QStringLiteral("share/man/man1/") + QLatin1String(page))});
+        unpack.start(QStringLiteral("gzip"), {QStringLiteral("-dc"), Installed(QStringLiteral("share/man/") + QLatin1String(page))});
         QVERIFY(unpack.waitForFinished(30000));
         const QString header = QString::fromUtf8(unpack.readAllStandardOutput()).section(QLatin1Char('\n'), 0, 0);
         QVERIFY2(header.contains(QLatin1Char(' ') + version + QLatin1Char('"')), qPrintable(header));

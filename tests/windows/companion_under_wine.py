@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 """The Windows build of zindle-zodad, run under Wine on synthetic images in a folder whose
 name holds spaces, accents and a character outside Latin-1: export, import, set and the
-refusals, each followed by a comparison of every file.
+refusals, each followed by a comparison of every file; then its language in a console, as
+the user interface language of Windows chooses it.
 
 companion_under_wine.py ZINDLE-ZODAD.EXE [WINE]
 """
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -17,6 +19,10 @@ LIST2 = 0x1FC516
 LIST3 = 0x1FC1E0
 CREATURES = 411
 TABLES_END = 0x1FC84C
+
+# The short usage's last line, in each language the companion speaks.
+ENGLISH_USAGE = "zindle-zodad --help, or zindle-zodad COMMAND --help, tells more."
+FRENCH_USAGE = "zindle-zodad --help, ou zindle-zodad COMMANDE --help, en dit plus."
 
 
 def western(text):
@@ -58,6 +64,21 @@ class Run:
         arguments = [self.windows_path(a[4:]) if a.startswith("DIR/") else a for a in arguments]
         result = subprocess.run([self.wine, self.exe, *arguments], capture_output=True, timeout=120)
         return result.returncode, result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
+
+    @staticmethod
+    def without_language():
+        """This process's environment without the variables that choose a language."""
+        return {name: value for name, value in os.environ.items()
+                if not name.startswith("LC_") and name not in ("LANG", "LANGUAGE")}
+
+    def in_console(self, environment, *arguments):
+        """Status and screen of the companion run in a console: on a terminal of its own, Wine
+        gives the program a console, as a Command Prompt does."""
+        command = shlex.join([self.wine, self.exe, *arguments])
+        result = subprocess.run(["script", "--quiet", "--return", "--command", command, os.devnull],
+                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
+                                env={**self.without_language(), **environment})
+        return result.returncode, result.stdout.decode("utf-8", "replace").replace("\r", "")
 
     def check(self, name, condition, detail=""):
         if condition:
@@ -143,6 +164,26 @@ def main():
             status, out, err = run.companion(*arguments)
             run.check(f"refused: {name}", status == 1 and message in err, f"status {status}: {err}")
             run.check(f"refused: {name} changes nothing", read(rom) == image and read(csv) == csv_before)
+
+        # Wine takes the user interface language from the Unix locale of messages, and from
+        # LC_ALL as it is written where that locale is not installed: LANG alone speaks only
+        # where the machine has the locale.
+        languages = [
+            ("a French Windows", {"LANG": "fr_FR.UTF-8", "LC_ALL": "fr_FR.UTF-8"}, FRENCH_USAGE),
+            ("a French Windows of Canada", {"LANG": "fr_CA.UTF-8", "LC_ALL": "fr_CA.UTF-8"}, FRENCH_USAGE),
+            ("an English Windows", {"LANG": "en_US.UTF-8", "LC_ALL": "en_US.UTF-8"}, ENGLISH_USAGE),
+            ("a German Windows", {"LANG": "de_DE.UTF-8", "LC_ALL": "de_DE.UTF-8"}, ENGLISH_USAGE),
+        ]
+        installed = subprocess.run(["locale", "-a"], capture_output=True, text=True).stdout.split()
+        if "fr_FR.utf8" in installed:
+            languages.append(("a French Windows by LANG alone", {"LANG": "fr_FR.UTF-8"}, FRENCH_USAGE))
+        else:
+            print("SKIP   : a French Windows by LANG alone (the locale fr_FR.UTF-8 is not installed)")
+        for name, environment, usage in languages:
+            status, screen = run.in_console(environment)
+            other = ENGLISH_USAGE if usage == FRENCH_USAGE else FRENCH_USAGE
+            run.check(f"the usage in the language of {name}", status == 2 and usage in screen.splitlines()
+                      and other not in screen, f"status {status}: {screen}")
 
         print(f"{run.passed} passed, {run.failures} failed")
         return 1 if run.failures else 0
