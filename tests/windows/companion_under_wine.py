@@ -75,10 +75,16 @@ class Run:
         """Status and screen of the companion run in a console: on a terminal of its own, Wine
         gives the program a console, as a Command Prompt does."""
         command = shlex.join([self.wine, self.exe, *arguments])
-        result = subprocess.run(["script", "--quiet", "--return", "--command", command, os.devnull],
-                                stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
-                                env={**self.without_language(), **environment})
-        return result.returncode, result.stdout.decode("utf-8", "replace").replace("\r", "")
+        # Now and then, on a loaded machine, Wine starts no program at all in a new terminal
+        # (nothing of it on the screen): that start is tried again, a program's answer never.
+        for _ in range(3):
+            result = subprocess.run(["script", "--quiet", "--return", "--command", command, os.devnull],
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
+                                    env={**self.without_language(), **environment})
+            screen = result.stdout.decode("utf-8", "replace").replace("\r", "")
+            if "zindle-zodad" in screen:
+                break
+        return result.returncode, screen
 
     def check(self, name, condition, detail=""):
         if condition:
