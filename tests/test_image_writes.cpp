@@ -90,6 +90,7 @@ private slots:
     void killedWriteIsWholeAtTheNextOpen_data();
     void killedWriteIsWholeAtTheNextOpen();
     void recordOfAPendingWriteIsNeverShown();
+    void undoingAWriteTakesOutNoOtherRecord();
     void journalsAreJudgedByTheBytesTheyUndo_data();
     void journalsAreJudgedByTheBytesTheyUndo();
     void journalThatCannotBeUndoneBlocksEdits();
@@ -315,6 +316,27 @@ void ImageWritesTest::recordOfAPendingWriteIsNeverShown()
     QVERIFY2(RunCompanionHere({"info", romPath_}).err.contains(QStringLiteral("was undone")), "the journal was not found");
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
     QVERIFY(RunCompanionHere({"history", other}).out.startsWith(QStringLiteral("no write of")));
+}
+
+// Writers forked from one process that has written: the one killed before it changed the
+// image takes out its own record, if any, never the newest write of another.
+void ImageWritesTest::undoingAWriteTakesOutNoOtherRecord()
+{
+    QCOMPARE(RunCompanionHere({"set", romPath_, "001", "--list2", "5"}).status, 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0)
+        ::_exit(RunCompanionHere({"set", romPath_, "002", "--list2", "6"}).status);
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    KillPartWay({"set", romPath_, "003", "--list2", "7"}, FileStep::Write, 2, SIGKILL);  // its journal made, no more
+
+    QVERIFY2(RunCompanionHere({"info", romPath_}).err.contains(QStringLiteral("interrupted write")), "no journal was found");
+    const QStringList history = RunCompanionHere({"history", romPath_}).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(history.size(), 1 + 2);
+    const QByteArray written = WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 5);
+    VERIFY_SAME_BYTES(WithEntry(written, List2EntryOffset(rom_->Game(), 1), 6), ReadWholeFile(romPath_));
 }
 
 void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)
@@ -735,16 +757,17 @@ void ImageWritesTest::killedWritersLeaveTheHistoryTrue()
             last[entry.offset] = entry;
         }
     // Each writer's entry holds what its newest record left; a writer whose records were all
-    // dropped by now is not told, and nothing else changed.
+    // dropped by now is not told, one without any (killed before each of its writes under
+    // load) holds what the image was made with, and nothing else changed.
     QByteArray expected = rom_->Bytes();
+    const QByteArray unknown = history.dropped > 0 || toldUnrecorded ? image : rom_->Bytes();
     for (int writer = 1; writer < 6; ++writer) {
         const std::int64_t offset = List2EntryOffset(rom_->Game(), writer);
         const auto newest = last.find(offset);
-        QVERIFY(newest != last.end() || history.dropped > 0);
         const qsizetype at = static_cast<qsizetype>(offset);
         const bool known = newest != last.end() && !toldUnrecorded;
-        expected[at] = known ? static_cast<char>(newest->second.newBytes[0]) : image[at];
-        expected[at + 1] = known ? static_cast<char>(newest->second.newBytes[1]) : image[at + 1];
+        expected[at] = known ? static_cast<char>(newest->second.newBytes[0]) : unknown[at];
+        expected[at + 1] = known ? static_cast<char>(newest->second.newBytes[1]) : unknown[at + 1];
     }
     VERIFY_SAME_BYTES(expected, image);
     QCOMPARE(RunCompanionHere({"undo", romPath_, QString::number(history.records.front().number)}).status, 0);

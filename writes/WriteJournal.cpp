@@ -74,12 +74,16 @@ bool TakeJournalRecord(RecordReader& in, JournalRecord& record)
     return true;
 }
 
+// Drawn afresh from the system for each write: a generator kept between writes would give
+// every process forked from one that had drawn ids the same ones, and the undoing of one
+// write would take out another's record.
 std::array<std::uint8_t, 16> NewWriteId()
 {
-    static std::mt19937_64 random{std::random_device{}()};
+    std::random_device random;
     std::array<std::uint8_t, 16> id{};
-    for (std::uint8_t& byte : id)
-        byte = static_cast<std::uint8_t>(random());
+    for (std::size_t at = 0; at < id.size(); at += 4)
+        for (std::uint32_t bits = random(), byte = 0; byte < 4; ++byte, bits >>= 8)
+            id[at + byte] = static_cast<std::uint8_t>(bits);
     return id;
 }
 

@@ -37,7 +37,7 @@ class RecordReader;
 void PutJournalRecord(std::string& out, const JournalRecord& record);
 bool TakeJournalRecord(RecordReader& in, JournalRecord& record);
 
-// A random id for a new write.
+// A random id for a new write, never that of a write in another process.
 std::array<std::uint8_t, 16> NewWriteId();
 
 // The journal's bytes: a mark, the record, and a checksum of everything before it.
