@@ -201,7 +201,9 @@ def main():
         accents = os.path.join(root, "accents")
         os.makedirs(accents)
         out_file = os.path.join(accents, "out.txt")
-        status, screen = run.in_console({}, "--wine-cmd", "chcp")
+        # A locale of UTF-8, in which Wine reads the accented arguments it is given.
+        utf8 = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+        status, screen = run.in_console(utf8, "--wine-cmd", "chcp")
         found = re.search(r":\s*(\d+)", screen)
         code_page = "cp" + (found.group(1) if found else "437")
         redirections = [
@@ -210,7 +212,7 @@ def main():
         ]
         for name, missing, in_code_page in redirections:
             missing_path = windows_path(os.path.join(accents, missing))
-            status, screen = run.in_console({}, "--wine-cmd",
+            status, screen = run.in_console(utf8, "--wine-cmd",
                                             f"{run.exe_path} get {missing_path} 001 2>{windows_path(out_file)}")
             written = read(out_file) if os.path.exists(out_file) else b""
             expected = missing_path.encode(code_page if in_code_page else "utf-8")
