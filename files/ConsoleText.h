@@ -7,8 +7,10 @@
 #include <windows.h>
 
 // Standard output or error for text in UTF-8. On a console it is written through the console's
-// wide characters, which show every letter whatever the console's code page; a file or a pipe
-// gets the UTF-8 bytes themselves. A failed write fails the stream.
+// wide characters, which show every letter whatever the console's code page. A file or a pipe
+// of a process with a console (a Command Prompt's `> file`, `| more`) gets the console's code
+// page, which `type`, `more` and `find` read, while that code page holds the text; else, and
+// where there is no console, the UTF-8 bytes themselves. A failed write fails the stream.
 class ConsoleTextBuffer final : public std::streambuf {
 public:
     explicit ConsoleTextBuffer(DWORD standardHandle);
@@ -24,6 +26,7 @@ protected:
 private:
     HANDLE handle_;
     bool console_ = false;
+    UINT codePage_ = 0;  // of a redirected stream's text; 0 for UTF-8
     std::string pending_;
 };
 

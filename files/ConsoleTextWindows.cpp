@@ -23,12 +23,62 @@ std::size_t WholeCharacters(const std::string& text)
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
 
+std::wstring Wide(const std::string& text, std::size_t count)
+{
+    const int length = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(count), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(count), wide.data(), length);
+    return wide;
+}
+
+// The code page of the console this process has, which `type`, `more` and `find` read a file
+// or a pipe in; 0 where there is no console or it reads UTF-8 already.
+UINT AttachedConsoleCodePage()
+{
+    const HANDLE console = CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                       nullptr, OPEN_EXISTING, 0, nullptr);
+    if (!console || console == INVALID_HANDLE_VALUE)
+        return 0;
+    CloseHandle(console);
+    const UINT codePage = GetConsoleOutputCP();
+    return codePage == CP_UTF8 ? 0 : codePage;
+}
+
+// text in codePage, or nothing when the code page cannot hold every character of it.
+bool InCodePage(UINT codePage, const std::wstring& wide, std::string& bytes)
+{
+    if (wide.empty())
+        return true;
+    BOOL usedDefault = FALSE;
+    const int length = WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                                           nullptr, 0, nullptr, &usedDefault);
+    if (length <= 0 || usedDefault)
+        return false;
+    bytes.assign(static_cast<std::size_t>(length), '\0');
+    return WideCharToMultiByte(codePage, WC_NO_BEST_FIT_CHARS, wide.data(), static_cast<int>(wide.size()),
+                               bytes.data(), length, nullptr, &usedDefault) == length && !usedDefault;
+}
+
+bool WriteAll(HANDLE handle, const std::string& bytes)
+{
+    for (std::size_t done = 0; done < bytes.size();) {
+        DWORD written = 0;
+        if (!WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written, nullptr)
+            || written == 0)
+            return false;
+        done += written;
+    }
+    return true;
+}
+
 } // namespace
 
 ConsoleTextBuffer::ConsoleTextBuffer(DWORD standardHandle) : handle_(GetStdHandle(standardHandle))
 {
     DWORD mode = 0;
     console_ = handle_ && handle_ != INVALID_HANDLE_VALUE && GetConsoleMode(handle_, &mode);
+    if (!console_)
+        codePage_ = AttachedConsoleCodePage();
 }
 
 ConsoleTextBuffer::~ConsoleTextBuffer()
@@ -64,9 +114,7 @@ int ConsoleTextBuffer::sync()
     }
     if (console_) {
         const std::size_t whole = WholeCharacters(pending_);
-        const int length = MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), nullptr, 0);
-        std::wstring wide(static_cast<std::size_t>(length), L'\0');
-        MultiByteToWideChar(CP_UTF8, 0, pending_.data(), static_cast<int>(whole), wide.data(), length);
+        const std::wstring wide = Wide(pending_, whole);
         for (std::size_t done = 0; done < wide.size();) {
             DWORD written = 0;
             if (!WriteConsoleW(handle_, wide.data() + done, static_cast<DWORD>(wide.size() - done), &written, nullptr)
@@ -77,17 +125,21 @@ int ConsoleTextBuffer::sync()
         pending_.erase(0, whole);
         return 0;
     }
-    for (std::size_t done = 0; done < pending_.size();) {
-        DWORD written = 0;
-        if (!WriteFile(handle_, pending_.data() + done, static_cast<DWORD>(pending_.size() - done), &written, nullptr)
-            || written == 0) {
-            pending_.clear();
-            return -1;
+    if (codePage_ != 0) {
+        const std::size_t whole = WholeCharacters(pending_);
+        std::string bytes;
+        if (InCodePage(codePage_, Wide(pending_, whole), bytes)) {
+            const bool written = WriteAll(handle_, bytes);
+            pending_.erase(0, written ? whole : pending_.size());
+            return written ? 0 : -1;
         }
-        done += written;
+        // A letter the code page lacks: UTF-8 from here to the end, so that no letter is lost
+        // and the stream changes its encoding at most once.
+        codePage_ = 0;
     }
+    const bool written = WriteAll(handle_, pending_);
     pending_.clear();
-    return 0;
+    return written ? 0 : -1;
 }
 
 bool UseParentConsole()

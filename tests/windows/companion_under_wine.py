@@ -7,6 +7,7 @@ the user interface language of Windows chooses it.
 companion_under_wine.py ZINDLE-ZODAD.EXE [WINE]
 """
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -54,6 +55,7 @@ def set_entry(image, offset, value):
 class Run:
     def __init__(self, exe, wine, folder):
         self.exe, self.wine, self.folder = exe, wine, folder
+        self.exe_path = windows_path(os.path.abspath(exe))
         self.failures = 0
         self.passed = 0
 
@@ -74,7 +76,10 @@ class Run:
     def in_console(self, environment, *arguments):
         """Status and screen of the companion run in a console: on a terminal of its own, Wine
         gives the program a console, as a Command Prompt does."""
-        command = shlex.join([self.wine, self.exe, *arguments])
+        if arguments[:1] == ("--wine-cmd",):
+            command = shlex.join([self.wine, "cmd", "/c", *arguments[1:]])
+        else:
+            command = shlex.join([self.wine, self.exe, *arguments])
         # Now and then, on a loaded machine, Wine starts no program at all in a new terminal
         # (nothing of it on the screen): that start is tried again, a program's answer never.
         for _ in range(3):
@@ -82,7 +87,7 @@ class Run:
                                     stdin=subprocess.DEVNULL, capture_output=True, timeout=120,
                                     env={**self.without_language(), **environment})
             screen = result.stdout.decode("utf-8", "replace").replace("\r", "")
-            if "zindle-zodad" in screen:
+            if "zindle-zodad" in screen or arguments[:1] == ("--wine-cmd",):
                 break
         return result.returncode, screen
 
@@ -190,6 +195,31 @@ def main():
             other = ENGLISH_USAGE if usage == FRENCH_USAGE else FRENCH_USAGE
             run.check(f"the usage in the language of {name}", status == 2 and usage in screen.splitlines()
                       and other not in screen, f"status {status}: {screen}")
+
+        # A file redirected to in a console is read by `type` in the console's code page; with
+        # no console, and for a text the code page cannot hold, it stays UTF-8.
+        accents = os.path.join(root, "accents")
+        os.makedirs(accents)
+        out_file = os.path.join(accents, "out.txt")
+        # A locale of UTF-8, in which Wine reads the accented arguments it is given.
+        utf8 = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+        status, screen = run.in_console(utf8, "--wine-cmd", "chcp")
+        found = re.search(r":\s*(\d+)", screen)
+        code_page = "cp" + (found.group(1) if found else "437")
+        redirections = [
+            ("a console keeps its code page", "absentè.gba", True),
+            ("a letter outside the code page keeps UTF-8", "absentè€.gba", False),
+        ]
+        for name, missing, in_code_page in redirections:
+            missing_path = windows_path(os.path.join(accents, missing))
+            status, screen = run.in_console(utf8, "--wine-cmd",
+                                            f"{run.exe_path} get {missing_path} 001 2>{windows_path(out_file)}")
+            written = read(out_file) if os.path.exists(out_file) else b""
+            expected = missing_path.encode(code_page if in_code_page else "utf-8")
+            run.check(f"redirected in a console: {name} ({code_page})", b"cannot read" in written and expected in written,
+                      f"status {status}: {written!r} {screen}")
+        status, out, err = run.companion("get", windows_path(os.path.join(accents, "absentè.gba")), "001")
+        run.check("redirected with no console: UTF-8", status == 1 and "absentè.gba" in err, err)
 
         print(f"{run.passed} passed, {run.failures} failed")
         return 1 if run.failures else 0
