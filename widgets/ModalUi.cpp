@@ -11,6 +11,15 @@
 
 namespace {
 
+// The file the user chose in dialog, or nothing when it was cancelled.
+QString ChosenFile(QFileDialog& dialog)
+{
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    const QStringList chosen = dialog.selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
 // A question raised by a key of a run of typing (the first letter of a name typed into the
 // creature list) drops the letters, digits and spaces of the run that follow, the rest of the
 // name: they go on until the user pauses as long as type-to-find does. A question raised by the
@@ -71,10 +80,7 @@ public:
                 dialog.selectFile(initial.fileName());
             }
         }
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        const QStringList chosen = dialog.selectedFiles();
-        return chosen.isEmpty() ? QString() : chosen.first();
+        return ChosenFile(dialog);
     }
 
     QString ChooseFileToSave(const OpenFileRequest& request) override
@@ -87,10 +93,7 @@ public:
         const QFileInfo initial(request.initialPath);
         dialog.setDirectory(initial.absolutePath());
         dialog.selectFile(initial.fileName());
-        if (dialog.exec() != QDialog::Accepted)
-            return {};
-        const QStringList chosen = dialog.selectedFiles();
-        return chosen.isEmpty() ? QString() : chosen.first();
+        return ChosenFile(dialog);
     }
 
     void ShowMessage(QWidget* owner, const QString& text, const QString& title) override
