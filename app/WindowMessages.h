@@ -48,6 +48,28 @@ inline constexpr WindowMessage kTablesMoved{
     "The numbers are shown and saved there.",
     "Les tables de « %1 » ont été déplacées par un autre outil ; elles ont été trouvées grâce aux pointeurs du jeu "
     "lui-même en %2. Les numéros sont affichés et sauvegardés à cet endroit."};
+inline constexpr WindowMessage kHookedExpansion{
+    "\"%1\" is an expansion with %2 creatures: the game's national look-up jumps to new code, which gives the count, "
+    "and its tables were found through the game's own code at %3. The numbers are shown and saved there.",
+    "« %1 » est une extension de %2 créatures : la recherche nationale du jeu saute vers un nouveau code, qui en donne "
+    "le nombre, et ses tables ont été trouvées grâce au code du jeu lui-même en %3. Les numéros sont affichés et "
+    "sauvegardés à cet endroit."};
+inline constexpr WindowMessage kSeparateTablesExpansion{
+    "\"%1\" is an expansion with %2 creatures, built from a decompilation with tables of its own; its code gives the "
+    "count, and its tables were found through the game's own code at %3. The numbers are shown and saved there.",
+    "« %1 » est une extension de %2 créatures, compilée depuis une décompilation avec ses propres tables ; son code en "
+    "donne le nombre, et ses tables ont été trouvées grâce au code du jeu lui-même en %3. Les numéros sont affichés "
+    "et sauvegardés à cet endroit."};
+inline constexpr WindowMessage kShortList3{
+    "Its ????? list has %1 entries: from creature %2 on, the creatures have no ????? number, and the ????? list stays "
+    "disabled for them.",
+    "Sa liste ????? a %1 entrées : à partir de la créature %2, les créatures n'ont pas de numéro ?????, et la liste "
+    "????? reste désactivée pour elles."};
+inline constexpr WindowMessage kSpeciesRecords{
+    "\"%1\" keeps its creatures in species records of a decompilation build, which this program does not edit: edit "
+    "its source.",
+    "« %1 » garde ses créatures dans des fiches d'espèces d'une version compilée depuis une décompilation, que ce "
+    "programme ne modifie pas : modifiez ses sources."};
 inline constexpr WindowMessage kTablesInDoubt{
     "The game's own code in \"%1\" does not say clearly where its tables are (see the places %2). The numbers "
     "are shown where the release table puts them, and nothing can be saved into this image.",

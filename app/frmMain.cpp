@@ -327,6 +327,9 @@ bool frmMain::TakeOpened(const EditorDocument::Opened& opened, const QString& ch
     case EditorDocument::Opened::Status::Unsupported:
         ShowMessageBox(this, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
         return false;
+    case EditorDocument::Opened::Status::SpeciesRecords:
+        ShowMessageBox(this, Say(Message::kSpeciesRecords).arg(ShownPath(chosen)));
+        return false;
     case EditorDocument::Opened::Status::CannotRead:
         // Nothing of the file is known, so no command may take it for a loaded game.
         ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(opened.problem)));
@@ -349,7 +352,7 @@ bool frmMain::TakeOpened(const EditorDocument::Opened& opened, const QString& ch
     }
     QString doubt = Say(opened.laterRevision ? Message::kLaterRevision : Message::kNamesLookWrong)
                         .arg(opened.catalog.check.entriesLikeNames)
-                        .arg(kCreatureCount)
+                        .arg(opened.catalog.check.entries)
                         .arg(ShownPath(chosen), GameTitle(*table.game));
     if (opened.laterRevision)
         doubt = doubt.arg(table.version);
@@ -370,9 +373,9 @@ void frmMain::ShowOpenedImage(const CreatureCatalog& catalog, const QString& cho
     ShowGameTitle(*catalog.table.game);
     ShowTablesFound(chosen, catalog.table.located);
     QStringList items;
-    items.reserve(kCreatureCount);
-    for (int i = 0; i < kCreatureCount; ++i)
-        items << QString::fromStdString(CreatureItemText(i, catalog.names[static_cast<std::size_t>(i)]));
+    items.reserve(static_cast<qsizetype>(catalog.names.size()));
+    for (std::size_t i = 0; i < catalog.names.size(); ++i)
+        items << QString::fromStdString(CreatureItemText(static_cast<int>(i), catalog.names[i]));
     const QSignalBlocker quiet(List1);
     List1->clear();
     List1->addItems(items);
@@ -390,6 +393,15 @@ void frmMain::ShowTablesFound(const QString& chosen, const TableLocation& found)
         for (const CodeWord& word : found.doubtful)
             places << hex(word.at);
         ShowMessageBox(this, Say(Message::kTablesInDoubt).arg(ShownPath(chosen), places.join(QStringLiteral(", "))));
+    } else if (found.numbers == TableLocation::Numbers::ThroughCode && found.kind != TableLocation::Kind::Release) {
+        const TablePlaces& used = found.used;
+        QString said = Say(found.kind == TableLocation::Kind::Hooked ? Message::kHookedExpansion : Message::kSeparateTablesExpansion)
+                           .arg(ShownPath(chosen))
+                           .arg(used.creatures)
+                           .arg(hex(found.blocks.front()));
+        if (used.list3Entries < used.creatures)
+            said += QLatin1Char(' ') + Say(Message::kShortList3).arg(used.list3Entries).arg(QString::fromStdString(ItemNumberText(used.list3Entries)));
+        ShowMessageBox(this, said);
     } else if (found.numbers == TableLocation::Numbers::ThroughCode && found.Moved() && !found.layoutOf) {
         ShowMessageBox(this, Say(Message::kTablesMoved).arg(ShownPath(chosen), hex(found.blocks.front())));
     }
@@ -475,6 +487,8 @@ void frmMain::ReadSelectedCreature(bool quiet)
     FileProblem problem;
     ShowStoredNumber(List2, shown->stored.list2, Label1, quiet || shown->unopened ? nullptr : &said, problem);
     ShowStoredNumber(List3, shown->stored.list3, Label2, quiet || shown->unopened ? nullptr : &said, problem);
+    // Past the end of an expansion's ????? list a creature has no entry to choose.
+    List3->setEnabled(!shown->stored.list3.absent);
     // Both unreadable for one reason (an image cut, a file that cannot be opened): one sentence.
     const bool oneReason = shown->stored.list2.problem && shown->stored.list2.problem == shown->stored.list3.problem;
     if ((shown->unopened || oneReason) && !quiet) {
@@ -489,7 +503,7 @@ void frmMain::ReadSelectedCreature(bool quiet)
 void frmMain::ShowStoredNumber(QListWidget* numbers, const EntryRead& stored, const QLabel* heading, QStringList* said,
                                FileProblem& problem)
 {
-    const std::optional<int> shown = stored.problem ? std::nullopt : ShownListIndex(stored.value);
+    const std::optional<int> shown = stored.problem ? std::nullopt : stored.absent ? -1 : ShownListIndex(stored.value);
     {
         const QSignalBlocker silent(numbers);
         SetListIndex(numbers, shown.value_or(-1));

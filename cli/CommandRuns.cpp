@@ -120,7 +120,7 @@ int RunInfo(CompanionOutput& output, const CommandArguments& arguments)
     const bool plausible = image.catalog.check.Plausible();
     // The English says "entries" for any count; a language may take the count's form.
     const auto named = image.catalog.check.entriesLikeNames;
-    const std::vector<std::string> counts{std::to_string(named), std::to_string(kCreatureCount)};
+    const std::vector<std::string> counts{std::to_string(named), std::to_string(image.catalog.check.entries)};
     out << Fill(plausible ? TrN("names:     %1 of %2 entries look like names (as expected)",
                                 "names:     %1 of %2 entries look like names (as expected)", named)
                           : TrN("names:     %1 of %2 entries look like names (not as expected: another revision or a "
@@ -217,7 +217,7 @@ int RunGet(CompanionOutput& output, const CommandArguments& arguments)
             return kFailed;
         }
     PrintRow(output, {found.index, image.catalog.names[static_cast<std::size_t>(found.index)], numbers.list2.value,
-                      numbers.list3.value});
+                      numbers.list3.absent ? std::nullopt : std::optional<std::uint16_t>(numbers.list3.value)});
     return kSucceeded;
 }
 

@@ -247,6 +247,12 @@ std::string NumberText(std::uint16_t value)
     return value == kNoNumber ? "-" : std::to_string(value);
 }
 
+std::string NumberText(const std::optional<std::uint16_t>& value)
+{
+    // x: the ????? list ends before the creature, which has no entry at all.
+    return value ? NumberText(*value) : "x";
+}
+
 std::string TableName(NumberTable table)
 {
     return table == NumberTable::List2 ? "list2" : table == NumberTable::List3 ? "list3" : "order";
@@ -268,7 +274,7 @@ std::string PrintableCode(const std::string& code)
 std::string ImplausibleReason(const CreatureCatalog& catalog)
 {
     const std::string like = std::to_string(catalog.check.entriesLikeNames);
-    const std::string entries = std::to_string(kCreatureCount);
+    const std::string entries = std::to_string(catalog.check.entries);
     if (LooksLikeLaterRevision(catalog))
         // TRANSLATORS: %1 of %2 name entries; %3 the game's title; %4 the header's version byte.
         return Fill(Tr("only %1 of %2 name entries look like names of %3, and its version byte (at 0xBC) is %4: this is a "
@@ -306,6 +312,8 @@ std::string TableRefusal(const RomNameTable& table)
         // TRANSLATORS: %1 is the game's title, %2 the file's size in bytes.
         return Fill(Tr("too short for %1: %2 bytes, its tables end at byte %3"),
                     {Title(*table.game), std::to_string(table.fileSize), std::to_string(TablesEnd(table.located.used))});
+    case RomNameTable::Status::SpeciesRecords:
+        return Tr("its creatures are kept in species records of a decompilation build: edit its source");
     case RomNameTable::Status::Loaded:
         break;
     }
@@ -460,30 +468,32 @@ void TellLookup(CompanionOutput& output, const std::string& key, const CreatureC
     // Its number is offered to type: a name is taken only as it is written, and its signs want quotes in a shell.
     constexpr std::size_t kNamed = 5;
     const std::vector<int>& near = found.near;
+    const std::string last = ItemNumberText(static_cast<int>(catalog.names.size()) - 1);
+    // TRANSLATORS (for the messages below): the last number is the last creature's, 19B in the games.
     if (near.empty()) {
-        output.Error(key, Tr("no creature has this number or name (numbers are hexadecimal, 001 to 19B)"));
+        output.Error(key, Fill(Tr("no creature has this number or name (numbers are hexadecimal, 001 to %1)"), {last}));
     } else if (near.size() == 1) {
         // TRANSLATORS: %1 is a creature, "005 NAME"; %2 its number.
-        output.Error(key, Fill(Tr("no creature has this number or name (numbers are hexadecimal, 001 to 19B); did you "
+        output.Error(key, Fill(Tr("no creature has this number or name (numbers are hexadecimal, 001 to %3); did you "
                                   "mean %1? (give its number, %2)"),
-                               {CreaturesText(catalog, near), ItemNumberText(near.front())}));
+                               {CreaturesText(catalog, near), ItemNumberText(near.front()), last}));
     } else {
         const std::size_t shown = std::min(near.size(), kNamed);
         std::string which = PlaceText(catalog.names, NumberTable::List2, near[0]);
         for (std::size_t i = 1; i + 1 < shown; ++i)
             which += ", " + PlaceText(catalog.names, NumberTable::List2, near[i]);
-        const std::string last = PlaceText(catalog.names, NumberTable::List2, near[shown - 1]);
+        const std::string lastNear = PlaceText(catalog.names, NumberTable::List2, near[shown - 1]);
         if (near.size() > kNamed) {
             const auto more = static_cast<long long>(near.size() - kNamed);
             // TRANSLATORS: %1 creatures, "005 NAME, 006 NAME"; %2 how many more are like the key.
-            which = Fill(TrN("%1 or %2 other", "%1 or %2 others", more), {which + ", " + last, std::to_string(more)});
+            which = Fill(TrN("%1 or %2 other", "%1 or %2 others", more), {which + ", " + lastNear, std::to_string(more)});
         } else {
             // TRANSLATORS: %1 creatures, "005 NAME, 006 NAME"; %2 the last of them.
-            which = Fill(Tr("%1 or %2"), {which, last});
+            which = Fill(Tr("%1 or %2"), {which, lastNear});
         }
-        output.Error(key, Fill(Tr("no creature has this number or name (numbers are hexadecimal, 001 to 19B); did you "
+        output.Error(key, Fill(Tr("no creature has this number or name (numbers are hexadecimal, 001 to %2); did you "
                                   "mean %1? (give the number of the one you mean)"),
-                               {which}));
+                               {which, last}));
     }
 }
 
@@ -642,6 +652,13 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
         // TRANSLATORS: %1 is list2 or list3.
         output.Error(outcome.value, Fill(Tr("%1 must be a number from 0 to 900, or - for none"), {TableName(outcome.table)}));
         return;
+    case Refusal::NoList3Entry:
+        // TRANSLATORS: %1 is a creature, "4F3 NAME"; %2 how many entries the ????? list has.
+        output.Error(request.romPath, Fill(Tr("%1 has no ????? entry: this image's ????? list ends after its first %2 "
+                                              "creatures, and the game reads none for the others; nothing written"),
+                                           {CreaturesText(catalog, {outcome.creature}),
+                                            std::to_string(catalog.table.located.used.list3Entries)}));
+        return;
     default:
         break;
     }
@@ -666,9 +683,10 @@ std::string OrderRefusalText(const CreatureCatalog& catalog, const OrderCheck& c
     if (!check.repeated.empty())
         reasons.push_back(Fill(Tr("creatures share a ????? number (%1)"), {CreaturesText(catalog, check.repeated)}));
     if (!check.outside.empty())
-        reasons.push_back(Fill(TrN("a ????? number lies past 411 (%1)", "????? numbers lie past 411 (%1)",
+        // TRANSLATORS: %2 is the order table's last place, 411 in the games.
+        reasons.push_back(Fill(TrN("a ????? number lies past %2 (%1)", "????? numbers lie past %2 (%1)",
                                    static_cast<long long>(check.outside.size())),
-                               {CreaturesText(catalog, check.outside)}));
+                               {CreaturesText(catalog, check.outside), std::to_string(check.places)}));
     if (!check.withoutNational.empty())
         reasons.push_back(Fill(TrN("a creature of the regional list has no national number: none, 0 or past 900 (%1)",
                                    "creatures of the regional list have no national number: none, 0 or past 900 (%1)",
@@ -802,11 +820,11 @@ void TellOrder(CompanionOutput& output, const WriteRequest& request, const Order
         // TRANSLATORS: %1 is why order cannot write the table, naming the creatures in the way.
         output.Error(request.romPath,
                      Fill(TrN("%1: the order table cannot follow it; nothing written (give each creature of the regional "
-                              "list its own ????? number from 1 to 411 and its own national number from 1 to 900)",
+                              "list its own ????? number from 1 to %2 and its own national number from 1 to 900)",
                               "%1: the order table cannot follow them; nothing written (give each creature of the "
-                              "regional list its own ????? number from 1 to 411 and its own national number from 1 to 900)",
+                              "regional list its own ????? number from 1 to %2 and its own national number from 1 to 900)",
                               static_cast<long long>(CreaturesInTheWay(outcome.check))),
-                          {OrderRefusalText(catalog, outcome.check)}));
+                          {OrderRefusalText(catalog, outcome.check), std::to_string(outcome.check.places)}));
         return;
     case Refusal::None:
         break;

@@ -16,6 +16,7 @@
 // messages are in WindowMessages.
 
 std::string NumberText(std::uint16_t value);
+std::string NumberText(const std::optional<std::uint16_t>& value);
 std::string TableName(NumberTable table);
 std::string PrintableCode(const std::string& code);
 std::string ImplausibleReason(const CreatureCatalog& catalog);

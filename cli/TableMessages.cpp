@@ -61,6 +61,18 @@ std::string PlacesInDoubt(const TableLocation& found)
                  : Fill(Tr("the game's code points %1 at %2, over the header, the code or the name table"),
                         {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0])});
         break;
+    case TableLocation::Doubt::UnknownHook:
+        // TRANSLATORS: %1 is where the jump's word stands, %2 where it jumps to.
+        said = Fill(Tr("the game's national look-up jumps (word at %1) to %2, code this program does not know, so the "
+                       "creature count is not known"),
+                    {HexPlace(found.doubtful[0].at), HexPlace(std::int64_t{found.doubtful[0].value} - 1 - kCartridgeBase)});
+        break;
+    case TableLocation::Doubt::Count:
+        // TRANSLATORS: %1 is the count the code gives, %2 where it stands.
+        said = Fill(Tr("the game's code gives %1 (word at %2) as its creature count, which does not fit the image or "
+                       "disagrees with its other words"),
+                    {std::to_string(found.doubtful[0].value), HexPlace(found.doubtful[0].at)});
+        break;
     case TableLocation::Doubt::None:
         break;
     }
@@ -79,7 +91,7 @@ std::string ListsDoubt(const CreatureCatalog& catalog)
     return Fill(Tr("its number lists at %1 (list2) and %2 (list3) do not look like the game's: %3 and %4 of %5 entries "
                    "are numbers 0 to 900 or none, and %6 and %7 of them none; the tables may lie elsewhere"),
                 {HexPlace(at.list2), HexPlace(at.list3), std::to_string(lists.numbers[0]), std::to_string(lists.numbers[1]),
-                 std::to_string(kCreatureCount), std::to_string(lists.none[0]), std::to_string(lists.none[1])});
+                 std::to_string(lists.entries[0]), std::to_string(lists.none[0]), std::to_string(lists.none[1])});
 }
 
 // A table found through the game's code or pointers: whether the release table agrees.
@@ -89,6 +101,35 @@ std::string HowFound(std::int64_t at, std::int64_t release, const std::string& t
     if (at == release)
         return Fill(Tr("%1, %2, as the release table says"), {HexPlace(at), through});
     return Fill(Tr("%1, %2, not where the release table says (%3)"), {HexPlace(at), through, HexPlace(release)});
+}
+
+// What kind of expansion an image is, how many creatures it has and where the count came from,
+// and how many entries each table holds: nothing for an image of the game's own code.
+void PrintExpansion(std::ostream& out, const TableLocation& found)
+{
+    using Kind = TableLocation::Kind;
+    if (found.kind == Kind::Release || found.numbers != TableLocation::Numbers::ThroughCode)
+        return;
+    const TablePlaces& used = found.used;
+    if (found.kind == Kind::Hooked)
+        // TRANSLATORS: lines of info; %1 is where the new code starts.
+        out << Fill(Tr("kind:      a binary expansion: the game's national look-up jumps to new code at %1"), {HexPlace(found.hook)})
+            << '\n'
+            << Fill(TrN("creatures: %1 (from the new national look-up the image jumps to)",
+                        "creatures: %1 (from the new national look-up the image jumps to)", used.creatures),
+                    {std::to_string(used.creatures)})
+            << '\n';
+    else
+        out << Tr("kind:      a decompilation expansion with tables of its own") << '\n'
+            << Fill(TrN("creatures: %1 (from the counts in the game's look-up code)",
+                        "creatures: %1 (from the counts in the game's look-up code)", used.creatures),
+                    {std::to_string(used.creatures)})
+            << '\n';
+    // TRANSLATORS: %1 is how many entries a table holds.
+    out << Fill(Tr("entries:   names %1, list2 %2, list3 %3, order %4"),
+                {std::to_string(used.creatures), std::to_string(used.creatures), std::to_string(used.list3Entries),
+                 std::to_string(used.orderEntries)})
+        << '\n';
 }
 
 } // namespace
@@ -169,6 +210,7 @@ void PrintTablesFound(std::ostream& out, const RomNameTable& table)
                               "%2's places"),
                            {std::to_string(table.version), std::to_string(found.layoutOf->version)}))
             << '\n';
+    PrintExpansion(out, found);
     if (found.LastIndexChanged()) {
         std::string indexes;
         for (const std::uint32_t last : found.lastIndex)

@@ -24,6 +24,8 @@ EditorDocument::Opened::Status ShownFor(CommandImage::Verdict verdict)
         return Status::Unsupported;
     case CommandImage::Verdict::Cut:
         return Status::TooShort;
+    case CommandImage::Verdict::SpeciesRecords:
+        return Status::SpeciesRecords;
     case CommandImage::Verdict::Refused:
     case CommandImage::Verdict::CannotRead:
         break;
@@ -158,7 +160,7 @@ void EditorDocument::Show(const CreatureNumbers& stored)
     shown_ = true;
     for (const auto& [table, entry] : {std::pair{NumberTable::List2, &stored.list2}, std::pair{NumberTable::List3, &stored.list3}}) {
         EntryState& state = Entry(table);
-        state.read = entry->problem ? std::nullopt : std::optional<std::uint16_t>(entry->value);
+        state.read = entry->problem || entry->absent ? std::nullopt : std::optional<std::uint16_t>(entry->value);
         // What the list shows is what a save stores; an entry it cannot show is kept.
         state.chosen = state.read && ShownListIndex(*state.read) ? state.read : std::nullopt;
     }

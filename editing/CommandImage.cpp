@@ -53,6 +53,9 @@ CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use)
     case RomNameTable::Status::TooShort:
         opened.verdict = CommandImage::Verdict::Cut;
         break;
+    case RomNameTable::Status::SpeciesRecords:
+        opened.verdict = CommandImage::Verdict::SpeciesRecords;
+        break;
     case RomNameTable::Status::Loaded:
         opened.verdict = DoubtOf(opened.catalog) == CatalogDoubt::None ? CommandImage::Verdict::Ready : CommandImage::Verdict::Doubtful;
         break;

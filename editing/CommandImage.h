@@ -30,6 +30,7 @@ struct CommandImage {
         TextNotImage,  // a text file (a CSV, most often) in the image's place
         Unsupported,   // no supported game code
         Cut,           // too short for its game's tables
+        SpeciesRecords,  // a decompilation build keeping its creatures in species records: edited in its source
         CannotRead,    // the header or the names could not be read: see catalog.table.problem
     };
     Verdict verdict = Verdict::Refused;

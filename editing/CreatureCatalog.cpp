@@ -29,10 +29,13 @@ namespace {
 NumberListCheck CheckNumberLists(const RawFile& image, const TablePlaces& places)
 {
     NumberListCheck check;
-    std::array<std::uint8_t, std::size_t{kNumberEntryWidth} * kCreatureCount> bytes{};
+    std::vector<std::uint8_t> bytes;
     for (const std::size_t list : {0, 1}) {
+        const NumberTable table = list == 0 ? NumberTable::List2 : NumberTable::List3;
+        check.entries[list] = places.Entries(table);
+        bytes.resize(static_cast<std::size_t>(places.Bytes(table)));
         std::size_t got = 0;
-        if (image.ReadAt(list == 0 ? places.list2 : places.list3, bytes.data(), bytes.size(), &got) || got != bytes.size())
+        if (image.ReadAt(places.Start(table), bytes.data(), bytes.size(), &got) || got != bytes.size())
             return check;
         for (std::size_t at = 0; at < bytes.size(); at += kNumberEntryWidth) {
             const std::uint16_t value = DecodeNumberEntry(&bytes[at]);
@@ -52,6 +55,7 @@ CreatureCatalog Catalog(const RawFile& image, RomNameTable table)
         return catalog;
     catalog.lists = CheckNumberLists(image, catalog.table.located.used);
     catalog.names.reserve(catalog.table.names.size());
+    catalog.check.entries = static_cast<int>(catalog.table.names.size());
     for (const auto& entry : catalog.table.names) {
         catalog.names.push_back(TrimDecodedName(DecodeGameText({entry.data(), entry.size()})));
         catalog.check.entriesLikeNames += EntryLooksLikeName(entry);
@@ -61,10 +65,16 @@ CreatureCatalog Catalog(const RawFile& image, RomNameTable table)
 
 } // namespace
 
+int EntriesNeeded(int entries)
+{
+    constexpr int kNeededOfTheGames = 400;
+    return static_cast<int>(std::int64_t{entries} * kNeededOfTheGames / kCreatureCount);
+}
+
 bool NumberListCheck::Plausible() const
 {
     for (const std::size_t list : {0, 1})
-        if (numbers[list] < kNeeded || none[list] > kMostNone)
+        if (numbers[list] < EntriesNeeded(entries[list]) || none[list] > entries[list] / 2)
             return false;
     return read;
 }

@@ -6,22 +6,24 @@
 #include "rom/RomNameTable.h"
 #include "writes/ImageFile.h"
 
-// How much the name table looks like names: an entry does when it holds a 0xFF and the
-// bytes in front of it are all characters (no byte without an entry, no control byte).
-struct NameTableCheck {
-    static constexpr int kNeeded = 400;  // of 411: a few odd names in a hack still pass
+// Of a table's entries, how many must look right: 400 of 411, and as many in that proportion
+// of an expansion's longer tables (a few odd entries in a hack still pass).
+int EntriesNeeded(int entries);
 
+// How much the name table looks like names: an entry does when it holds a 0xFF and the
+// bytes in front of it are all characters (no byte without an entry, no control byte). The
+// names up to the creature count the code gives are its check.
+struct NameTableCheck {
+    int entries = 0;
     int entriesLikeNames = 0;
-    bool Plausible() const { return entriesLikeNames >= kNeeded; }
+    bool Plausible() const { return entries > 0 && entriesLikeNames >= EntriesNeeded(entries); }
 };
 
 // How much the two number lists look like the game's: nearly every entry a number (0 to 900)
 // or none (code is mostly other values), and at most half of them none (a block of 0xFF, free
 // space, is no list).
 struct NumberListCheck {
-    static constexpr int kNeeded = 400;    // of 411 entries in each list
-    static constexpr int kMostNone = 205;  // entries of one list holding none
-
+    std::array<int, 2> entries{};  // list2, list3: how many each holds
     std::array<int, 2> numbers{};  // list2, list3: entries that are a number or none
     std::array<int, 2> none{};     // list2, list3: entries that are none
     bool read = false;             // the lists could be read

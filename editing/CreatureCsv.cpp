@@ -20,7 +20,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kMarkReadAsLatin1 = "\xC3\xAF\xC2\xBB\xC2\xBF";
 // A valid table has a header and one row per creature; rows past room for that and for the
 // problems listed are only counted, so that a huge file of bad lines costs little.
-constexpr std::size_t kMostRecords = 1 + kCreatureCount + kMostProblemsListed;
+std::size_t MostRecords(int creatures)
+{
+    return 1 + static_cast<std::size_t>(creatures) + kMostProblemsListed;
+}
 // Spreadsheets run a cell that starts with one of these as a formula; the apostrophe in
 // front keeps it text, and a name that starts with an apostrophe gets one too, so that
 // taking one off on import is exact.
@@ -115,8 +118,9 @@ int CountLineBreaks(std::string_view text)
 // reported one by one (CSV_REPALL_NL), CR and LF apart, so lines can be counted; quoted
 // ones are inside fields.
 struct RecordCollector {
+    std::size_t mostRecords = 0;
     std::vector<ParsedCsv::Row> records;
-    int surplus = 0;  // records past kMostRecords, counted only
+    int surplus = 0;  // records past mostRecords, counted only
     int firstSurplusLine = 0;
     std::vector<std::string> fields;
     int line = 1;
@@ -137,7 +141,7 @@ struct RecordCollector {
     static void OnRecordEnd(int terminator, void* self)
     {
         auto& collector = *static_cast<RecordCollector*>(self);
-        if (!collector.fields.empty() && collector.records.size() < kMostRecords)
+        if (!collector.fields.empty() && collector.records.size() < collector.mostRecords)
             collector.records.push_back({collector.recordLine, std::move(collector.fields)});
         else if (!collector.fields.empty() && collector.surplus++ == 0)
             collector.firstSurplusLine = collector.recordLine;
@@ -163,6 +167,11 @@ void AddProblem(std::vector<CsvMessage>& messages, int& unlisted, CsvMessage mes
         messages.push_back(std::move(message));
     else
         ++unlisted;
+}
+
+std::string NumberCell(const std::optional<std::uint16_t>& value)
+{
+    return value ? NumberCell(*value) : std::string();
 }
 
 } // namespace
@@ -192,7 +201,7 @@ std::optional<std::uint16_t> ParseNumberCell(std::string_view cell, std::uint16_
     return static_cast<std::uint16_t>(number);
 }
 
-int ParseItemNumber(std::string_view text)
+int ParseItemNumber(std::string_view text, int creatures)
 {
     std::string_view digits = Trimmed(text);
     if (!digits.empty() && digits.front() == kItemMark)
@@ -201,10 +210,10 @@ int ParseItemNumber(std::string_view text)
         || !std::all_of(digits.begin(), digits.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
         return -1;
     const int number = std::stoi(std::string(digits), nullptr, 16);
-    return number >= 1 && number <= kCreatureCount ? number - 1 : -1;
+    return number >= 1 && number <= creatures ? number - 1 : -1;
 }
 
-ParsedCsv ParseCreatureCsv(std::string_view bytes)
+ParsedCsv ParseCreatureCsv(std::string_view bytes, int creatures)
 {
     ParsedCsv parsed;
     const CsvText decoded = DecodeCsvText(bytes);
@@ -224,6 +233,7 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
     // are trimmed where they are read.
     csv_set_space_func(&parser, [](unsigned char) { return 0; });
     RecordCollector collector;
+    collector.mostRecords = MostRecords(creatures);
     const std::size_t consumed =
         csv_parse(&parser, text.data(), text.size(), RecordCollector::OnField, RecordCollector::OnRecordEnd, &collector);
     const bool complete = consumed == text.size()
@@ -279,12 +289,12 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes)
             {collector.firstSurplusLine,
              collector.surplus == 1
                  ? Fill(Tr("this row is past the rows of a table of %1 creatures; it was not read"),
-                        {std::to_string(kCreatureCount)})
+                        {std::to_string(creatures)})
                  // TRANSLATORS: %1 rows more than this one, so English says "are" even for 1.
                  : Fill(TrN("this row and %1 more are past the rows of a table of %2 creatures; they were not read",
                             "this row and %1 more are past the rows of a table of %2 creatures; they were not read",
                             collector.surplus - 1),
-                        {std::to_string(collector.surplus - 1), std::to_string(kCreatureCount)})});
+                        {std::to_string(collector.surplus - 1), std::to_string(creatures)})});
     return parsed;
 }
 
@@ -296,9 +306,11 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
     const auto problem = [&plan](CsvMessage message) { AddProblem(plan.errors, plan.unlistedErrors, std::move(message)); };
     std::map<int, int> lineOfCreature;
     for (const ParsedCsv::Row& row : csv.rows) {
-        const int index = ParseItemNumber(row.fields[0]);
+        const int index = ParseItemNumber(row.fields[0], static_cast<int>(current.size()));
         if (index < 0 || index >= static_cast<int>(current.size())) {
-            problem({row.line, Fill(Tr("unknown creature number %1 (hexadecimal, 001 to 19B)"), {Quoted(row.fields[0])})});
+            // TRANSLATORS: %2 is the last creature's number, 19B in the games.
+            problem({row.line, Fill(Tr("unknown creature number %1 (hexadecimal, 001 to %2)"),
+                                    {Quoted(row.fields[0]), ItemNumberText(static_cast<int>(current.size()) - 1)})});
             continue;
         }
         const auto [earlier, first] = lineOfCreature.emplace(index, row.line);
@@ -315,13 +327,20 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
                        {row.line, Fill(Tr("the name %1 differs from the image's \"%2\" (names are not written)"),
                                        {Quoted(name), stored.name})});
 
+        if (!stored.list3 && !Trimmed(row.fields[3]).empty()) {
+            // TRANSLATORS: %1 is a creature's number, %2 the cell, quoted.
+            problem({row.line, Fill(Tr("creature %1 has no ????? entry in this image (its ????? list ends before it): "
+                                       "list3 %2 must stay empty"),
+                                    {ItemNumberText(index), Quoted(row.fields[3])})});
+            continue;
+        }
         const struct {
             const char* column;
             const std::string& cell;
             std::uint16_t stored;
             NumberTable table;
         } cells[] = {{"list2", row.fields[2], stored.list2, NumberTable::List2},
-                     {"list3", row.fields[3], stored.list3, NumberTable::List3}};
+                     {"list3", row.fields[3], stored.list3.value_or(kNoNumber), NumberTable::List3}};
         for (const auto& cell : cells) {
             const auto value = ParseNumberCell(cell.cell, cell.stored);
             if (!value) {

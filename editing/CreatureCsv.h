@@ -38,8 +38,9 @@ struct ParsedCsv {
 };
 
 // Reads the file's structure: UTF-8 (an optional byte order mark) or UTF-16, the header, four
-// fields per row, separated by what separates the header's (comma, semicolon or tab).
-ParsedCsv ParseCreatureCsv(std::string_view bytes);
+// fields per row, separated by what separates the header's (comma, semicolon or tab); rows past
+// a table of that many creatures are only counted.
+ParsedCsv ParseCreatureCsv(std::string_view bytes, int creatures = kCreatureCount);
 
 struct ImportPlan {
     std::vector<PlannedChange> changes;
@@ -58,6 +59,6 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
 // 900, or a larger value that equals stored. No value when the text is none of these.
 std::optional<std::uint16_t> ParseNumberCell(std::string_view cell, std::uint16_t stored);
 
-// "001" to "19B" (one to three hexadecimal digits, either case, "#" in front or not) to a creature
-// index, or -1.
-int ParseItemNumber(std::string_view text);
+// "001" to the last creature's number, "19B" in the games (one to three hexadecimal digits,
+// either case, "#" in front or not) to a creature index, or -1.
+int ParseItemNumber(std::string_view text, int creatures = kCreatureCount);

@@ -39,7 +39,7 @@ ImportOutcome ImportCreatures(const ImportRequest& request)
         std::string text;
         if (!ReadCsv(request.csvPath, outcome, text))
             return refuse(ImportOutcome::Refusal::CsvRefused);
-        outcome.plan = PlanCreatureImport(ParseCreatureCsv(text), rows.rows);
+        outcome.plan = PlanCreatureImport(ParseCreatureCsv(text, static_cast<int>(rows.rows.size())), rows.rows);
         outcome.namesDiffering = static_cast<int>(outcome.plan.warnings.size()) + outcome.plan.unlistedWarnings;
         if (!outcome.plan.errors.empty())
             return refuse(ImportOutcome::Refusal::CsvProblems);

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr std::size_t kTableBytes = std::size_t{kNumberEntryWidth} * kCreatureCount;
-
 // All count bytes at offset: a cut image is a problem, never read as zeros.
 FileProblem ReadExactly(const RawFile& file, std::int64_t offset, std::uint8_t* bytes, std::size_t count)
 {
@@ -15,8 +13,11 @@ FileProblem ReadExactly(const RawFile& file, std::int64_t offset, std::uint8_t* 
     return got == count ? FileProblem{} : FileProblem::Of(FileProblem::Kind::OutsideFile);
 }
 
-EntryRead ReadEntry(const RawFile& file, std::int64_t offset)
+EntryRead ReadEntry(const RawFile& file, const TablePlaces& places, NumberTable table, int creatureIndex)
 {
+    if (!places.HasEntry(table, creatureIndex))
+        return {0, {}, true};
+    const std::int64_t offset = EntryOffset(places, table, creatureIndex);
     std::array<std::uint8_t, kNumberEntryWidth> entry{};
     if (const FileProblem problem = ReadExactly(file, offset, entry.data(), entry.size()))
         return {0, problem};
@@ -31,22 +32,23 @@ CreatureRows ReadCreatureRows(const RawFile& image, const CreatureCatalog& catal
     if (catalog.table.status != RomNameTable::Status::Loaded)
         return result;
     const TablePlaces& places = catalog.table.located.used;
-    std::array<std::uint8_t, kTableBytes> list2{};
-    std::array<std::uint8_t, kTableBytes> list3{};
+    std::vector<std::uint8_t> list2(static_cast<std::size_t>(places.Bytes(NumberTable::List2)));
+    std::vector<std::uint8_t> list3(static_cast<std::size_t>(places.Bytes(NumberTable::List3)));
     if ((result.problem = ReadExactly(image, places.list2, list2.data(), list2.size()))
         || (result.problem = ReadExactly(image, places.list3, list3.data(), list3.size())))
         return result;
-    result.rows.reserve(kCreatureCount);
-    for (int i = 0; i < kCreatureCount; ++i) {
+    result.rows.reserve(static_cast<std::size_t>(places.creatures));
+    for (int i = 0; i < places.creatures; ++i) {
         const auto at = static_cast<std::size_t>(i) * kNumberEntryWidth;
-        result.rows.push_back({i, catalog.names[static_cast<std::size_t>(i)], DecodeNumberEntry(&list2[at]),
-                               DecodeNumberEntry(&list3[at])});
+        CreatureRow row{i, catalog.names[static_cast<std::size_t>(i)], DecodeNumberEntry(&list2[at]), std::nullopt};
+        if (places.HasEntry(NumberTable::List3, i))
+            row.list3 = DecodeNumberEntry(&list3[at]);
+        result.rows.push_back(std::move(row));
     }
     return result;
 }
 
 CreatureNumbers ReadCreatureNumbers(const RawFile& image, const TablePlaces& places, int creatureIndex)
 {
-    return {ReadEntry(image, EntryOffset(places, NumberTable::List2, creatureIndex)),
-            ReadEntry(image, EntryOffset(places, NumberTable::List3, creatureIndex))};
+    return {ReadEntry(image, places, NumberTable::List2, creatureIndex), ReadEntry(image, places, NumberTable::List3, creatureIndex)};
 }

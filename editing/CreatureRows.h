@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@ struct CreatureRow {
     int creatureIndex = 0;
     std::string name;
     std::uint16_t list2 = 0;
-    std::uint16_t list3 = 0;
+    std::optional<std::uint16_t> list3;  // none where the ????? list ends before the creature
 };
 
 // All creatures of a loaded catalog with their stored numbers; no rows when the read failed.

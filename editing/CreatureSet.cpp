@@ -7,7 +7,7 @@
 CreatureLookup FindCreature(const CreatureCatalog& catalog, const std::string& key)
 {
     CreatureLookup found;
-    if ((found.index = ParseItemNumber(key)) >= 0)
+    if ((found.index = ParseItemNumber(key, static_cast<int>(catalog.names.size()))) >= 0)
         return found;
     found.named = CreaturesNamed(catalog, key);
     if (found.named.size() == 1)
@@ -57,6 +57,8 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         for (const NumberTable table : {NumberTable::List2, NumberTable::List3}) {
             if (!given(table))
                 continue;
+            if (table == NumberTable::List3 && stored.list3.absent)
+                return refuse(Refusal::NoList3Entry);
             const std::uint16_t storedValue = table == NumberTable::List2 ? stored.list2.value : stored.list3.value;
             const auto value = *given(table) == "-" ? std::optional<std::uint16_t>(kNoNumber) : ParseNumberCell(*given(table), storedValue);
             if (!value) {

@@ -33,6 +33,7 @@ struct SetOutcome : WriteOutcome {
         SeveralCreatures,    // several have that name: see lookup
         BadValue,            // not a number from 0 to 900 nor - (table, value)
         CannotReadCreature,  // its entries could not be read: see problem
+        NoList3Entry,        // --list3 for a creature past the end of the image's ????? list
     };
     Refusal refusal = Refusal::None;  // PlanRefused: why
     NumberTable table = NumberTable::List2;

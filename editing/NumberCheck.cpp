@@ -7,7 +7,9 @@ NumberTableCheck CheckNumberTable(const std::vector<CreatureRow>& rows, NumberTa
     NumberTableCheck check;
     std::map<std::uint16_t, std::vector<int>> creaturesByValue;
     for (const CreatureRow& row : rows) {
-        const std::uint16_t value = table == NumberTable::List2 ? row.list2 : row.list3;
+        if (table == NumberTable::List3 && !row.list3)
+            continue;  // the ????? list ends before it: no entry to judge
+        const std::uint16_t value = table == NumberTable::List2 ? row.list2 : *row.list3;
         if (value == kNoNumber)
             check.without.push_back(row.creatureIndex);
         else if (value > kLargestNumber)
@@ -25,7 +27,9 @@ std::vector<CreatureRow> WithChanges(std::vector<CreatureRow> rows, const std::v
 {
     for (const PlannedChange& change : changes)
         for (CreatureRow& row : rows)
-            if (change.table != NumberTable::Order && row.creatureIndex == change.creatureIndex)
-                (change.table == NumberTable::List2 ? row.list2 : row.list3) = change.to;
+            if (change.table == NumberTable::List2 && row.creatureIndex == change.creatureIndex)
+                row.list2 = change.to;
+            else if (change.table == NumberTable::List3 && row.creatureIndex == change.creatureIndex)
+                row.list3 = change.to;
     return rows;
 }

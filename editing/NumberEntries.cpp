@@ -1,5 +1,9 @@
 #include "NumberEntries.h"
 
+#include <algorithm>
+
+#include "rom/ExpansionKinds.h"
+
 std::int64_t EntryOffset(const TablePlaces& places, NumberTable table, int creatureIndex)
 {
     return places.Start(table) + std::int64_t{kNumberEntryWidth} * creatureIndex;
@@ -9,7 +13,7 @@ std::optional<EntryPlace> EntryAt(const TablePlaces& places, std::int64_t offset
 {
     for (const NumberTable table : {NumberTable::List2, NumberTable::List3, NumberTable::Order}) {
         const std::int64_t index = (offset - EntryOffset(places, table, 0)) / kNumberEntryWidth;
-        if (index >= 0 && index < kCreatureCount && EntryOffset(places, table, static_cast<int>(index)) == offset)
+        if (places.HasEntry(table, static_cast<int>(std::min<std::int64_t>(index, kMostCreatures + 1))) && EntryOffset(places, table, static_cast<int>(index)) == offset)
             return EntryPlace{table, static_cast<int>(index)};
     }
     return std::nullopt;

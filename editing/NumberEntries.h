@@ -39,4 +39,5 @@ std::uint16_t DecodeNumberEntry(const std::uint8_t* bytes);
 struct EntryRead {
     std::uint16_t value = 0;
     FileProblem problem;
+    bool absent = false;  // the table ends before this creature's entry: it has none
 };

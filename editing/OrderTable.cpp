@@ -7,7 +7,7 @@
 OrderTable ReadOrderTable(const RawFile& image, const TablePlaces& places)
 {
     OrderTable table;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kCreatureCount) * kNumberEntryWidth);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(places.Bytes(NumberTable::Order)));
     std::size_t got = 0;
     if ((table.problem = image.ReadAt(places.order, bytes.data(), bytes.size(), &got)))
         return table;
@@ -37,7 +37,7 @@ bool LooksLikeOrderTable(const std::vector<std::uint16_t>& entries)
     int own = 0;
     for (const std::uint16_t entry : entries)
         own += IsNational(entry) && count[entry] == 1;
-    return own > kCreatureCount / 2;
+    return own > static_cast<int>(entries.size() / 2);
 }
 
 std::vector<int> CreaturesSharing(const std::map<int, std::vector<int>>& creaturesBy)
@@ -57,7 +57,7 @@ std::vector<OrderFill> FillsOf(const std::vector<std::uint16_t>& entries, const 
     for (const auto& [regional, national] : nationalAt)
         held.insert(national);
     std::vector<int> unheld;
-    for (int regional = 1; regional <= kCreatureCount; ++regional) {
+    for (int regional = 1; regional <= static_cast<int>(entries.size()); ++regional) {
         if (nationalAt.count(regional))
             continue;
         const std::uint16_t entry = entries[static_cast<std::size_t>(regional - 1)];
@@ -83,17 +83,18 @@ std::vector<OrderFill> FillsOf(const std::vector<std::uint16_t>& entries, const 
 OrderCheck CheckOrderTable(const std::vector<CreatureRow>& rows, const OrderTable& table)
 {
     OrderCheck check;
-    if (table.entries.size() != static_cast<std::size_t>(kCreatureCount) || !LooksLikeOrderTable(table.entries))
+    if (table.problem || table.entries.empty() || !LooksLikeOrderTable(table.entries))
         return check;
+    const int places = check.places = static_cast<int>(table.entries.size());
     check.found = true;
     std::map<int, std::vector<int>> creaturesAt;
     std::map<int, std::vector<int>> creaturesOfNational;
     std::map<int, std::uint16_t> nationalAt;
     for (const CreatureRow& row : rows) {
-        const int regional = row.list3;
-        if (regional == 0 || row.list3 == kNoNumber)
+        if (!row.list3 || *row.list3 == 0 || *row.list3 == kNoNumber)
             continue;  // not in the regional list
-        if (regional > kCreatureCount) {
+        const int regional = *row.list3;
+        if (regional > places) {
             check.outside.push_back(row.creatureIndex);
             continue;
         }

@@ -9,12 +9,12 @@
 #include "ImageEdit.h"
 #include "WriteCommand.h"
 
-// The game's regional order table, 411 entries right after the National/Regional list: entry
+// The game's regional order table, 411 entries (an expansion's: as many as its code reads) right after the National/Regional list: entry
 // h - 1 holds the national number of the creature whose ????? number is h. The game builds its
 // regional list (and counts seen and caught creatures for it) from this table, not from each
 // creature's own ????? entry; in an unmodified image the two agree.
 struct OrderTable {
-    std::vector<std::uint16_t> entries;  // kCreatureCount of them, unless the read failed
+    std::vector<std::uint16_t> entries;  // the table's entries, unless the read failed
     FileProblem problem;
 };
 OrderTable ReadOrderTable(const RawFile& image, const TablePlaces& places);
@@ -41,9 +41,10 @@ struct OrderCheck {
     // The table looks like one: most entries national numbers (1 to 900), none of them twice.
     // Where it does not, nothing is judged. A table that order wrote always does.
     bool found = false;
+    int places = 0;  // the table's entries: ????? numbers 1 to places
     std::vector<OrderDisagreement> disagreements;
     std::vector<int> repeated;  // creatures whose ????? number another creature has too
-    std::vector<int> outside;   // creatures whose ????? number lies past 411 (0 and none: not listed)
+    std::vector<int> outside;   // creatures whose ????? number lies past the table's end (0 and none: not listed)
     // Creatures of the regional list whose National/Regional number the table cannot hold:
     std::vector<int> withoutNational;  // none, 0 or past 900
     std::vector<int> sharedNational;   // another creature of the regional list has it too

@@ -61,7 +61,8 @@ bool PlanSave(const ImageFile& image, const TablePlaces& places, const CreatureS
     // Only what changes: an entry written with the value it holds would be recorded too, and
     // another program's later change of it would then block taking this Save back.
     const auto change = [&](NumberTable table, const EntryRead& stored, const std::optional<std::uint16_t>& value) {
-        if (value && (stored.problem || stored.value != *value))
+        // An entry the table does not have (past an expansion's ????? list) is never written.
+        if (value && !stored.absent && (stored.problem || stored.value != *value))
             outcome.changes.push_back({save.creatureIndex, table, stored.value, *value});
     };
     change(NumberTable::List2, outcome.stored.list2, save.list2);

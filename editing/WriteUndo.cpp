@@ -9,36 +9,50 @@ namespace {
 
 using EntryBytes = std::array<std::uint8_t, kNumberEntryWidth>;
 
-// The bytes of the image's three tables, read at once: every place a write of this program's
-// can have written.
+// The bytes of the image's three tables, each read at once: every place a write of this
+// program's can have written (never the bytes between them, which may be most of the image).
 class TableBytes {
 public:
     FileProblem Read(const RawFile& image, const TablePlaces& places)
     {
-        const std::int64_t starts[] = {places.list2, places.list3, places.order};
-        first_ = *std::min_element(std::begin(starts), std::end(starts));
-        const std::int64_t end = *std::max_element(std::begin(starts), std::end(starts)) + kCreatureCount * kNumberEntryWidth;
-        bytes_.assign(static_cast<std::size_t>(end - first_), 0);
-        std::size_t got = 0;
-        if (const FileProblem problem = image.ReadAt(first_, bytes_.data(), bytes_.size(), &got))
-            return problem;
-        return got == bytes_.size() ? FileProblem{} : FileProblem::Of(FileProblem::Kind::OutsideFile);
+        for (const NumberTable table : {NumberTable::List2, NumberTable::List3, NumberTable::Order}) {
+            Table& read = tables_[static_cast<std::size_t>(table)];
+            read.first = places.Start(table);
+            read.bytes.assign(static_cast<std::size_t>(places.Bytes(table)), 0);
+            std::size_t got = 0;
+            if (const FileProblem problem = image.ReadAt(read.first, read.bytes.data(), read.bytes.size(), &got))
+                return problem;
+            if (got != read.bytes.size())
+                return FileProblem::Of(FileProblem::Kind::OutsideFile);
+        }
+        return {};
     }
+    // offset is an entry of one of the tables.
     EntryBytes At(std::int64_t offset) const
     {
-        const auto at = static_cast<std::size_t>(offset - first_);
-        return {bytes_[at], bytes_[at + 1]};
+        const std::uint8_t* bytes = Find(offset);
+        return {bytes[0], bytes[1]};
     }
     void Set(std::int64_t offset, const EntryBytes& value)
     {
-        const auto at = static_cast<std::size_t>(offset - first_);
-        bytes_[at] = value[0];
-        bytes_[at + 1] = value[1];
+        auto* bytes = const_cast<std::uint8_t*>(Find(offset));
+        bytes[0] = value[0];
+        bytes[1] = value[1];
     }
 
 private:
-    std::int64_t first_ = 0;
-    std::vector<std::uint8_t> bytes_;
+    struct Table {
+        std::int64_t first = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    const std::uint8_t* Find(std::int64_t offset) const
+    {
+        for (const Table& table : tables_)
+            if (offset >= table.first && offset + kNumberEntryWidth <= table.first + static_cast<std::int64_t>(table.bytes.size()))
+                return table.bytes.data() + (offset - table.first);
+        return nullptr;
+    }
+    std::array<Table, 3> tables_;
 };
 
 WrittenPlace PlaceOf(const TablePlaces& places, const JournalEntry& entry, const EntryBytes& holds)

@@ -48,19 +48,24 @@ RomNameTable ReadRomNameTable(const RawFile& file, const std::optional<TableLoca
         return result;
     }
     result.located = located ? *located : LocateTables(file, result.fileSize, *result.game, result.version);
+    if (result.located.kind == TableLocation::Kind::SpeciesRecords) {
+        result.status = RomNameTable::Status::SpeciesRecords;
+        return result;
+    }
     if (result.fileSize < TablesEnd(result.located.used)) {
         result.status = RomNameTable::Status::TooShort;
         return result;
     }
 
     // One read of the whole table: the entries lie back to back.
-    std::vector<std::uint8_t> table(static_cast<std::size_t>(kCreatureCount) * kNameEntryLength);
+    const int creatures = result.located.used.creatures;
+    std::vector<std::uint8_t> table(static_cast<std::size_t>(creatures) * kNameEntryLength);
     std::size_t got = 0;
     if ((problem = file.ReadAt(result.located.used.firstNameEntry, table.data(), table.size(), &got)))
         return Failed(result, problem);
     if (got != table.size())
         return Failed(result, FileProblem::Of(FileProblem::Kind::OutsideFile));
-    result.names.resize(kCreatureCount);
+    result.names.resize(static_cast<std::size_t>(creatures));
     for (std::size_t i = 0; i < result.names.size(); ++i)
         std::copy_n(table.begin() + static_cast<std::ptrdiff_t>(i * kNameEntryLength), kNameEntryLength,
                     result.names[i].begin());

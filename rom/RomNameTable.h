@@ -18,6 +18,7 @@ struct RomNameTable {
         CannotRead,   // the file could not be opened or read: see problem
         Unsupported,  // the game code is none of the ten
         TooShort,     // supported code, but the image ends before its tables do
+        SpeciesRecords,  // a decompilation build keeping its creatures in species records: not edited
     };
     using NameEntry = std::array<std::uint8_t, kNameEntryLength>;
 
@@ -28,7 +29,7 @@ struct RomNameTable {
     TableLocation located;  // where its tables are read and written, when game is known
     std::int64_t fileSize = 0;
     FileProblem problem;
-    std::vector<NameEntry> names;  // kCreatureCount entries when Loaded
+    std::vector<NameEntry> names;  // one entry a creature when Loaded
 };
 
 // A file that is not open gives CannotRead with the reason it was not opened. The tables are

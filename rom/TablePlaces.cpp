@@ -4,65 +4,15 @@
 #include <cstring>
 #include <functional>
 
+#include "ExpansionKinds.h"
 #include "GameCode.h"
+#include "LookupCode.h"
 
 namespace {
 
-constexpr std::int64_t kTableBytes = std::int64_t{kNumberEntryWidth} * kCreatureCount;
-constexpr std::int64_t kNameTableBytes = std::int64_t{kNameEntryLength} * (kCreatureCount + 1);
 constexpr std::size_t kChunk = 1024 * 1024;
 // Entry-0 look-alikes followed up by a search for the words that point at them.
 constexpr std::size_t kMostNameCandidates = 256;
-
-struct LookupCode {
-    std::array<std::uint8_t, kLookupCodeLength> bytes{};
-    std::array<bool, kLookupCodeLength> masked{};
-};
-
-int HexDigit(char c)
-{
-    return c <= '9' ? c - '0' : c - 'a' + 10;
-}
-
-const LookupCode& Code()
-{
-    static const LookupCode code = [] {
-        LookupCode parsed;
-        for (int i = 0; i < kLookupCodeLength; ++i) {
-            const char high = kLookupCodeText[static_cast<std::size_t>(2 * i)];
-            const char low = kLookupCodeText[static_cast<std::size_t>(2 * i + 1)];
-            parsed.masked[static_cast<std::size_t>(i)] = high == '.';
-            if (high != '.')
-                parsed.bytes[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(HexDigit(high) << 4 | HexDigit(low));
-        }
-        // A hack that adds creatures changes these: the code is the same all the same.
-        for (const int word : kLastIndexWords)
-            for (int i = 0; i < 4; ++i)
-                parsed.masked[static_cast<std::size_t>(word + i)] = true;
-        return parsed;
-    }();
-    return code;
-}
-
-// What a search looks for first: two bytes of the code (a conditional branch back, 0xD1F5)
-// that neither padding (0x00, 0xFF) nor most code holds, found with memchr.
-constexpr int kProbeAt = 0x3A;
-constexpr std::uint8_t kProbe[] = {0xF5, 0xD1};
-
-bool IsLookupCode(const std::uint8_t* bytes)
-{
-    const LookupCode& code = Code();
-    for (std::size_t i = 0; i < code.bytes.size(); ++i)
-        if (!code.masked[i] && bytes[i] != code.bytes[i])
-            return false;
-    return true;
-}
-
-std::uint32_t WordAt(const std::uint8_t* bytes)
-{
-    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8
-         | static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
-}
 
 bool ReadAll(const RawFile& file, std::int64_t offset, std::uint8_t* bytes, std::size_t count)
 {
@@ -86,10 +36,11 @@ void ForEachChunk(const RawFile& file, std::int64_t fileSize, std::size_t overla
     }
 }
 
-// What a search of the image found: where the lookup code starts, and where entry 0 of a
-// name table stands.
+// What a search of the image found: where look-up code starts and of which kind, and where
+// entry 0 of a name table stands.
 struct Searched {
     std::vector<std::int64_t> blocks;
+    std::vector<TableLocation::Kind> kinds;
     std::vector<std::int64_t> entryZeros;
 };
 
@@ -97,20 +48,26 @@ struct Searched {
 Searched SearchImage(const RawFile& file, std::int64_t fileSize, bool forCode, bool forNames)
 {
     Searched found;
-    ForEachChunk(file, fileSize, kLookupCodeLength, [&](const std::uint8_t* data, std::size_t size, std::int64_t base) {
+    ForEachChunk(file, fileSize, kLongestLookupCode, [&](const std::uint8_t* data, std::size_t size, std::int64_t base) {
         const std::uint8_t* end = data + size;
         // A start in the overlap is the next chunk's.
         const std::uint8_t* own = data + std::min(size, kChunk);
         for (const std::uint8_t* at = data; forCode && at + 1 < end; ++at) {
-            if (!(at = static_cast<const std::uint8_t*>(std::memchr(at, kProbe[0], static_cast<std::size_t>(end - at - 1)))))
+            if (!(at = static_cast<const std::uint8_t*>(std::memchr(at, kLookupProbe[0], static_cast<std::size_t>(end - at - 1)))))
                 break;
-            const std::ptrdiff_t inChunk = at - data - kProbeAt;
-            // One that starts before this chunk was the last one's.
-            if (at[1] != kProbe[1] || inChunk < 0 || data + inChunk >= own || (base + inChunk) % 4 != 0
-                || inChunk + kLookupCodeLength > static_cast<std::ptrdiff_t>(size))
+            if (at[1] != kLookupProbe[1])
                 continue;
-            if (IsLookupCode(data + inChunk))
-                found.blocks.push_back(base + inChunk);
+            for (const int probeAt : kLookupProbeAt) {
+                const std::ptrdiff_t inChunk = at - data - probeAt;
+                // One that starts before this chunk was the last one's.
+                if (inChunk < 0 || data + inChunk >= own || (base + inChunk) % 4 != 0)
+                    continue;
+                const auto kind = LookupCodeKindAt(data + inChunk, size - static_cast<std::size_t>(inChunk));
+                if (kind && (found.blocks.empty() || found.blocks.back() != base + inChunk)) {
+                    found.blocks.push_back(base + inChunk);
+                    found.kinds.push_back(*kind);
+                }
+            }
         }
         for (const std::uint8_t* at = data; forNames && at < own; ++at) {
             if (!(at = static_cast<const std::uint8_t*>(std::memchr(at, kNameEntryZero[0], static_cast<std::size_t>(own - at)))))
@@ -139,9 +96,10 @@ bool LooksLikeNameTable(const std::uint8_t* bytes)
 
 bool NameTableAt(const RawFile& file, std::int64_t fileSize, std::int64_t start)
 {
-    if (start < kHeaderEnd || start + kNameTableBytes > fileSize)
+    const std::int64_t tableBytes = NameTableBytes(kCreatureCount);
+    if (start < kHeaderEnd || start + tableBytes > fileSize)
         return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(kNameTableBytes));
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(tableBytes));
     return ReadAll(file, start, bytes.data(), bytes.size()) && LooksLikeNameTable(bytes.data());
 }
 
@@ -158,7 +116,7 @@ std::int64_t NamesAtKnownPointer(const RawFile& file, std::int64_t fileSize, std
         if (!ReadAll(file, known.at, word.data(), word.size()))
             return -1;
         const std::int64_t target = std::int64_t{WordAt(word.data())} - kCartridgeBase;
-        const bool found = target >= kHeaderEnd && target + kNameTableBytes <= fileSize
+        const bool found = target >= kHeaderEnd && target + NameTableBytes(kCreatureCount) <= fileSize
                         && ReadAll(file, target, entryZero.data(), entryZero.size()) && entryZero == kNameEntryZero;
         return found ? target : -1;
     }
@@ -206,46 +164,155 @@ bool Overlap(std::int64_t a, std::int64_t aLength, std::int64_t b, std::int64_t 
     return a < b + bLength && b < a + aLength;
 }
 
-// The three tables as the one block's words give them, or why they cannot be believed.
-void JudgeWords(TableLocation& found, std::int64_t fileSize)
+using Doubt = TableLocation::Doubt;
+using Kind = TableLocation::Kind;
+
+void Doubted(TableLocation& found, Doubt kind, std::vector<CodeWord> words)
 {
-    using Doubt = TableLocation::Doubt;
-    const auto doubt = [&](Doubt kind, std::vector<CodeWord> words) {
-        found.numbers = TableLocation::Numbers::InDoubt;
-        found.doubt = kind;
-        found.doubtful = std::move(words);
-    };
+    found.numbers = TableLocation::Numbers::InDoubt;
+    found.doubt = kind;
+    found.doubtful = std::move(words);
+}
+
+CodeWord WordOf(const std::uint8_t* code, std::int64_t block, int at)
+{
+    return {NumberTable::List2, block + at, WordAt(code + at)};
+}
+
+// The new national look-up a hooked image jumps to, and the creature count its pool holds.
+bool ReadHook(const RawFile& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found, int& count)
+{
+    const std::int64_t block = found.blocks.front();
+    const CodeWord jump = WordOf(code, block, kHookAt + static_cast<int>(kHookJump.size()));
+    const std::int64_t target = std::int64_t{jump.value} - 1 - kCartridgeBase;
+    if (jump.value % 2 == 1 && target >= kHeaderEnd && target % 2 == 0)
+        for (const HookShape& shape : kHookShapes) {
+            std::vector<std::uint8_t> function(static_cast<std::size_t>(shape.length));
+            if (target + shape.length > fileSize || !ReadAll(file, target, function.data(), function.size()))
+                continue;
+            const std::uint32_t list2 = WordAt(function.data() + shape.list2At);
+            const bool leadsToList2 = std::any_of(found.words.begin(), found.words.end(), [&](const CodeWord& word) {
+                return word.table == NumberTable::List2
+                    && list2 == (shape.list2ThroughCodeWord ? kCartridgeBase + static_cast<std::uint32_t>(word.at) : word.value);
+            });
+            if (!leadsToList2)
+                continue;
+            found.hook = target;
+            found.hookLength = shape.length;
+            count = static_cast<int>(std::min<std::uint32_t>(WordAt(function.data() + shape.countAt), kMostCreatures + 1));
+            return true;
+        }
+    Doubted(found, Doubt::UnknownHook, {jump});
+    return false;
+}
+
+// The creature count of a decompilation expansion's look-ups: its two count words and the two
+// of the count less one all agreeing.
+bool ReadSeparateCounts(const std::uint8_t* code, TableLocation& found, int& count, int& orderEntries)
+{
+    const std::int64_t block = found.blocks.front();
+    const std::uint32_t first = WordAt(code + kSeparateTablesCountWords[0]);
+    bool agree = first >= 1;
+    for (const int at : kSeparateTablesCountWords)
+        agree = agree && WordAt(code + at) == first;
+    for (const int at : kSeparateTablesCountLessOneWords)
+        agree = agree && WordAt(code + at) == first - 1;
+    const std::uint8_t limit = code[kSeparateTablesOrderLimits[0]];
+    for (const int at : kSeparateTablesOrderLimits)
+        agree = agree && code[at] == limit;
+    if (!agree) {
+        Doubted(found, Doubt::Count, {WordOf(code, block, kSeparateTablesCountWords[0]), WordOf(code, block, kSeparateTablesCountWords[1])});
+        return false;
+    }
+    count = static_cast<int>(std::min<std::uint32_t>(first, kMostCreatures + 1));
+    orderEntries = limit + 1;
+    return true;
+}
+
+// How many creatures and entries the code's kind gives; false when it cannot be told (found
+// then says why).
+bool CountEntries(const RawFile& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found, TablePlaces& places)
+{
+    int count = kCreatureCount;
+    int orderEntries = kCreatureCount;
+    if (found.kind == Kind::Hooked && !ReadHook(file, fileSize, code, found, count))
+        return false;
+    if (found.kind == Kind::SeparateTables && !ReadSeparateCounts(code, found, count, orderEntries))
+        return false;
+    if (found.kind == Kind::Release)
+        return true;
+    const std::int64_t entryZero = places.firstNameEntry - kNameEntryLength;
+    if (count < 1 || count > kMostCreatures || entryZero + NameTableBytes(count) > fileSize) {
+        const int at = found.kind == Kind::Hooked ? kHookAt + static_cast<int>(kHookJump.size()) : kSeparateTablesCountWords[0];
+        Doubted(found, Doubt::Count, {WordOf(code, found.blocks.front(), at)});
+        return false;
+    }
+    places.creatures = count;
+    // A table the expansion left at the release's place keeps its 411 entries.
+    places.list3Entries = found.kind == Kind::Hooked && places.list3 == found.release.list3 ? kCreatureCount : count;
+    places.orderEntries = found.kind == Kind::Hooked && places.order == found.release.order ? kCreatureCount
+                        : found.kind == Kind::SeparateTables                               ? orderEntries
+                                                                                           : count;
+    return true;
+}
+
+// The three tables as the one block's words give them, or why they cannot be believed.
+void JudgeWords(const RawFile& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found)
+{
     for (const CodeWord& word : found.words)
         for (const CodeWord& other : found.words)
             if (word.table == other.table && word.at < other.at && word.value != other.value)
-                return doubt(Doubt::PairDisagrees, {word, other});
+                return Doubted(found, Doubt::PairDisagrees, {word, other});
+    TablePlaces places = found.used;
+    for (const CodeWord& word : found.words)
+        (word.table == NumberTable::List2 ? places.list2 : word.table == NumberTable::List3 ? places.list3 : places.order) =
+            std::int64_t{word.value} - kCartridgeBase;
+    if (!CountEntries(file, fileSize, code, found, places))
+        return;
     for (const CodeWord& word : found.words) {
         const std::int64_t offset = std::int64_t{word.value} - kCartridgeBase;
-        if (offset < 0 || offset + kTableBytes > fileSize)
-            return doubt(Doubt::OutsideFile, {word});
+        if (offset < 0 || offset + places.Bytes(word.table) > fileSize)
+            return Doubted(found, Doubt::OutsideFile, {word});
         if (offset % kNumberEntryWidth != 0)
-            return doubt(Doubt::OddPlace, {word});
+            return Doubted(found, Doubt::OddPlace, {word});
     }
-    TablePlaces code = found.used;
-    for (const CodeWord& word : found.words)
-        (word.table == NumberTable::List2 ? code.list2 : word.table == NumberTable::List3 ? code.list3 : code.order) =
-            std::int64_t{word.value} - kCartridgeBase;
     std::vector<CodeWord> firsts;
     for (const CodeWord& word : found.words)
         if (std::none_of(firsts.begin(), firsts.end(), [&](const CodeWord& seen) { return seen.table == word.table; }))
             firsts.push_back(word);
     for (const CodeWord& word : firsts) {
-        const std::int64_t start = code.Start(word.table);
+        const std::int64_t start = places.Start(word.table);
+        const std::int64_t bytes = places.Bytes(word.table);
         // A write into the code itself would move the tables under the program's feet.
-        if (start < kHeaderEnd || Overlap(start, kTableBytes, found.blocks.front(), kLookupCodeLength)
-            || Overlap(start, kTableBytes, code.firstNameEntry - kNameEntryLength, kNameTableBytes))
-            return doubt(Doubt::Overlap, {word});
+        if (start < kHeaderEnd || Overlap(start, bytes, found.blocks.front(), LookupCodeLength(found.kind))
+            || (found.hook >= 0 && Overlap(start, bytes, found.hook, found.hookLength))
+            || Overlap(start, bytes, places.firstNameEntry - kNameEntryLength, NameTableBytes(places.creatures)))
+            return Doubted(found, Doubt::Overlap, {word});
         for (const CodeWord& other : firsts)
-            if (word.table != other.table && word.at < other.at && Overlap(start, kTableBytes, code.Start(other.table), kTableBytes))
-                return doubt(Doubt::Overlap, {word, other});
+            if (word.table != other.table && word.at < other.at && Overlap(start, bytes, places.Start(other.table), places.Bytes(other.table)))
+                return Doubted(found, Doubt::Overlap, {word, other});
     }
     found.numbers = TableLocation::Numbers::ThroughCode;
-    found.used = code;
+    found.used = places;
+}
+
+// A decompilation build that keeps its creatures in species records, by its header's words.
+bool KeepsSpeciesRecords(const RawFile& file, std::int64_t fileSize, std::string_view gameCode)
+{
+    for (const SpeciesRecordBuild& build : kSpeciesRecordBuilds) {
+        std::array<std::uint8_t, 4> names{};
+        std::array<std::uint8_t, 4> records{};
+        std::array<std::uint8_t, 2> nameLength{};
+        if (build.code != gameCode || !ReadAll(file, build.namesWordAt, names.data(), names.size())
+            || !ReadAll(file, build.recordsWordAt, records.data(), records.size())
+            || !ReadAll(file, build.nameLengthAt, nameLength.data(), nameLength.size()))
+            continue;
+        const std::int64_t recordsAt = std::int64_t{WordAt(records.data())} - kCartridgeBase;
+        if (WordAt(names.data()) == 0 && recordsAt >= kHeaderEnd && recordsAt < fileSize
+            && nameLength[0] == build.nameLength && nameLength[1] == build.nameLength)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -263,9 +330,28 @@ std::int64_t TablePlaces::Start(NumberTable table) const
     return order;
 }
 
+int TablePlaces::Entries(NumberTable table) const
+{
+    switch (table) {
+    case NumberTable::List2:
+        return creatures;
+    case NumberTable::List3:
+        return list3Entries;
+    case NumberTable::Order:
+        break;
+    }
+    return orderEntries;
+}
+
+std::int64_t TablePlaces::Bytes(NumberTable table) const
+{
+    return std::int64_t{kNumberEntryWidth} * Entries(table);
+}
+
 bool TablePlaces::operator==(const TablePlaces& other) const
 {
-    return firstNameEntry == other.firstNameEntry && list2 == other.list2 && list3 == other.list3 && order == other.order;
+    return firstNameEntry == other.firstNameEntry && list2 == other.list2 && list3 == other.list3 && order == other.order
+        && creatures == other.creatures && list3Entries == other.list3Entries && orderEntries == other.orderEntries;
 }
 
 TablePlaces ReleasePlaces(const SupportedGame& game)
@@ -277,7 +363,7 @@ bool IsNumberEntry(const TablePlaces& places, std::int64_t offset)
 {
     for (const NumberTable table : {NumberTable::List2, NumberTable::List3, NumberTable::Order}) {
         const std::int64_t start = places.Start(table);
-        if (offset >= start && offset < start + kTableBytes && (offset - start) % kNumberEntryWidth == 0)
+        if (offset >= start && offset < start + places.Bytes(table) && (offset - start) % kNumberEntryWidth == 0)
             return true;
     }
     return false;
@@ -290,13 +376,19 @@ bool CouldBeNumberEntry(std::int64_t offset)
 
 std::int64_t TablesEnd(const TablePlaces& places)
 {
-    return std::max({places.firstNameEntry + std::int64_t{kNameEntryLength} * kCreatureCount, places.list2 + kTableBytes,
-                     places.list3 + kTableBytes, places.order + kTableBytes});
+    return std::max({places.firstNameEntry + std::int64_t{kNameEntryLength} * places.creatures,
+                     places.list2 + places.Bytes(NumberTable::List2), places.list3 + places.Bytes(NumberTable::List3),
+                     places.order + places.Bytes(NumberTable::Order)});
+}
+
+std::int64_t NameTableBytes(int creatures)
+{
+    return std::int64_t{kNameEntryLength} * (creatures + 1);
 }
 
 bool TableLocation::LastIndexChanged() const
 {
-    return numbers == Numbers::ThroughCode
+    return numbers == Numbers::ThroughCode && kind == Kind::Release
         && std::any_of(lastIndex.begin(), lastIndex.end(), [](std::uint32_t word) { return word != kLastCreatureIndex; });
 }
 
@@ -304,16 +396,22 @@ TableLocation LocateTables(const RawFile& file, std::int64_t fileSize, const Sup
 {
     TableLocation found;
     found.release = found.used = ReleasePlaces(release);
+    if (KeepsSpeciesRecords(file, fileSize, release.code)) {
+        found.kind = Kind::SpeciesRecords;
+        return found;
+    }
 
     // The release's known places first; what they do not hold, one search of the image.
     const std::int64_t names = NamesAtKnownPointer(file, fileSize, release.code);
     const std::int64_t known = KnownLookupStart(release.code, version);
-    std::array<std::uint8_t, kLookupCodeLength> code{};
-    const bool codeKnown = known >= 0 && known + kLookupCodeLength <= fileSize
-                        && ReadAll(file, known, code.data(), code.size()) && IsLookupCode(code.data());
-    found.codeSearched = !codeKnown;
-    const Searched searched = names >= 0 && codeKnown ? Searched{} : SearchImage(file, fileSize, !codeKnown, names < 0);
-    found.blocks = codeKnown ? std::vector<std::int64_t>{known} : searched.blocks;
+    std::vector<std::uint8_t> code(kLongestLookupCode);
+    std::size_t got = 0;
+    std::optional<Kind> knownKind;
+    if (known >= 0 && !file.ReadAt(known, code.data(), code.size(), &got))
+        knownKind = LookupCodeKindAt(code.data(), got);
+    found.codeSearched = !knownKind;
+    const Searched searched = names >= 0 && knownKind ? Searched{} : SearchImage(file, fileSize, !knownKind, names < 0);
+    found.blocks = knownKind ? std::vector<std::int64_t>{known} : searched.blocks;
     if (names >= 0) {
         found.namesThroughPointers = true;
         found.used.firstNameEntry = names + kNameEntryLength;
@@ -323,18 +421,21 @@ TableLocation LocateTables(const RawFile& file, std::int64_t fileSize, const Sup
     }
     if (found.blocks.empty())
         return found;
+    found.kind = knownKind ? *knownKind : searched.kinds.front();
     if (found.blocks.size() > 1) {
         found.numbers = TableLocation::Numbers::InDoubt;
         found.doubt = TableLocation::Doubt::TwoBlocks;
         return found;
     }
+    code.resize(static_cast<std::size_t>(LookupCodeLength(found.kind)));
     if (!ReadAll(file, found.blocks.front(), code.data(), code.size()))
         return found;
-    for (const TableWord& word : kTableWords)
+    for (const TableWord& word : TableWordsOf(found.kind))
         found.words.push_back({word.table, found.blocks.front() + word.at, WordAt(code.data() + word.at)});
-    for (std::size_t i = 0; i < kLastIndexWords.size(); ++i)
-        found.lastIndex[i] = WordAt(code.data() + kLastIndexWords[i]);
-    JudgeWords(found, fileSize);
+    if (found.kind == Kind::Release)
+        for (std::size_t i = 0; i < kLastIndexWords.size(); ++i)
+            found.lastIndex[i] = WordAt(code.data() + kLastIndexWords[i]);
+    JudgeWords(file, fileSize, code.data(), found);
 
     if (found.used != found.release)
         for (const auto* releases : {&kSupportedGames, &kLaterRevisions})

@@ -10,14 +10,24 @@
 #include "SupportedGames.h"
 
 // Where an image's tables lie: its first creature's name entry and the first entry of each
-// number table. Everything that reads or writes an entry takes its place from here.
+// number table, and how many entries each holds. Everything that reads or writes an entry
+// takes its place from here.
 struct TablePlaces {
     std::int64_t firstNameEntry = 0;
     std::int64_t list2 = 0;
     std::int64_t list3 = 0;
     std::int64_t order = 0;
+    // A name and a list2 entry for each creature; an expansion that left the ????? list or the
+    // order table at the release's place left them their 411 entries.
+    int creatures = kCreatureCount;
+    int list3Entries = kCreatureCount;
+    int orderEntries = kCreatureCount;
 
     std::int64_t Start(NumberTable table) const;
+    int Entries(NumberTable table) const;
+    std::int64_t Bytes(NumberTable table) const;
+    // Whether the table has an entry of that index (a creature's, or ????? number - 1's).
+    bool HasEntry(NumberTable table, int index) const { return index >= 0 && index < Entries(table); }
     bool operator==(const TablePlaces& other) const;
     bool operator!=(const TablePlaces& other) const { return !(*this == other); }
 };
@@ -33,6 +43,8 @@ bool CouldBeNumberEntry(std::int64_t offset);
 // One past the last byte of the name table, the two lists and the regional order table: a
 // shorter image cannot be complete, and could be edited but its writes never judged whole.
 std::int64_t TablesEnd(const TablePlaces& places);
+// The name table's bytes from entry 0 on: one entry more than the creatures.
+std::int64_t NameTableBytes(int creatures);
 
 // One of the lookup code's words that point at a number table: where it stands, what it holds.
 struct CodeWord {
@@ -43,6 +55,13 @@ struct CodeWord {
 
 // Where opening an image found its tables, and how: decided once, for every read and write.
 struct TableLocation {
+    // What the image's look-up code is: the game's own, or an expansion's.
+    enum class Kind {
+        Release,         // the game's own look-up code, or none found: 411 creatures
+        Hooked,          // a binary expansion: the national look-up jumps to new code
+        SeparateTables,  // a decompilation expansion's look-ups, with their own counts
+        SpeciesRecords,  // a decompilation build keeping its creatures in species records: not edited
+    };
     enum class Numbers {
         ThroughCode,  // the game's lookup code points at them: used
         NoCode,       // no lookup code found: the release table's places
@@ -56,7 +75,10 @@ struct TableLocation {
         OutsideFile,    // a word points outside the file (words: it)
         OddPlace,       // a word points at an odd place (words: it)
         Overlap,        // two tables, or a table and the header, overlap (words: theirs)
+        UnknownHook,    // the national look-up jumps to code not known here (words: the jump's)
+        Count,          // the code's creature count cannot be taken (words: the count's)
     };
+    Kind kind = Kind::Release;
     Numbers numbers = Numbers::NoCode;
     Doubt doubt = Doubt::None;
     TablePlaces used;
@@ -66,6 +88,8 @@ struct TableLocation {
     std::vector<CodeWord> words;         // the six table words of the one block found
     std::vector<CodeWord> doubtful;      // InDoubt: the words the doubt is about
     std::array<std::uint32_t, 3> lastIndex{};  // the code's words for the last creature's index
+    std::int64_t hook = -1;              // Hooked: where the new national look-up starts
+    int hookLength = 0;                  // and its bytes
     bool namesThroughPointers = false;   // the name table is where aligned words point
     bool namesSearched = false;          // found by searching the image for those words
     int namePointers = 0;                // searched: how many words point at it

@@ -5,6 +5,7 @@
 
 #include "files/HiddenName.h"
 #include "RecordBytes.h"
+#include "rom/ExpansionKinds.h"
 #include "rom/TablePlaces.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr std::string_view kSuffix = ".zindle-journal";
 // those lie is the image's business (another tool may have moved them): a record only holds
 // entries at even places past the header, inside a cartridge, and the image they are applied
 // to must have its tables there.
-constexpr std::uint64_t kMostEntries = 3 * kCreatureCount;
+constexpr std::uint64_t kMostEntries = 3 * std::uint64_t{kMostCreatures};
 
 std::optional<JournalRecord> RecordOf(std::string_view body)
 {

@@ -141,7 +141,7 @@ void ImportAllCreatures(benchmark::State& state)
         std::vector<CreatureRow> wanted = rows;
         for (CreatureRow& row : wanted) {
             row.list2 = static_cast<std::uint16_t>((row.list2 + 1) % 901);
-            row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
+            row.list3 = static_cast<std::uint16_t>((*row.list3 + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
         const bool written = recorded ? !WritePlannedChanges(image, catalog.table.located.used, plan.changes, {"benchmarks", "import", {}}).problem
@@ -166,7 +166,7 @@ void ImportCommand(benchmark::State& state)
     std::vector<CreatureRow> shifted = rows;
     for (CreatureRow& row : shifted) {
         row.list2 = static_cast<std::uint16_t>((row.list2 + 1) % 901);
-        row.list3 = static_cast<std::uint16_t>((row.list3 + 1) % 901);
+        row.list3 = static_cast<std::uint16_t>((*row.list3 + 1) % 901);
     }
     const std::string csvs[] = {path + ".shifted.csv", path + ".as-made.csv"};
     if (WriteWholeFileReplacing(csvs[0], ExportCreatureCsv(shifted)) || WriteWholeFileReplacing(csvs[1], ExportCreatureCsv(rows)))
