@@ -9,6 +9,7 @@
 
 #include "writes/WriteHistory.h"
 #include "writes/WriteJournal.h"
+#include "rom/ExpansionKinds.h"
 #include "rom/TablePlaces.h"
 
 namespace {
@@ -36,7 +37,7 @@ JournalRecord RecordOf(const std::uint8_t* data, std::size_t size)
 void CheckEntries(const JournalRecord& record)
 {
     const SupportedGame* game = ReleaseFor(record.gameCode, record.version);
-    if (!game || record.entries.size() > 3 * static_cast<std::size_t>(kCreatureCount))
+    if (!game || record.entries.size() > 3 * static_cast<std::size_t>(kMostCreatures))
         std::abort();
     for (const JournalEntry& entry : record.entries)
         if (!CouldBeNumberEntry(entry.offset))

@@ -92,9 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CreatureCatalog catalog =
         LoadCreatureCatalog(RawFile(ImagePath(), RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     const bool loaded = catalog.table.status == RomNameTable::Status::Loaded;
-    if (catalog.names.size() != (loaded ? static_cast<std::size_t>(kCreatureCount) : 0u))
+    if (catalog.names.size() != (loaded ? static_cast<std::size_t>(catalog.table.located.used.creatures) : 0u))
         std::abort();
-    if (catalog.check.entriesLikeNames > kCreatureCount)
+    if (catalog.check.entriesLikeNames > static_cast<int>(catalog.names.size()))
         std::abort();
     return 0;
 }

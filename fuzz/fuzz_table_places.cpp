@@ -1,6 +1,7 @@
 // The tables' locator on hostile images: the game's lookup code planted where the release keeps
 // it, its six words and the bytes around them taken from the input, sometimes a second copy of
-// the code, in a small image. Whatever it finds, the places it lets be written are inside the
+// the code, sometimes an expansion's jump to new code whose pool the input fills, in a small
+// image. Whatever it finds, the places it lets be written are inside the
 // file, even, apart from each other and the header; and a write through the image never
 // changes a byte outside the tables it found.
 #include <algorithm>
@@ -14,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "rom/ExpansionKinds.h"
 #include "rom/GameCode.h"
 #include "rom/TablePlaces.h"
 #include "writes/ImageFile.h"
@@ -73,6 +75,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::vector<std::uint8_t> code = LookupCodeBytes();
     const KnownLookupCode& known = kKnownLookupCode[data[0] % kKnownLookupCode.size()];
     const bool twice = data[1] & 1;
+    const bool hooked = data[1] & 2;
+    const HookShape& shape = kHookShapes[(data[1] >> 2) % kHookShapes.size()];
     data += 2;
     size -= 2;
 
@@ -92,6 +96,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             value = kCartridgeBase + value % kImageSize;
         std::memcpy(&image[static_cast<std::size_t>(known.start + word.at)], &value, 4);
     }
+    // The jump, to a place of the image, and the new function's pool: the list's word (its own
+    // or another), the count (most often one a cartridge could hold).
+    if (hooked && used + 12 <= size) {
+        std::memcpy(&image[static_cast<std::size_t>(known.start + kHookAt)], kHookJump.data(), kHookJump.size());
+        std::uint32_t words[3] = {};
+        std::memcpy(words, data + used, sizeof words);
+        used += sizeof words;
+        const std::uint32_t target = (words[0] % (kImageSize - kHeaderEnd) + kHeaderEnd) & ~1u;
+        const std::uint32_t jump = kCartridgeBase + target + 1;
+        std::memcpy(&image[static_cast<std::size_t>(known.start + kHookAt + 4)], &jump, 4);
+        if (target + static_cast<std::uint32_t>(shape.length) <= kImageSize) {
+            std::uint32_t list2 = 0;
+            std::memcpy(&list2, &image[static_cast<std::size_t>(known.start + kTableWords[1].at)], 4);
+            const std::uint32_t pool = words[1] & 1 ? kCartridgeBase + static_cast<std::uint32_t>(known.start + kTableWords[1].at)
+                                                    : (words[1] & 2 ? list2 : words[1]);
+            const std::uint32_t count = words[2] & 0x80000000u ? words[2] : words[2] % 0x1100;
+            std::memcpy(&image[target + static_cast<std::uint32_t>(shape.list2At)], &pool, 4);
+            std::memcpy(&image[target + static_cast<std::uint32_t>(shape.countAt)], &count, 4);
+        }
+    }
     // The rest somewhere after the header: table contents, pointers, stray code.
     if (used < size) {
         const std::size_t at = kHeaderEnd + (data[used] * 4099u) % (kImageSize - kHeaderEnd);
@@ -105,14 +129,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!found)
         std::abort();
     const TablePlaces& at = found->used;
-    const std::int64_t tableBytes = std::int64_t{kNumberEntryWidth} * kCreatureCount;
     if (found->numbers == TableLocation::Numbers::ThroughCode) {
-        const std::int64_t starts[] = {at.list2, at.list3, at.order};
+        if (at.creatures < 1 || at.creatures > kMostCreatures)
+            std::abort();
+        const NumberTable tables[] = {NumberTable::List2, NumberTable::List3, NumberTable::Order};
         for (std::size_t i = 0; i < 3; ++i) {
-            if (starts[i] < kHeaderEnd || starts[i] % 2 != 0 || starts[i] + tableBytes > static_cast<std::int64_t>(kImageSize))
+            const std::int64_t start = at.Start(tables[i]);
+            const std::int64_t bytes = at.Bytes(tables[i]);
+            if (start < kHeaderEnd || start % 2 != 0 || start + bytes > static_cast<std::int64_t>(kImageSize)
+                || Overlap(start, bytes, found->blocks.front(), kLookupCodeLength)
+                || (found->hook >= 0 && Overlap(start, bytes, found->hook, found->hookLength)))
                 std::abort();
             for (std::size_t j = i + 1; j < 3; ++j)
-                if (Overlap(starts[i], tableBytes, starts[j], tableBytes))
+                if (Overlap(start, bytes, at.Start(tables[j]), at.Bytes(tables[j])))
                     std::abort();
         }
     }

@@ -29,7 +29,9 @@
 #include "editing/NumberEntries.h"
 #include "files/RawFile.h"
 #include "editing/SaveCreature.h"
+#include "ExpansionRom.h"
 #include "SyntheticRom.h"
+#include "TestFiles.h"
 #include "rom/GameCode.h"
 #include "writes/WriteHistory.h"
 #include "app/Artwork.h"
@@ -89,6 +91,45 @@ void OpenImageWithMovedCode(benchmark::State& state)
     }
 }
 BENCHMARK(OpenImageWithMovedCode)->Unit(benchmark::kMicrosecond);
+
+// Expansions, made once: against OpenImage/32 and ExportAllCreatures (411 creatures).
+std::string ExpansionPath(ExpansionKind kind)
+{
+    const QString path = Folder().filePath(QStringLiteral("expansion-%1.gba").arg(static_cast<int>(kind)));
+    if (!QFile::exists(path))
+        WriteWholeFile(path, MakeExpansion(kind).bytes);
+    return path.toStdString();
+}
+
+// Fire Red's 1,267 creatures (32 MiB; its code where the release keeps it: no search), and a
+// decompilation build's 1,206 (its code elsewhere: the image searched once).
+void OpenExpansion(benchmark::State& state)
+{
+    const auto kind = static_cast<ExpansionKind>(state.range(0));
+    const std::string path = ExpansionPath(kind);
+    for (auto _ : state) {
+        const ImageFile image(path, ImageFile::Use::Read);
+        const CreatureCatalog catalog = LoadCreatureCatalog(image);
+        if (catalog.names.size() <= static_cast<std::size_t>(kCreatureCount))
+            state.SkipWithError("the expansion's creatures were not found");
+        benchmark::DoNotOptimize(catalog);
+    }
+}
+BENCHMARK(OpenExpansion)
+    ->Arg(static_cast<int>(ExpansionKind::FireRedHooked))
+    ->Arg(static_cast<int>(ExpansionKind::SeparateTables))
+    ->Unit(benchmark::kMicrosecond);
+
+void ExportExpansion(benchmark::State& state)
+{
+    const std::string path = ExpansionPath(ExpansionKind::FireRedHooked);
+    for (auto _ : state) {
+        const ImageFile image(path, ImageFile::Use::Read);
+        const CreatureCatalog catalog = LoadCreatureCatalog(image.File());
+        benchmark::DoNotOptimize(ExportCreatureCsv(ReadCreatureRows(image.File(), catalog).rows));
+    }
+}
+BENCHMARK(ExportExpansion)->Unit(benchmark::kMillisecond);
 
 void ShowOneCreature(benchmark::State& state)
 {
