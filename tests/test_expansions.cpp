@@ -56,6 +56,7 @@ private slots:
     void everyCommandEditsWhereTheCodeReads_data();
     void everyCommandEditsWhereTheCodeReads();
     void theStaleCopyIsNeitherReadNorWritten();
+    void anImportOfEveryCreatureIsRecordedAndUndone();
     void speciesRecordsAreNeverEdited();
     void codeThatCannotBeFollowedIsNeverWritten_data();
     void codeThatCannotBeFollowedIsNeverWritten();
@@ -177,6 +178,38 @@ void ExpansionsTest::theStaleCopyIsNeitherReadNorWritten()
     // Its old entry, at 0x25201E, stays what it was.
     QCOMPARE(RunCompanionHere({"set", path_, "019", "--list2", "777"}).status, 0);
     VERIFY_SAME_BYTES(WithEntryAt(image.bytes, image.used.list2 + 2 * 0x18, 777), ReadWholeFile(path_));
+}
+
+// More entries in one write than three tables of 411 hold: journaled, recorded, taken back.
+void ExpansionsTest::anImportOfEveryCreatureIsRecordedAndUndone()
+{
+    const ExpansionImage image = MakeExpansion(ExpansionKind::FireRedHooked);
+    const TablePlaces& at = image.used;
+    QVERIFY(WriteWholeFile(path_, image.bytes));
+    QByteArray csv = "number,name,list2,list3\n";
+    QByteArray imported = image.bytes;
+    for (int i = 0; i < at.creatures; ++i) {
+        const auto list2 = static_cast<quint16>(900 - i % 900);
+        const bool hasList3 = i < at.list3Entries;
+        csv += QStringLiteral("%1,%2,%3,%4\n")
+                   .arg(Number(i), ExpansionName(i))
+                   .arg(list2)
+                   .arg(hasList3 ? QString::number(i + 2) : QString())
+                   .toLatin1();
+        SetEntry(imported, static_cast<std::int32_t>(at.list2 + 2 * i), list2);
+        if (hasList3)
+            SetEntry(imported, static_cast<std::int32_t>(at.list3 + 2 * i), static_cast<quint16>(i + 2));
+    }
+    const QString csvPath = folder_->filePath(QStringLiteral("every.csv"));
+    QVERIFY(WriteWholeFile(csvPath, csv));
+    const CompanionRun run = RunCompanionHere({"import", path_, csvPath});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    VERIFY_SAME_BYTES(imported, ReadWholeFile(path_));
+    const CompanionRun history = RunCompanionHere({"history", path_});
+    QVERIFY2(history.out.contains(QStringLiteral("%1 entries: can be undone").arg(at.creatures + at.list3Entries)),
+             qPrintable(history.out + history.err));
+    QCOMPARE(RunCompanionHere({"undo", path_}).status, 0);
+    VERIFY_SAME_BYTES(image.bytes, ReadWholeFile(path_));
 }
 
 // Its names and numbers live in records the source builds: nothing here is the game's table.
