@@ -9,6 +9,7 @@
 #include "editing/ImageCheck.h"
 #include "editing/OrderTable.h"
 #include "editing/WriteUndo.h"
+#include "rom/GameCode.h"
 #include "files/Translation.h"
 #include "text/CreatureName.h"
 
@@ -114,6 +115,10 @@ int RunInfo(CompanionOutput& output, const CommandArguments& arguments)
                     : Tr("tables:    end at byte %1, inside the file"),
                 {end})
         << '\n';
+    if (table.fileSize > kLargestCartridge)
+        out << Tr("cartridge: only its first 32 MiB are a cartridge's, which the game reads: nothing past them is read "
+                  "as a table or written")
+            << '\n';
     if (table.status != RomNameTable::Status::Loaded)
         return kFailed;
     PrintTablesFound(out, table);

@@ -49,6 +49,10 @@ std::string PlacesInDoubt(const TableLocation& found)
         said = Fill(Tr("the game's code points %1 at %2, outside the file"),
                     {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0])});
         break;
+    case TableLocation::Doubt::OutsideCartridge:
+        said = Fill(Tr("the game's code points %1 at %2, past the 32 MiB a cartridge holds, where the game reads nothing"),
+                    {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0])});
+        break;
     case TableLocation::Doubt::OddPlace:
         said = Fill(Tr("the game's code points %1 at %2, an odd place"),
                     {TableLabel(found.doubtful[0].table), WordText(found.doubtful[0])});

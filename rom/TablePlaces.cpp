@@ -116,7 +116,7 @@ std::int64_t NamesAtKnownPointer(const RawFile& file, std::int64_t fileSize, std
         if (!ReadAll(file, known.at, word.data(), word.size()))
             return -1;
         const std::int64_t target = std::int64_t{WordAt(word.data())} - kCartridgeBase;
-        const bool found = target >= kHeaderEnd && target + NameTableBytes(kCreatureCount) <= fileSize
+        const bool found = target >= kHeaderEnd && target + NameTableBytes(kCreatureCount) <= std::min(fileSize, kLargestCartridge)
                         && ReadAll(file, target, entryZero.data(), entryZero.size()) && entryZero == kNameEntryZero;
         return found ? target : -1;
     }
@@ -188,7 +188,7 @@ bool ReadHook(const RawFile& file, std::int64_t fileSize, const std::uint8_t* co
     if (jump.value % 2 == 1 && target >= kHeaderEnd && target % 2 == 0)
         for (const HookShape& shape : kHookShapes) {
             std::vector<std::uint8_t> function(static_cast<std::size_t>(shape.length));
-            if (target + shape.length > fileSize || !ReadAll(file, target, function.data(), function.size()))
+            if (target + shape.length > std::min(fileSize, kLargestCartridge) || !ReadAll(file, target, function.data(), function.size()))
                 continue;
             const std::uint32_t list2 = WordAt(function.data() + shape.list2At);
             const bool leadsToList2 = std::any_of(found.words.begin(), found.words.end(), [&](const CodeWord& word) {
@@ -271,10 +271,15 @@ void JudgeWords(const RawFile& file, std::int64_t fileSize, const std::uint8_t* 
         return;
     for (const CodeWord& word : found.words) {
         const std::int64_t offset = std::int64_t{word.value} - kCartridgeBase;
-        if (offset < 0 || offset + places.Bytes(word.table) > fileSize)
+        const std::int64_t end = offset + places.Bytes(word.table);
+        if (offset < 0 || end > fileSize)
             return Doubted(found, Doubt::OutsideFile, {word});
         if (offset % kNumberEntryWidth != 0)
             return Doubted(found, Doubt::OddPlace, {word});
+        // A word of 0x0A000000 and on is a mirror of the cartridge, or nothing: never taken,
+        // so that every entry the locator accepts is one a journal and the history can hold.
+        if (!CouldBeNumberEntry(end - kNumberEntryWidth))
+            return Doubted(found, Doubt::OutsideCartridge, {word});
     }
     std::vector<CodeWord> firsts;
     for (const CodeWord& word : found.words)

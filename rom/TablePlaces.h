@@ -73,6 +73,7 @@ struct TableLocation {
         TwoBlocks,      // the lookup code stands at several places (blocks)
         PairDisagrees,  // a table's two words point at different places (words: the pair)
         OutsideFile,    // a word points outside the file (words: it)
+        OutsideCartridge,  // a word points past the 32 MiB a cartridge holds, where the game reads nothing (words: it)
         OddPlace,       // a word points at an odd place (words: it)
         Overlap,        // two tables, or a table and the header, overlap (words: theirs)
         UnknownHook,    // the national look-up jumps to code not known here (words: the jump's)

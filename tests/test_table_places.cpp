@@ -241,6 +241,8 @@ private slots:
     void aRecordOfTheOldPlacesIsNotTheImages();
     void theLookupCodeIsMaskedAtItsWords();
     void aHackWithMoreCreaturesIsTold();
+    void onlyTheCartridgesSpaceIsEdited_data();
+    void onlyTheCartridgesSpaceIsEdited();
 
 private:
     std::unique_ptr<QTemporaryDir> folder_;
@@ -465,6 +467,49 @@ void TablePlacesTest::aHackWithMoreCreaturesIsTold()
                                               "index, not 0x19B")),
              qPrintable(info.out));
     QVERIFY(!RunCompanionHere({"info", path_}).out.contains(QStringLiteral("moved:")));
+}
+
+void TablePlacesTest::onlyTheCartridgesSpaceIsEdited_data()
+{
+    QTest::addColumn<qint64>("list2");
+    QTest::addColumn<bool>("writable");
+    constexpr qint64 kCartridge = 32 * 1024 * 1024;
+    const qint64 tableBytes = 2 * kCreatureCount;
+    QTest::newRow("its last entry the cartridge's last") << kCartridge - tableBytes << true;
+    QTest::newRow("straddling the cartridge's end") << kCartridge - tableBytes + 2 << false;
+    QTest::newRow("in its mirror, 0x0A800000") << qint64{0x2800000} << false;
+}
+
+// A 48 MiB image: a game reads 32 MiB of a cartridge, and a word of 0x0A000000 and on points
+// into a mirror of it, or nothing.
+void TablePlacesTest::onlyTheCartridgesSpaceIsEdited()
+{
+    QFETCH(qint64, list2);
+    QFETCH(bool, writable);
+    SyntheticRom rom = UnmodifiedRom(Emerald(), 48 * 1024 * 1024);
+    TablePlaces at = ReleasePlaces(Emerald());
+    at.list2 = list2;
+    for (int i = 0; i < kCreatureCount; ++i)
+        SetEntry(rom.Bytes(), static_cast<std::int32_t>(list2 + 2 * i), static_cast<quint16>(i + 1));
+    rom.PlantLookupCode(kCodeStart, at);
+    QVERIFY(rom.WriteTo(path_));
+    const CompanionRun info = RunCompanionHere({"info", path_});
+    QVERIFY2(info.out.contains(QStringLiteral("cartridge: only its first 32 MiB")), qPrintable(info.out));
+    const int last = kCreatureCount - 1;
+    const CompanionRun set = RunCompanionHere({"set", path_, "19B", "--list2", "7", "--force"});
+    if (!writable) {
+        QCOMPARE(set.status, 1);
+        QVERIFY2(set.err.contains(QStringLiteral("past the 32 MiB a cartridge holds")), qPrintable(set.err));
+        VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path_));
+        return;
+    }
+    QCOMPARE(set.status, 0);
+    VERIFY_SAME_BYTES(WithEntry(rom.Bytes(), static_cast<std::int32_t>(list2 + 2 * last), 7), ReadWholeFile(path_));
+    const CompanionRun history = RunCompanionHere({"history", path_});
+    QVERIFY2(history.out.contains(QStringLiteral("1 entry: can be undone")) && history.err.isEmpty(),
+             qPrintable(history.out + history.err));
+    QCOMPARE(RunCompanionHere({"undo", path_}).status, 0);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path_));
 }
 
 QTEST_MAIN(TablePlacesTest)
