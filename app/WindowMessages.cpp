@@ -67,6 +67,9 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
         return french ? QStringLiteral("c'est un lien symbolique d'un autre utilisateur dans un dossier partagé, qui "
                                        "n'est jamais suivi")
                       : QStringLiteral("it is a symbolic link of another user in a shared folder, which is never followed");
+    case FileProblem::Kind::MovesTables:
+        return french ? QStringLiteral("l'écriture changerait l'endroit où le code du jeu lui-même dit que sont les tables")
+                      : QStringLiteral("the write would change where the game's own code says the tables are");
     case FileProblem::Kind::ChangedMeanwhile:
         return french ? QStringLiteral("un autre programme a tronqué, agrandi ou remplacé le fichier pendant "
                                        "l'écriture ; ce qui avait été écrit a été annulé")

@@ -70,6 +70,17 @@ inline constexpr WindowMessage kSpeciesRecords{
     "its source.",
     "« %1 » garde ses créatures dans des fiches d'espèces d'une version compilée depuis une décompilation, que ce "
     "programme ne modifie pas : modifiez ses sources."};
+inline constexpr WindowMessage kTablesMovedSinceOpened{
+    "The numbers of creature %1 were not saved: another program moved the tables of \"%2\" since it was opened here. "
+    "Open it again to edit it where its tables are now.",
+    "Les numéros de la créature %1 n'ont pas été sauvegardés : un autre programme a déplacé les tables de « %2 » "
+    "depuis son ouverture ici. Ouvrez-la de nouveau pour la modifier là où sont maintenant ses tables."};
+inline constexpr WindowMessage kSaveMovesTables{
+    "The numbers of creature %1 were not saved: its entries at %3 in \"%2\" lie in bytes by which the game's own "
+    "code is found, and written they would change where it says the tables are.",
+    "Les numéros de la créature %1 n'ont pas été sauvegardés : ses entrées en %3 dans « %2 » se trouvent dans des "
+    "octets grâce auxquels le code du jeu lui-même est trouvé, et les écrire changerait l'endroit où il dit que sont "
+    "les tables."};
 inline constexpr WindowMessage kTablesInDoubt{
     "The game's own code in \"%1\" does not say clearly where its tables are (see the places %2). The numbers "
     "are shown where the release table puts them, and nothing can be saved into this image.",

@@ -675,6 +675,9 @@ bool frmMain::ShowSaveOutcome(const SaveOutcome& outcome, const QString& target)
     case SaveOutcome::Status::NotTheImage:
         if (outcome.now.status == RomNameTable::Status::CannotRead)
             ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(outcome.now.problem)), outcome.now.problem);
+        else if (outcome.now.status == RomNameTable::Status::Loaded && outcome.now.game == game)
+            // The same game, whole: only where its code says the tables are has changed.
+            ShowMessageBox(this, Say(Message::kTablesMovedSinceOpened).arg(creature, file));
         else
             ShowMessageBox(this, Say(Message::kChangedSinceOpened)
                                      .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));
@@ -690,6 +693,13 @@ bool frmMain::ShowSaveOutcome(const SaveOutcome& outcome, const QString& target)
         return false;
     }
     case SaveOutcome::Status::WriteFailed:
+        if (outcome.problem.kind == FileProblem::Kind::MovesTables) {
+            QStringList entries;
+            for (const std::int64_t entry : outcome.movingEntries)
+                entries << QStringLiteral("0x") + QString::number(entry, 16).toUpper();
+            ShowMessageBox(this, Say(Message::kSaveMovesTables).arg(creature, file, entries.join(QStringLiteral(", "))));
+            return false;
+        }
         ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, target, Reason(outcome.problem)), outcome.problem);
         return false;
     }

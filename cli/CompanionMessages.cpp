@@ -522,6 +522,17 @@ bool TellWriteFailed(CompanionOutput& output, const WriteOutcome& outcome)
 {
     if (outcome.status != WriteOutcome::Status::WriteFailed)
         return false;
+    if (outcome.problem.kind == FileProblem::Kind::MovesTables) {
+        std::string entries;
+        for (const std::int64_t entry : outcome.movingEntries)
+            entries += (entries.empty() ? "" : ", ") + HexPlace(entry);
+        // TRANSLATORS: %1 is one or more places, "0x900106".
+        output.Error(outcome.target, Fill(Tr("cannot write: the entries at %1 lie in bytes by which the game's own code "
+                                             "is found, and written they would change where it says the tables are; "
+                                             "nothing was changed (even with --force)"),
+                                          {entries}));
+        return true;
+    }
     output.Error(outcome.target, CannotWrite(outcome.problem, outcome.target));
     return true;
 }

@@ -205,7 +205,7 @@ EditorDocument::CopySaved EditorDocument::SaveIntoCopy(const std::string& copyPa
 SaveOutcome EditorDocument::SaveTo(const std::string& copyPath)
 {
     if (!table_.game || creature_ < 0)
-        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}, {}, {}};
+        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}, {}, {}, {}};
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     // Recorded in the history like the companion's writes, so that the companion can take it back.
     const WriteCause cause{"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};

@@ -53,8 +53,11 @@ WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches
     image.File().Facts(facts);
     WriteRecording recording = RecordingOf(cause, ResolvedPath(image.Path()), facts);
     JournalRecord written;
-    if ((result.problem = image.Write(patches, &written, patches.empty() ? nullptr : &recording)))
+    if ((result.problem = image.Write(patches, &written, patches.empty() ? nullptr : &recording))) {
+        if (result.problem.kind == FileProblem::Kind::MovesTables)
+            result.movingEntries = image.EntriesMovingTables(patches);
         return result;
+    }
     result.id = written.writeId;
     result.notRecorded = recording.notRecorded;
     result.notTrimmed = recording.notTrimmed;
@@ -71,6 +74,12 @@ WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& output
                                const WriteCause& cause)
 {
     WriteResult result;
+    // What an image may not be written with, its copy may not either.
+    if ((result.problem = image.RefusalOf(patches))) {
+        if (result.problem.kind == FileProblem::Kind::MovesTables)
+            result.movingEntries = image.EntriesMovingTables(patches);
+        return result;
+    }
     JournalRecord written;
     char code[kGameCodeLength] = {};
     std::uint8_t version = 0;

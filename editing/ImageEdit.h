@@ -31,6 +31,7 @@ struct WriteResult {
     FileProblem notRecorded;  // written, but the history could not take its record (why)
     FileProblem notTrimmed;   // written and recorded, but the history could not be kept within its bounds
     HistoryRecord::WriteId id{};  // written: the write's id, as its journal and its record hold it
+    std::vector<std::int64_t> movingEntries;  // MovesTables: the entries that would change how the tables are found
 };
 
 // Writes every change into the image in place, all or nothing, through its journal: a failure

@@ -76,6 +76,7 @@ void TakeWritten(const WriteResult& written, SaveOutcome& outcome)
         outcome.status = SaveOutcome::Status::WriteFailed;
     outcome.notRecorded = written.notRecorded;
     outcome.notTrimmed = written.notTrimmed;
+    outcome.movingEntries = written.movingEntries;
 }
 
 } // namespace

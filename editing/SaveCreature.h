@@ -45,6 +45,7 @@ struct SaveOutcome {
     std::vector<PlannedChange> changes;    // Saved: the entries written
     FileProblem notRecorded;               // Saved, but not in the history (why)
     FileProblem notTrimmed;                // Saved and recorded, but the history not trimmed (why)
+    std::vector<std::int64_t> movingEntries;  // WriteFailed with MovesTables: the entries in the way
 };
 
 // opened: what opening the image found; the file must still be that game with its tables there.

@@ -62,6 +62,7 @@ void RunWriteCommand(const WriteRequest& request, const WriteCommand& command, W
                                                  : WritePatches(image, plan.patches, cause);
     if ((outcome.problem = written.problem))
         outcome.status = WriteOutcome::Status::WriteFailed;
+    outcome.movingEntries = written.movingEntries;
     outcome.notRecorded = written.notRecorded;
     outcome.notTrimmed = written.notTrimmed;
 }

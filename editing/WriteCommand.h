@@ -44,6 +44,7 @@ struct WriteOutcome {
     FileProblem problem;      // WriteFailed; PlanRefused, where the plan could not read the image
     FileProblem notRecorded;  // Written, but not in the history (why)
     FileProblem notTrimmed;   // Written and recorded, but the history not trimmed (why)
+    std::vector<std::int64_t> movingEntries;  // WriteFailed with MovesTables: the entries in the way
     bool namesDoubted = false;  // the names do not look like names (never, for an undo)
     bool forced = false;        // written although the names look wrong
 

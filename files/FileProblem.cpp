@@ -42,6 +42,8 @@ std::string DescribeFileProblem(const FileProblem& problem)
                     {std::generic_category().message(problem.errorNumber)});
     case FileProblem::Kind::NotPrivate:
         return Tr("it belongs to another user, or others may open it");
+    case FileProblem::Kind::MovesTables:
+        return Tr("the write would change where the game's own code says the tables are");
     }
     return Tr("unknown problem");
 }

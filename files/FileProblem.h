@@ -19,6 +19,7 @@ struct FileProblem {
         NoLocks,         // the file system gives no locks (errorNumber: the system's reason)
         NoJournalPlace,  // no journal can be made beside the file (errorNumber: the system's reason)
         NotPrivate,      // a folder or file of this user's own state that another user owns or may open
+        MovesTables,     // the write would change where the game's own code says the image's tables are
     };
 
     Kind kind = Kind::None;

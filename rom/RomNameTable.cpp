@@ -47,7 +47,7 @@ RomNameTable ReadRomNameTable(const RawFile& file, const std::optional<TableLoca
         result.status = RomNameTable::Status::Unsupported;
         return result;
     }
-    result.located = located ? *located : LocateTables(file, result.fileSize, *result.game, result.version);
+    result.located = located ? *located : LocateTables(FileBytes(file), result.fileSize, *result.game, result.version);
     if (result.located.kind == TableLocation::Kind::SpeciesRecords) {
         result.status = RomNameTable::Status::SpeciesRecords;
         return result;

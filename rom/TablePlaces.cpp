@@ -14,7 +14,7 @@ constexpr std::size_t kChunk = 1024 * 1024;
 // Entry-0 look-alikes followed up by a search for the words that point at them.
 constexpr std::size_t kMostNameCandidates = 256;
 
-bool ReadAll(const RawFile& file, std::int64_t offset, std::uint8_t* bytes, std::size_t count)
+bool ReadAll(const ImageBytes& file, std::int64_t offset, std::uint8_t* bytes, std::size_t count)
 {
     std::size_t got = 0;
     return offset >= 0 && !file.ReadAt(offset, bytes, count, &got) && got == count;
@@ -22,7 +22,7 @@ bool ReadAll(const RawFile& file, std::int64_t offset, std::uint8_t* bytes, std:
 
 // Every chunk of the image's first 32 MiB (nothing beyond is searched), each followed by the
 // first overlap bytes of the next, so that nothing that straddles two chunks is missed.
-void ForEachChunk(const RawFile& file, std::int64_t fileSize, std::size_t overlap,
+void ForEachChunk(const ImageBytes& file, std::int64_t fileSize, std::size_t overlap,
                   const std::function<void(const std::uint8_t*, std::size_t, std::int64_t)>& visit)
 {
     const std::int64_t end = std::min(fileSize, kLargestCartridge);
@@ -45,7 +45,7 @@ struct Searched {
 };
 
 // Both in one pass over the image, each only when asked for.
-Searched SearchImage(const RawFile& file, std::int64_t fileSize, bool forCode, bool forNames)
+Searched SearchImage(const ImageBytes& file, std::int64_t fileSize, bool forCode, bool forNames)
 {
     Searched found;
     ForEachChunk(file, fileSize, kLongestLookupCode, [&](const std::uint8_t* data, std::size_t size, std::int64_t base) {
@@ -94,7 +94,7 @@ bool LooksLikeNameTable(const std::uint8_t* bytes)
     return ended >= 400;
 }
 
-bool NameTableAt(const RawFile& file, std::int64_t fileSize, std::int64_t start)
+bool NameTableAt(const ImageBytes& file, std::int64_t fileSize, std::int64_t start)
 {
     const std::int64_t tableBytes = NameTableBytes(kCreatureCount);
     if (start < kHeaderEnd || start + tableBytes > fileSize)
@@ -106,7 +106,7 @@ bool NameTableAt(const RawFile& file, std::int64_t fileSize, std::int64_t start)
 // The name table's entry 0 through the word the release keeps at a known place: where it
 // leads to entry 0 is where the game reads the names, whatever they look like (the catalog
 // judges them).
-std::int64_t NamesAtKnownPointer(const RawFile& file, std::int64_t fileSize, std::string_view gameCode)
+std::int64_t NamesAtKnownPointer(const ImageBytes& file, std::int64_t fileSize, std::string_view gameCode)
 {
     for (const KnownNamePointer& known : kKnownNamePointers) {
         if (known.code != gameCode)
@@ -125,7 +125,7 @@ std::int64_t NamesAtKnownPointer(const RawFile& file, std::int64_t fileSize, std
 
 // Among the places that hold entry 0, the one most aligned words point at, with at least
 // kLeastNamePointers of them and names behind it; -1 when none.
-std::int64_t NameTableAmong(const RawFile& file, std::int64_t fileSize, const std::vector<std::int64_t>& candidates, int& pointers)
+std::int64_t NameTableAmong(const ImageBytes& file, std::int64_t fileSize, const std::vector<std::int64_t>& candidates, int& pointers)
 {
     if (candidates.empty())
         return -1;
@@ -180,7 +180,7 @@ CodeWord WordOf(const std::uint8_t* code, std::int64_t block, int at)
 }
 
 // The new national look-up a hooked image jumps to, and the creature count its pool holds.
-bool ReadHook(const RawFile& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found, int& count)
+bool ReadHook(const ImageBytes& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found, int& count)
 {
     const std::int64_t block = found.blocks.front();
     const CodeWord jump = WordOf(code, block, kHookAt + static_cast<int>(kHookJump.size()));
@@ -231,7 +231,7 @@ bool ReadSeparateCounts(const std::uint8_t* code, TableLocation& found, int& cou
 
 // How many creatures and entries the code's kind gives; false when it cannot be told (found
 // then says why).
-bool CountEntries(const RawFile& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found, TablePlaces& places)
+bool CountEntries(const ImageBytes& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found, TablePlaces& places)
 {
     int count = kCreatureCount;
     int orderEntries = kCreatureCount;
@@ -257,7 +257,7 @@ bool CountEntries(const RawFile& file, std::int64_t fileSize, const std::uint8_t
 }
 
 // The three tables as the one block's words give them, or why they cannot be believed.
-void JudgeWords(const RawFile& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found)
+void JudgeWords(const ImageBytes& file, std::int64_t fileSize, const std::uint8_t* code, TableLocation& found)
 {
     for (const CodeWord& word : found.words)
         for (const CodeWord& other : found.words)
@@ -302,7 +302,7 @@ void JudgeWords(const RawFile& file, std::int64_t fileSize, const std::uint8_t* 
 }
 
 // A decompilation build that keeps its creatures in species records, by its header's words.
-bool KeepsSpeciesRecords(const RawFile& file, std::int64_t fileSize, std::string_view gameCode)
+bool KeepsSpeciesRecords(const ImageBytes& file, std::int64_t fileSize, std::string_view gameCode)
 {
     for (const SpeciesRecordBuild& build : kSpeciesRecordBuilds) {
         std::array<std::uint8_t, 4> names{};
@@ -397,7 +397,7 @@ bool TableLocation::LastIndexChanged() const
         && std::any_of(lastIndex.begin(), lastIndex.end(), [](std::uint32_t word) { return word != kLastCreatureIndex; });
 }
 
-TableLocation LocateTables(const RawFile& file, std::int64_t fileSize, const SupportedGame& release, int version)
+TableLocation LocateTables(const ImageBytes& file, std::int64_t fileSize, const SupportedGame& release, int version)
 {
     TableLocation found;
     found.release = found.used = ReleasePlaces(release);
@@ -455,15 +455,58 @@ std::optional<TableLocation> LocateTablesOf(const RawFile& file)
 {
     FileProblem problem;
     const std::int64_t size = file.Size(problem);
+    if (problem)
+        return std::nullopt;
+    return LocateTablesOf(FileBytes(file), size);
+}
+
+std::optional<TableLocation> LocateTablesOf(const ImageBytes& file, std::int64_t size)
+{
     char code[kGameCodeLength] = {};
     std::uint8_t version = 0;
     std::size_t got = 0;
     std::size_t versionGot = 0;
-    if (problem || file.ReadAt(kGameCodeOffset, code, sizeof code, &got) || file.ReadAt(kVersionOffset, &version, 1, &versionGot))
+    if (file.ReadAt(kGameCodeOffset, code, sizeof code, &got) || file.ReadAt(kVersionOffset, &version, 1, &versionGot))
         return std::nullopt;
     const int versionByte = versionGot == 1 ? version : -1;
     const SupportedGame* release = ReleaseFor(std::string_view(code, got), versionByte);
     if (!release)
         return std::nullopt;
     return LocateTables(file, size, *release, versionByte);
+}
+
+bool FindsTheSame(const TableLocation& a, const TableLocation& b)
+{
+    return a.kind == b.kind && a.numbers == b.numbers && a.doubt == b.doubt && a.used == b.used && a.blocks == b.blocks
+        && a.hook == b.hook;
+}
+
+std::vector<std::int64_t> EntriesMovingTables(const RawFile& file, std::int64_t size, const TableLocation& now,
+                                              const std::vector<BytePatch>& patches)
+{
+    const FileBytes bytes(file);
+    const std::optional<TableLocation> after = LocateTablesOf(PatchedBytes(bytes, patches), size);
+    if (after && FindsTheSame(*after, now))
+        return {};
+    // Named: the entries inside code found before or after the write (a copy of the look-up
+    // code the write completes or breaks, a jump's new function); where none is, all of them.
+    std::vector<std::pair<std::int64_t, std::int64_t>> code;
+    for (const TableLocation* found : {&now, after ? &*after : nullptr}) {
+        if (!found)
+            continue;
+        for (const std::int64_t block : found->blocks)
+            code.push_back({block, kLongestLookupCode});
+        if (found->hook >= 0)
+            code.push_back({found->hook, found->hookLength});
+    }
+    std::vector<std::int64_t> entries;
+    for (const BytePatch& patch : patches)
+        if (std::any_of(code.begin(), code.end(), [&](const auto& place) {
+                return patch.offset + static_cast<std::int64_t>(patch.bytes.size()) > place.first && patch.offset < place.first + place.second;
+            }))
+            entries.push_back(patch.offset);
+    if (entries.empty())
+        for (const BytePatch& patch : patches)
+            entries.push_back(patch.offset);
+    return entries;
 }

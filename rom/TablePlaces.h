@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "files/RawFile.h"
+#include "ImageBytes.h"
 #include "NumberTable.h"
 #include "SupportedGames.h"
 
@@ -105,7 +106,17 @@ struct TableLocation {
 
 // Looks at the release's known places first, and searches the image only when they do not
 // hold what they should. version: the header's version byte.
-TableLocation LocateTables(const RawFile& file, std::int64_t fileSize, const SupportedGame& release, int version);
+TableLocation LocateTables(const ImageBytes& file, std::int64_t fileSize, const SupportedGame& release, int version);
 // The same for an image's header: nothing for a game code the table does not know, or a file
 // whose header cannot be read.
 std::optional<TableLocation> LocateTablesOf(const RawFile& file);
+std::optional<TableLocation> LocateTablesOf(const ImageBytes& file, std::int64_t size);
+
+// Whether two findings agree: the same kind and verdict, places, code and jump.
+bool FindsTheSame(const TableLocation& a, const TableLocation& b);
+// A write must never change how the tables are found (a near copy of the look-up code that it
+// completes would be a second block; bytes of a jump's function, another count): the entries
+// of patches that would, the image as the write would leave it located again; none when the
+// tables would be found as now.
+std::vector<std::int64_t> EntriesMovingTables(const RawFile& file, std::int64_t size, const TableLocation& now,
+                                              const std::vector<BytePatch>& patches);

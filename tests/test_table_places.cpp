@@ -242,6 +242,7 @@ private slots:
     void theLookupCodeIsMaskedAtItsWords();
     void aHackWithMoreCreaturesIsTold();
     void onlyTheCartridgesSpaceIsEdited_data();
+    void aWriteNeverChangesHowTheTablesAreFound();
     void onlyTheCartridgesSpaceIsEdited();
 
 private:
@@ -510,6 +511,47 @@ void TablePlacesTest::onlyTheCartridgesSpaceIsEdited()
              qPrintable(history.out + history.err));
     QCOMPARE(RunCompanionHere({"undo", path_}).status, 0);
     VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path_));
+}
+
+// The code found by searching at 0x800000; a near copy at 0x900000 lacks one halfword, at +0x106,
+// where list2's first entry lies: writing 0 there would complete it, a second block.
+void TablePlacesTest::aWriteNeverChangesHowTheTablesAreFound()
+{
+    SyntheticRom rom(Emerald(), kImageSize * 4);
+    const TablePlaces at{ReleasePlaces(Emerald()).firstNameEntry, 0x900106, 0xA00000, 0xA01000};
+    PutTables(rom.Bytes(), at);
+    rom.PlantNamePointers(at, kNamePointer, 40, kOtherNamePointers);
+    rom.PlantLookupCode(0x800000, at);
+    const QByteArray copy = rom.Bytes().mid(0x800000, kLookupCodeLength);
+    rom.Bytes().replace(0x900000, 0x106, copy.left(0x106));
+    SetEntry(rom.Bytes(), 0x900106, 0x101);
+    QVERIFY(rom.WriteTo(path_));
+
+    for (const QStringList& command : {QStringList{"set", path_, "001", "--list2", "0"},
+                                       QStringList{"set", path_, "001", "--list2", "0", "--force"},
+                                       QStringList{"set", path_, "001", "--list2", "0", "-o", folder_->filePath("copy.gba")}}) {
+        const CompanionRun refused = RunCompanionHere(command);
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("the entries at 0x900106 lie in bytes by which the game's own code is found")),
+                 qPrintable(refused.err));
+        VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path_));
+        QVERIFY(!QFile::exists(folder_->filePath("copy.gba")));
+    }
+    QCOMPARE(RunCompanionHere({"set", path_, "001", "--list2", "7"}).status, 0);
+    VERIFY_SAME_BYTES(WithEntry(rom.Bytes(), 0x900106, 7), ReadWholeFile(path_));
+    QCOMPARE(RunCompanionHere({"undo", path_}).status, 0);
+
+    EditorHarness editor;
+    const QString path = editor.FilePath(QStringLiteral("near-copy.gba"));
+    QVERIFY(rom.WriteTo(path));
+    editor.OpenWithButton(path);
+    editor.ui.messages.clear();
+    editor.ClickItem(editor.List("List1"), 0);
+    PickNumber(editor, editor.List("List2"), 0);
+    editor.ClickSave();
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QVERIFY2(editor.ui.messages.front().text.contains(QStringLiteral("0x900106")), qPrintable(editor.ui.messages.front().text));
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path));
 }
 
 QTEST_MAIN(TablePlacesTest)

@@ -156,6 +156,25 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
             problem_ = FileProblem::Of(FileProblem::Kind::PendingJournal);
 }
 
+FileProblem ImageFile::RefusalOf(const std::vector<BytePatch>& patches) const
+{
+    const std::optional<TableLocation>& tables = Tables();
+    for (const BytePatch& patch : patches)
+        if (!tables || tables->WritesRefused() || patch.bytes.size() != kNumberEntryWidth || !IsNumberEntry(tables->used, patch.offset))
+            return FileProblem::System(EINVAL);  // only what a journal may hold is ever written
+    return EntriesMovingTables(patches).empty() ? FileProblem{} : FileProblem::Of(FileProblem::Kind::MovesTables);
+}
+
+std::vector<std::int64_t> ImageFile::EntriesMovingTables(const std::vector<BytePatch>& patches) const
+{
+    FileProblem problem;
+    const std::int64_t size = file_.Size(problem);
+    const std::optional<TableLocation>& tables = Tables();
+    if (patches.empty() || !tables || problem)
+        return {};
+    return ::EntriesMovingTables(file_, size, *tables, patches);
+}
+
 const std::optional<TableLocation>& ImageFile::Tables() const
 {
     if (!tables_)
@@ -393,12 +412,10 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
     if (problem)
         return problem;
     JournalRecord record{NewWriteId(), file_.Identity(), GameCodeOf(file_), VersionOf(file_), {}};
-    const std::optional<TableLocation>& tables = Tables();
+    if ((problem = RefusalOf(patches)))
+        return problem;
     for (const BytePatch& patch : patches) {
         JournalEntry entry{patch.offset, {}, {}};
-        if (!tables || tables->WritesRefused() || patch.bytes.size() != entry.newBytes.size()
-            || !IsNumberEntry(tables->used, patch.offset))
-            return FileProblem::System(EINVAL);  // only what a journal may hold is ever written
         if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
             return FileProblem::Of(FileProblem::Kind::OutsideFile);
         std::size_t got = 0;

@@ -9,14 +9,10 @@
 #include "files/ImageLock.h"
 #include "files/RawFile.h"
 #include "WriteHistory.h"
+#include "rom/ImageBytes.h"
 #include "rom/TablePlaces.h"
 
 // New bytes for a place in an image.
-struct BytePatch {
-    std::int64_t offset = 0;
-    std::vector<std::uint8_t> bytes;
-};
-
 // What opening an image found of an earlier write that did not finish, and what it did.
 struct JournalFinding {
     enum class Kind {
@@ -103,6 +99,12 @@ public:
     // the history as part of the write.
     FileProblem Write(const std::vector<BytePatch>& patches, JournalRecord* written = nullptr,
                       WriteRecording* recording = nullptr);
+    // What keeps patches from being written, in place or into a copy: tables whose places are
+    // in doubt, a patch that is no number entry of the tables found (Invalid argument), or a
+    // write that would change how the tables are found (MovesTables: the entries in the way are
+    // EntriesMovingTables).
+    FileProblem RefusalOf(const std::vector<BytePatch>& patches) const;
+    std::vector<std::int64_t> EntriesMovingTables(const std::vector<BytePatch>& patches) const;
 
 private:
     struct Judged;
