@@ -30,7 +30,9 @@ bool Open(const WriteRequest& request, const WriteCommand& command, WriteOutcome
     outcome.image = OpenImageForCommand(request.romPath, request.InPlace() ? ImageFile::Use::Edit : ImageFile::Use::Read);
     if (!outcome.image.Loaded())
         return RefuseAs(outcome, WriteOutcome::Status::ImageRefused);
-    outcome.namesDoubted = command.namesMatter && outcome.image.verdict == CommandImage::Verdict::Doubtful;
+    // Places in doubt stop every write, an undo's too; names only where the command reads them.
+    const bool placesDoubted = DoubtOf(outcome.image.catalog) == CatalogDoubt::Places;
+    outcome.namesDoubted = (command.namesMatter || placesDoubted) && outcome.image.verdict == CommandImage::Verdict::Doubtful;
     const bool writes = !request.dryRun;
     if (outcome.namesDoubted && writes && (!request.force || !MayBeForced(outcome.image)))
         return RefuseAs(outcome, WriteOutcome::Status::Doubtful);

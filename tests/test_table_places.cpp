@@ -243,6 +243,7 @@ private slots:
     void aHackWithMoreCreaturesIsTold();
     void onlyTheCartridgesSpaceIsEdited_data();
     void aWriteNeverChangesHowTheTablesAreFound();
+    void anUndoNeverWritesWherePlacesAreInDoubt();
     void onlyTheCartridgesSpaceIsEdited();
 
 private:
@@ -552,6 +553,29 @@ void TablePlacesTest::aWriteNeverChangesHowTheTablesAreFound()
     QCOMPARE(editor.ui.messages.size(), 1);
     QVERIFY2(editor.ui.messages.front().text.contains(QStringLiteral("0x900106")), qPrintable(editor.ui.messages.front().text));
     VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path));
+}
+
+// A write recorded, then one of the code's words rewritten so that a pair disagrees: taking the
+// write back is a write like any other, refused in place and into a copy, naming the words.
+void TablePlacesTest::anUndoNeverWritesWherePlacesAreInDoubt()
+{
+    const Expected before = Make(Layout::NoCode);
+    QVERIFY(WriteWholeFile(path_, before.bytes));
+    QCOMPARE(RunCompanionHere({"set", path_, "0A0", "--list2", "7"}).status, 0);
+    SyntheticRom rom(Emerald(), kImageSize);
+    rom.Bytes() = ReadWholeFile(path_);
+    const TablePlaces release = ReleasePlaces(Emerald());
+    rom.PlantLookupCode(kCodeStart, release);
+    rom.SetWord32(kCodeStart + 0xC0, static_cast<quint32>(kCartridgeBase + kMoved.list2));
+    QVERIFY(rom.WriteTo(path_));
+    const QString copy = folder_->filePath(QStringLiteral("undone.gba"));
+    for (const QStringList& command : {QStringList{"undo", path_}, QStringList{"undo", path_, "-o", copy}}) {
+        const CompanionRun refused = RunCompanionHere(command);
+        QCOMPARE(refused.status, 1);
+        QVERIFY2(refused.err.contains(QStringLiteral("0x6D4BC")), qPrintable(refused.err));
+        VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(path_));
+        QVERIFY(!QFile::exists(copy));
+    }
 }
 
 QTEST_MAIN(TablePlacesTest)
