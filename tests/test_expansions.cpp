@@ -12,6 +12,7 @@
 #include "TestFiles.h"
 #include "rom/ExpansionKinds.h"
 #include "text/CreatureName.h"
+#include "writes/WriteJournal.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ private slots:
     void everyCommandEditsWhereTheCodeReads();
     void theStaleCopyIsNeitherReadNorWritten();
     void anImportOfEveryCreatureIsRecordedAndUndone();
+    void theLargestWriteKilledIsUndoneAtTheNextOpen();
     void speciesRecordsAreNeverEdited();
     void codeThatCannotBeFollowedIsNeverWritten_data();
     void codeThatCannotBeFollowedIsNeverWritten();
@@ -209,6 +211,34 @@ void ExpansionsTest::anImportOfEveryCreatureIsRecordedAndUndone()
     QVERIFY2(history.out.contains(QStringLiteral("%1 entries: can be undone").arg(at.creatures + at.list3Entries)),
              qPrintable(history.out + history.err));
     QCOMPARE(RunCompanionHere({"undo", path_}).status, 0);
+    VERIFY_SAME_BYTES(image.bytes, ReadWholeFile(path_));
+}
+
+// FFF creatures, every entry of both lists in one write, killed half way: its journal is read
+// whole at the next open, and the image is as it was.
+void ExpansionsTest::theLargestWriteKilledIsUndoneAtTheNextOpen()
+{
+    const ExpansionImage image = MakeEmeraldExpansionOf(kMostCreatures);
+    const TablePlaces& at = image.used;
+    QVERIFY(WriteWholeFile(path_, image.bytes));
+    QCOMPARE(RunCompanionHere({"info", path_}).status, 0);
+    JournalRecord record;
+    record.gameCode = "BPEE";
+    QByteArray halfWritten = image.bytes;
+    for (const NumberTable table : {NumberTable::List2, NumberTable::List3})
+        for (int i = 0; i < at.creatures; ++i) {
+            const std::int64_t offset = at.Start(table) + 2 * i;
+            const std::array<std::uint8_t, 2> old{static_cast<std::uint8_t>(image.bytes[static_cast<qsizetype>(offset)]),
+                                                  static_cast<std::uint8_t>(image.bytes[static_cast<qsizetype>(offset) + 1])};
+            record.entries.push_back({offset, old, {7, 0}});
+            if (table == NumberTable::List2)
+                SetEntry(halfWritten, static_cast<std::int32_t>(offset), 7);
+        }
+    QVERIFY(WriteWholeFile(path_, halfWritten));
+    const QString journal = QString::fromStdString(JournalBeside(path_.toStdString(), 255));
+    QVERIFY(WritePrivateFile(journal, QByteArray::fromStdString(EncodeJournal(record))));
+    const CompanionRun get = RunCompanionHere({"get", path_, "FFF"});
+    QVERIFY2(get.err.contains(QStringLiteral("was undone")), qPrintable(get.err));
     VERIFY_SAME_BYTES(image.bytes, ReadWholeFile(path_));
 }
 

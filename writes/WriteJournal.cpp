@@ -13,11 +13,10 @@ namespace {
 constexpr std::string_view kMark = "ZZJRNL02";
 constexpr std::string_view kSuffix = ".zindle-journal";
 
-// Every entry this program writes is one entry of the two lists or the order table. Where
-// those lie is the image's business (another tool may have moved them): a record only holds
-// entries at even places past the header, inside a cartridge, and the image they are applied
-// to must have its tables there.
-constexpr std::uint64_t kMostEntries = 3 * std::uint64_t{kMostCreatures};
+// Where the entries lie is the image's business (another tool may have moved them): a record
+// only holds entries at even places past the header, inside a cartridge, and the image they
+// are applied to must have its tables there.
+constexpr std::uint64_t kMostEntries = kMostJournalEntries;
 
 std::optional<JournalRecord> RecordOf(std::string_view body)
 {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/RawFile.h"
+#include "rom/ExpansionKinds.h"
 #include "rom/SupportedGames.h"
 
 // The rollback journal of a write in place: for every number entry the write changes, its
@@ -54,8 +55,12 @@ struct DecodedJournal {
 };
 DecodedJournal DecodeJournal(std::string_view bytes);
 
-// A journal larger than this was not written by this program.
-inline constexpr std::int64_t kLargestJournal = 64 * 1024;
+// Every entry this program writes is one entry of the two lists or the order table, each of an
+// expansion's largest.
+inline constexpr std::int64_t kMostJournalEntries = 3 * std::int64_t{kMostCreatures};
+// A journal larger than this was not written by this program: its mark, its id, the image's
+// identity and release, and 12 bytes an entry, with room to spare.
+inline constexpr std::int64_t kLargestJournal = 1024 + 12 * kMostJournalEntries;
 
 // Where the journal of an image lives: beside it (resolvedImagePath: its real path, links
 // followed) as a hidden file whose name fits nameLimit bytes.

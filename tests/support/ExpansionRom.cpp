@@ -97,7 +97,7 @@ ExpansionImage FireRedHooked(std::int64_t shift)
     return image;
 }
 
-ExpansionImage EmeraldHooked(std::int64_t shift)
+ExpansionImage EmeraldHooked(std::int64_t shift, int creatures = 775)
 {
     const SupportedGame& game = Game("BPEE");
     ExpansionImage image;
@@ -105,6 +105,10 @@ ExpansionImage EmeraldHooked(std::int64_t shift)
     image.hookAt = Offset(0x08F88EC4) + shift;
     image.used = {Offset(0x08F6C508) + shift + kNameEntryLength, Offset(0x08F866A8) + shift, Offset(0x08F872C8) + shift,
                   Offset(0x08F86CB8) + shift, 775, 775, 775};
+    if (creatures != 775) {
+        const std::int64_t table = 2 * (creatures + 1);
+        image.used = {0xE00000 + kNameEntryLength, 0xF00000, 0xF00000 + table, 0xF00000 + 2 * table, creatures, creatures, creatures};
+    }
 
     SyntheticRom rom(game, kEmeraldSize);
     const TablePlaces release = ReleasePlaces(game);
@@ -113,7 +117,8 @@ ExpansionImage EmeraldHooked(std::int64_t shift)
                         QByteArray((kCreatureCount + 1) * kNameEntryLength, '\xFF'));
     PutNames(rom, image.used, 132, '\0');
     PutTables(rom.Bytes(), image.used, 1);
-    PlantHook(rom, image.codeAt, image.used, image.hookAt, 56, {{0x30, Address(image.codeAt + 0x4C)}, {0x34, 775}});
+    PlantHook(rom, image.codeAt, image.used, image.hookAt, 56,
+              {{0x30, Address(image.codeAt + 0x4C)}, {0x34, static_cast<quint32>(image.used.creatures)}});
     image.bytes = rom.Bytes();
     return image;
 }
@@ -182,6 +187,11 @@ ExpansionImage MakeExpansion(ExpansionKind kind, std::int64_t shift)
     return SpeciesRecords(shift);
 }
 
+ExpansionImage MakeEmeraldExpansionOf(int creatures)
+{
+    return EmeraldHooked(0, creatures);
+}
+
 QString ExpansionName(int creatureIndex)
 {
     return QStringLiteral("EX%1").arg(creatureIndex + 1, 3, 16, QLatin1Char('0')).toUpper();
@@ -189,10 +199,10 @@ QString ExpansionName(int creatureIndex)
 
 quint16 ExpansionList2(int creatureIndex)
 {
-    return creatureIndex < 898 ? static_cast<quint16>(creatureIndex + 1) : 0xFFFF;
+    return static_cast<quint16>(creatureIndex % 898 + 1);
 }
 
 quint16 ExpansionList3(const TablePlaces& at, int creatureIndex)
 {
-    return creatureIndex < at.orderEntries ? static_cast<quint16>(creatureIndex + 1) : 0;
+    return creatureIndex < at.orderEntries && creatureIndex < 898 ? static_cast<quint16>(creatureIndex + 1) : 0;
 }

@@ -23,10 +23,14 @@ struct ExpansionImage {
     std::int64_t hookAt = -1;    // where the new national look-up starts, for a hooked one
 };
 ExpansionImage MakeExpansion(ExpansionKind kind, std::int64_t shift = 0);
+// Emerald's hooked kind with as many creatures as asked, its tables one after another.
+ExpansionImage MakeEmeraldExpansionOf(int creatures);
 
 // Creature i's name in an expansion: "EX" and its number, "EX4F3".
 QString ExpansionName(int creatureIndex);
-// The lists as planted: each creature's national number its own (none past 898) and, where the
-// ????? list has its entry, its ????? number its own within the order table (0 past it).
+// The lists as planted: each creature's national number its own (past 898, a form's: those of
+// the first creatures again) and, where the
+// ????? list has its entry, its ????? number its own within the order table (0 past it, and
+// past 898).
 quint16 ExpansionList2(int creatureIndex);
 quint16 ExpansionList3(const TablePlaces& at, int creatureIndex);
