@@ -171,6 +171,11 @@ int RunExport(CompanionOutput& output, const CommandArguments& arguments)
         output.Error(outputPath, Tr("is the image itself; the CSV must go to another file (nothing written)"));
         return kFailed;
     }
+    if (!outputPath.empty() && IsWriteProtocolFile(outputPath)) {
+        output.Error(outputPath, Tr("is a file of the writes' own protocol (an image's journal, or the history's); "
+                                    "the CSV must go to another file (nothing written)"));
+        return kFailed;
+    }
     const auto rows = ReadRows(output, "export", romPath);
     if (!rows)
         return kFailed;

@@ -500,6 +500,11 @@ void TellLookup(CompanionOutput& output, const std::string& key, const CreatureC
 bool TellWriteStart(CompanionOutput& output, const WriteRequest& request, const WriteOutcome& outcome,
                     const std::string& rightOrder)
 {
+    if (outcome.status == WriteOutcome::Status::OutputIsProtocolFile) {
+        output.Error(request.outputPath, Tr("is a file of the writes' own protocol (an image's journal, or the history's); "
+                                            "the copy must go to another file (nothing written)"));
+        return false;
+    }
     if (outcome.status == WriteOutcome::Status::OutputIsInput) {
         // A write command's one input besides the image is a CSV.
         output.Error(request.outputPath,

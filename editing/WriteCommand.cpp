@@ -13,6 +13,8 @@ bool OutputIsNoInput(const WriteRequest& request, const WriteCommand& command, W
 {
     if (!request.ToCopy())
         return true;
+    if (IsWriteProtocolFile(request.outputPath))
+        return RefuseAs(outcome, WriteOutcome::Status::OutputIsProtocolFile);
     std::vector<std::string> inputs{request.romPath};
     inputs.insert(inputs.end(), command.otherInputs.begin(), command.otherInputs.end());
     for (const std::string& input : inputs)

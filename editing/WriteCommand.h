@@ -32,6 +32,7 @@ struct WriteOutcome {
         Written,        // the changes are in target (none: a copy all the same, or nothing to do in place)
         DryRun,         // what would change; nothing written
         OutputIsInput,  // -o names one of the inputs: see input
+        OutputIsProtocolFile,  // -o names a journal, a journal set aside or a file of the history
         ImageRefused,   // see image
         Doubtful,       // the names do not look like names, and no force
         PlanRefused,    // the command's plan wrote nothing: its own outcome says why

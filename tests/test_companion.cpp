@@ -694,6 +694,15 @@ void CompanionTest::commonMistakesNameTheFix_data()
     QTest::newRow("-o onto the CSV") << QStringList{"import", "ROM", "CSV", "-o", "CSV"} << good << 1
                                      << "CSV: error: is the CSV itself; the copy must go to another file (nothing written)\n"
         << QString();
+    QTest::newRow("-o onto the image's journal")
+        << QStringList{"set", "ROM", "001", "--list2", "5", "-o", ".ROM.zindle-journal"} << good << 1
+        << ".ROM.zindle-journal: error: is a file of the writes' own protocol (an image's journal, or the history's); "
+           "the copy must go to another file (nothing written)\n"
+        << QString();
+    QTest::newRow("an export onto the image's journal") << QStringList{"export", "ROM", "-o", ".ROM.zindle-journal"} << good << 1
+        << ".ROM.zindle-journal: error: is a file of the writes' own protocol (an image's journal, or the history's); "
+           "the CSV must go to another file (nothing written)\n"
+        << QString();
     QTest::newRow("info without an image") << QStringList{"info"} << good << 2
                                            << "zindle-zodad: error: give the .gba image: zindle-zodad info ROM\n"
         << QString::fromUtf8("zindle-zodad: erreur : donnez l'image .gba : zindle-zodad info ROM\n");

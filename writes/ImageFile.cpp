@@ -492,3 +492,11 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
         *written = std::move(record);
     return {};
 }
+
+bool IsWriteProtocolFile(const std::string& path)
+{
+    if (IsJournalName(NameOf(path), true))
+        return true;
+    const std::string history = HistoryFolder();
+    return !history.empty() && ResolvedPath(FolderOf(path)) == ResolvedPath(history);
+}

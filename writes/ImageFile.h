@@ -13,6 +13,10 @@
 #include "rom/TablePlaces.h"
 
 // New bytes for a place in an image.
+// Whether path names a file of the write protocol's own: an image's journal or a journal set
+// aside, or a file of the history's folder. No output is ever written there.
+bool IsWriteProtocolFile(const std::string& path);
+
 // What opening an image found of an earlier write that did not finish, and what it did.
 struct JournalFinding {
     enum class Kind {

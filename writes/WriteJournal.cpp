@@ -126,8 +126,11 @@ std::string JournalBeside(const std::string& resolvedImagePath, std::size_t name
     return HiddenNameBeside(resolvedImagePath, std::string(kSuffix), nameLimit);
 }
 
-bool IsJournalName(const std::string& name)
+bool IsJournalName(const std::string& name, bool setAsideToo)
 {
-    return name.size() > kSuffix.size() + 1 && name.front() == '.'
-        && name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+    if (name.size() <= kSuffix.size() + 1 || name.front() != '.')
+        return false;
+    if (setAsideToo)
+        return name.find(kSuffix, 1) != std::string::npos;
+    return name.compare(name.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
 }

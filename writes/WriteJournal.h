@@ -65,5 +65,6 @@ inline constexpr std::int64_t kLargestJournal = 1024 + 12 * kMostJournalEntries;
 // Where the journal of an image lives: beside it (resolvedImagePath: its real path, links
 // followed) as a hidden file whose name fits nameLimit bytes.
 std::string JournalBeside(const std::string& resolvedImagePath, std::size_t nameLimit);
-// Whether a name in a folder is one that JournalBeside gives.
-bool IsJournalName(const std::string& name);
+// Whether a name in a folder is one that JournalBeside gives (or, setAsideToo, the name of a
+// journal set aside, which keeps it with a tag after it).
+bool IsJournalName(const std::string& name, bool setAsideToo = false);
