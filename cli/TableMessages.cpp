@@ -90,6 +90,12 @@ std::string ListsDoubt(const CreatureCatalog& catalog)
     const TablePlaces& at = catalog.table.located.used;
     if (!lists.read)
         return Tr("its number lists cannot be read");
+    if (lists.Plausible())
+        // TRANSLATORS: %1 and %2 are where list2 and list3 are; %3 and %4 how many different numbers they hold.
+        return Fill(Tr("its number lists at %1 (list2) and %2 (list3) do not look like the game's: they hold only %3 and "
+                       "%4 different numbers, where the game's hold hundreds (space filled with zeros or one value is no "
+                       "list); the tables may lie elsewhere"),
+                    {HexPlace(at.list2), HexPlace(at.list3), std::to_string(lists.distinct[0]), std::to_string(lists.distinct[1])});
     // TRANSLATORS: %1 and %2 are where list2 and list3 are; %3 and %4 how many of their %5 entries are numbers
     // 0 to 900 or none, %6 and %7 how many of those are none.
     return Fill(Tr("its number lists at %1 (list2) and %2 (list3) do not look like the game's: %3 and %4 of %5 entries "

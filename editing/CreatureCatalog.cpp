@@ -37,10 +37,15 @@ NumberListCheck CheckNumberLists(const RawFile& image, const TablePlaces& places
         std::size_t got = 0;
         if (image.ReadAt(places.Start(table), bytes.data(), bytes.size(), &got) || got != bytes.size())
             return check;
+        std::vector<bool> seen(kLargestNumber + 1, false);
         for (std::size_t at = 0; at < bytes.size(); at += kNumberEntryWidth) {
             const std::uint16_t value = DecodeNumberEntry(&bytes[at]);
             check.numbers[list] += ShownListIndex(value).has_value();
             check.none[list] += value == kNoNumber;
+            if (value <= kLargestNumber && !seen[value]) {
+                seen[value] = true;
+                ++check.distinct[list];
+            }
         }
     }
     check.read = true;
@@ -71,6 +76,14 @@ int EntriesNeeded(int entries)
     return static_cast<int>(std::int64_t{entries} * kNeededOfTheGames / kCreatureCount);
 }
 
+bool NumberListCheck::FewNumbers() const
+{
+    // Whatever the list's length: an expansion's ????? list may hold the regional numbers of a
+    // short regional list only (211 of 1,206 entries), and 0 for every other creature.
+    constexpr int kLeastDistinct = 150;
+    return distinct[0] < kLeastDistinct || distinct[1] < kLeastDistinct;
+}
+
 bool NumberListCheck::Plausible() const
 {
     for (const std::size_t list : {0, 1})
@@ -89,13 +102,20 @@ CreatureCatalog LoadCreatureCatalog(const RawFile& image)
     return Catalog(image, ReadRomNameTable(image));
 }
 
+bool ListsLookRight(const CreatureCatalog& catalog)
+{
+    // Lists at the release's own places are the game's, whatever numbers a user gave them; lists
+    // elsewhere are believed only where they hold what lists hold.
+    return catalog.lists.Plausible() && (!catalog.table.located.Moved() || !catalog.lists.FewNumbers());
+}
+
 CatalogDoubt DoubtOf(const CreatureCatalog& catalog)
 {
     if (catalog.table.located.WritesRefused())
         return CatalogDoubt::Places;
     if (!catalog.check.Plausible())
         return CatalogDoubt::Names;
-    return catalog.lists.Plausible() ? CatalogDoubt::None : CatalogDoubt::Lists;
+    return ListsLookRight(catalog) ? CatalogDoubt::None : CatalogDoubt::Lists;
 }
 
 std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::string& name)

@@ -20,14 +20,17 @@ struct NameTableCheck {
 };
 
 // How much the two number lists look like the game's: nearly every entry a number (0 to 900)
-// or none (code is mostly other values), and at most half of them none (a block of 0xFF, free
-// space, is no list).
+// or none (code is mostly other values), at most half of them none (a block of 0xFF, free
+// space, is no list), and many different numbers (zero-filled or repeated space is no list
+// either: every release's lists hold hundreds).
 struct NumberListCheck {
-    std::array<int, 2> entries{};  // list2, list3: how many each holds
-    std::array<int, 2> numbers{};  // list2, list3: entries that are a number or none
-    std::array<int, 2> none{};     // list2, list3: entries that are none
-    bool read = false;             // the lists could be read
+    std::array<int, 2> entries{};   // list2, list3: how many each holds
+    std::array<int, 2> numbers{};   // list2, list3: entries that are a number or none
+    std::array<int, 2> none{};      // list2, list3: entries that are none
+    std::array<int, 2> distinct{};  // list2, list3: how many different numbers (0 to 900) they hold
+    bool read = false;              // the lists could be read
     bool Plausible() const;
+    bool FewNumbers() const;        // a list holds too few different numbers to be one
 };
 
 // An image as the editor and the companion load it, through its open file: one read of the name table,
@@ -47,6 +50,9 @@ CreatureCatalog LoadCreatureCatalog(const RawFile& image);
 // when forced).
 enum class CatalogDoubt { None, Places, Names, Lists };
 CatalogDoubt DoubtOf(const CreatureCatalog& catalog);
+// The lists look like the game's: Plausible, and where another tool put them elsewhere than the
+// release keeps them, not FewNumbers.
+bool ListsLookRight(const CreatureCatalog& catalog);
 
 // The creatures whose name is name, ignoring letter case and accents.
 std::vector<int> CreaturesNamed(const CreatureCatalog& catalog, const std::string& name);

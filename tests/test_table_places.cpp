@@ -36,6 +36,7 @@ enum class Layout {
     VersionDisagrees,
     FreeSpaceNoPointer,
     FrenchSearched,
+    MovedIntoZeros,
 };
 
 const SupportedGame& Emerald()
@@ -197,6 +198,16 @@ Expected Make(Layout layout)
                                            "for), as the release table says");
         return expected;
     }
+    case Layout::MovedIntoZeros:
+        // The code's words point at space filled with zeros: every entry a number, and no list.
+        movedBy(moved, false);
+        rom.Bytes().replace(moved.list2, 2 * kCreatureCount, QByteArray(2 * kCreatureCount, '\0'));
+        expected.used = moved;
+        expected.moved = true;
+        expected.gated = true;
+        expected.infoSays = QStringLiteral("moved:");
+        expected.refusalNames = QStringLiteral("they hold only 1 and 411 different numbers");
+        break;
     case Layout::FreeSpaceNoPointer:
         Fill(rom.Bytes(), release);
         rom.Bytes().replace(kNamePointer, 4, QByteArray(4, '\xFF'));
@@ -277,6 +288,7 @@ void AddLayoutRows()
         {"version byte disagrees", Layout::VersionDisagrees},
         {"free space, no pointer", Layout::FreeSpaceNoPointer},
         {"French release, searched", Layout::FrenchSearched},
+        {"moved into space filled with zeros", Layout::MovedIntoZeros},
     };
     for (const auto& [name, layout] : rows)
         QTest::newRow(name) << static_cast<int>(layout);
