@@ -74,6 +74,9 @@ private:
 void ExpansionsTest::init()
 {
     folder_ = std::make_unique<QTemporaryDir>();
+    // The last test's folder goes first: it puts back the variables it found, which would undo
+    // a new one's made before it.
+    state_.reset();
     state_ = std::make_unique<StateFolder>();
     path_ = folder_->filePath(QStringLiteral("expansion.gba"));
 }

@@ -132,6 +132,9 @@ private:
 void ImageWritesTest::init()
 {
     state_.reset();
+    // The last test's folder goes first: it puts back the variables it found, which would undo
+    // a new one's made before it.
+    state_.reset();
     state_ = std::make_unique<StateFolder>();
     folder_ = std::make_unique<QTemporaryDir>();
     QVERIFY(folder_->isValid());

@@ -79,6 +79,9 @@ private:
 void WriteHistoryTest::init()
 {
     state_.reset();  // the last test's goes first, putting back what it found
+    // The last test's folder goes first: it puts back the variables it found, which would undo
+    // a new one's made before it.
+    state_.reset();
     state_ = std::make_unique<StateFolder>();
     folder_ = std::make_unique<QTemporaryDir>();
     rom_ = std::make_unique<SyntheticRom>(*LookUpGame("BPRE"));
