@@ -190,16 +190,30 @@ HistoryOutcome ShowWriteHistory(const std::string& romPath)
         return outcome;
     }
     const auto takenBy = TakenBack(records);
+    // Taking back write i and every later one is the same walk from the newest for every i: one
+    // walk, which stops being possible at the first write in its way.
+    TableBytes simulated = tables;
+    bool blocked = false;
     for (std::size_t i = records.size(); i-- > 0;) {
         RecordedWrite shown;
         shown.record = records[i];
         if (const auto by = takenBy.find(records[i].write.writeId); by != takenBy.end())
             shown.undoneBy = by->second;
         shown.state = StateOf(places, records[i], tables, &shown.changed);
-        if (shown.state == RecordedWrite::State::ChangedSince) {
-            TableBytes simulated = tables;
-            shown.undoableWithLater = PlanUndo(places, records, i, simulated).blocking < 0;
+        if (!blocked) {
+            switch (StateOf(places, records[i], simulated, nullptr)) {
+            case RecordedWrite::State::InEffect:
+                for (const JournalEntry& entry : records[i].write.entries)
+                    simulated.Set(entry.offset, entry.oldBytes);
+                break;
+            case RecordedWrite::State::Undone:
+                break;
+            case RecordedWrite::State::ChangedSince:
+                blocked = true;
+                break;
+            }
         }
+        shown.undoableWithLater = shown.state == RecordedWrite::State::ChangedSince && !blocked;
         outcome.writes.push_back(std::move(shown));
     }
     return outcome;

@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +31,9 @@
 #include "editing/NumberEntries.h"
 #include "files/RawFile.h"
 #include "editing/SaveCreature.h"
+#include "editing/WriteUndo.h"
+#include "files/FileSystem.h"
+#include "StateFolder.h"
 #include "ExpansionRom.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
@@ -130,6 +135,91 @@ void ExportExpansion(benchmark::State& state)
     }
 }
 BENCHMARK(ExportExpansion)->Unit(benchmark::kMillisecond);
+
+// An image with a history of so many writes, made once in a state folder of its own: each write
+// one list2 entry, in turn, so that the later writes overwrite the earlier ones' entries and
+// taking back any of them means taking back every later one first.
+struct ImageWithHistory {
+    std::string path;
+};
+const ImageWithHistory& HistoryOf(int writes)
+{
+    static const StateFolder state;
+    static std::map<int, ImageWithHistory> made;
+    ImageWithHistory& image = made[writes];
+    if (!image.path.empty())
+        return image;
+    std::vector<std::string> before;
+    ListFolder(HistoryFolder(), before);
+    image.path = Folder().filePath(QStringLiteral("history-%1.gba").arg(writes)).toStdString();
+    SyntheticRom rom = UnmodifiedRom(Emerald(), kSixteenMiB);
+    const RawFile kept = [&] {
+        rom.WriteTo(QString::fromStdString(image.path));
+        return RawFile(image.path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    }();
+    FileFacts facts;
+    kept.Facts(facts);
+    std::string records;
+    for (int k = 0; k < writes; ++k) {
+        HistoryRecord record;
+        record.sequence = k + 1;
+        record.order = static_cast<std::uint64_t>(k + 1);
+        record.time = k;
+        record.program = "benchmarks";
+        record.command = "set";
+        record.place = ResolvedPath(image.path);
+        record.born = facts.born;
+        record.write = {NewWriteId(), kept.Identity(), "BPEE", 0, {}};
+        const int creature = k % kCreatureCount;
+        const std::int32_t offset = List2EntryOffset(Emerald(), creature);
+        const auto old = static_cast<quint16>(static_cast<quint8>(rom.Bytes()[offset]) | static_cast<quint8>(rom.Bytes()[offset + 1]) << 8);
+        const auto now = static_cast<quint16>((old + 1) % 901);
+        record.write.entries.push_back({offset, {static_cast<std::uint8_t>(old & 0xFF), static_cast<std::uint8_t>(old >> 8)},
+                                        {static_cast<std::uint8_t>(now & 0xFF), static_cast<std::uint8_t>(now >> 8)}});
+        rom.SetList2(creature, now);
+        if (k == 0)
+            AppendToHistory(record);  // makes the image's history file: the one name the folder did not hold
+        else
+            records += EncodeHistoryRecord(record);
+    }
+    rom.WriteTo(QString::fromStdString(image.path));
+    std::vector<std::string> names;
+    ListFolder(HistoryFolder(), names);
+    for (const std::string& name : names)
+        if (std::find(before.begin(), before.end(), name) == before.end() && name.find("lock") == std::string::npos)
+            std::ofstream(JoinPath(HistoryFolder(), name), std::ios::binary | std::ios::app) << records;
+    return image;
+}
+
+// history, and what undo --dry-run of the oldest write would take back, on 10,000 writes
+// against 100: the cost of the listing grows as the records do.
+void ShowHistory(benchmark::State& state)
+{
+    const ImageWithHistory& image = HistoryOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const HistoryOutcome shown = ShowWriteHistory(image.path);
+        if (shown.writes.size() != static_cast<std::size_t>(state.range(0)))
+            state.SkipWithError("the history does not hold every write");
+        benchmark::DoNotOptimize(shown);
+    }
+}
+BENCHMARK(ShowHistory)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void UndoOldestDryRun(benchmark::State& state)
+{
+    const ImageWithHistory& image = HistoryOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        UndoRequest request;
+        request.romPath = image.path;
+        request.dryRun = true;
+        request.number = 1;
+        const UndoOutcome undone = UndoWrites(request);
+        if (undone.status != WriteOutcome::Status::DryRun)
+            state.SkipWithError("the dry run of the undo was refused");
+        benchmark::DoNotOptimize(undone);
+    }
+}
+BENCHMARK(UndoOldestDryRun)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void ShowOneCreature(benchmark::State& state)
 {
