@@ -58,6 +58,7 @@ private slots:
     void historyKeepsWithinItsBounds();
     void historyFolderIsPrivate();
     void historyIsInTheOrderOfWrites();
+    void aDamagedOrderCounterNeverWraps();
     void warningsSayWhatHappened();
     void anyUndoIsRecordedAndReadBack();
     void readingNeedsNoWriteAccess();
@@ -79,9 +80,6 @@ private:
 void WriteHistoryTest::init()
 {
     state_.reset();  // the last test's goes first, putting back what it found
-    // The last test's folder goes first: it puts back the variables it found, which would undo
-    // a new one's made before it.
-    state_.reset();
     state_ = std::make_unique<StateFolder>();
     folder_ = std::make_unique<QTemporaryDir>();
     rom_ = std::make_unique<SyntheticRom>(*LookUpGame("BPRE"));
@@ -519,6 +517,28 @@ void WriteHistoryTest::historyIsInTheOrderOfWrites()
     VERIFY_SAME_BYTES(first, ReadWholeFile(romPath_));
     QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM", "1"})).status, 0);
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+// The folder's count of writes, in its lock file, at its largest: the next writes come after the
+// ones before all the same, and undo takes back the newest.
+void WriteHistoryTest::aDamagedOrderCounterNeverWraps()
+{
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "500"})).status, 0);
+    const QString lock = QDir(state_->HistoryPath()).filePath(QStringLiteral("history.lock"));
+    QVERIFY(QFile::exists(lock));
+    QFile counter(lock);
+    QVERIFY(counter.open(QIODevice::ReadWrite));
+    QCOMPARE(counter.write(QByteArray(8, '\xFF')), qint64{8});
+    counter.close();
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "501"})).status, 0);
+    const QByteArray second = ReadWholeFile(romPath_);
+    QCOMPARE(RunCompanionHere(Arguments({"set", "ROM", "0A0", "--list2", "502"})).status, 0);
+    const QStringList lines = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 4);
+    QVERIFY2(lines[1].startsWith(QStringLiteral("  3  ")) && lines[1].contains(QStringLiteral("--list2 502")), qPrintable(lines[1]));
+    QVERIFY2(lines[3].startsWith(QStringLiteral("  1  ")) && lines[3].contains(QStringLiteral("--list2 500")), qPrintable(lines[3]));
+    QCOMPARE(RunCompanionHere(Arguments({"undo", "ROM"})).status, 0);
+    VERIFY_SAME_BYTES(second, ReadWholeFile(romPath_));
 }
 
 // A trim that fails after the record was kept is a warning about the trim, and the write can

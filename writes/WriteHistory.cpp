@@ -408,24 +408,28 @@ void Prune(const std::string& folder, const std::string& keep)
 }
 
 // The folder's next order, kept in its lock file (held alone): past every record of the file
-// appended to, and, where the lock file lost it, past every file's newest.
+// appended to, and, where the lock file lost it or holds a count no run of writes reaches (a
+// damaged one, which would wrap round), past every file's newest; the count written anew.
 std::uint64_t NextOrder(const std::string& folder, RawFile& lock, const FileEnds& ends)
 {
+    constexpr std::uint64_t kBeyondAnyCount = std::uint64_t{1} << 62;
+    const auto counted = [&](std::uint64_t order) { return order < kBeyondAnyCount ? order : 0; };
     unsigned char kept[8] = {};
     std::size_t got = 0;
     std::uint64_t last = 0;
     if (!lock.ReadAt(0, kept, sizeof kept, &got) && got == sizeof kept)
         RecordReader(std::string_view(reinterpret_cast<const char*>(kept), sizeof kept)).Take(8, last);
-    else {
+    if (got != sizeof kept || last >= kBeyondAnyCount) {
+        last = 0;
         std::vector<std::string> names;
         ListFolder(folder, names);
         for (const std::string& name : names) {
             RawFile file;
             if (IsHistoryName(name) && !OpenHistoryFile(JoinPath(folder, name), RawFile::Access::ReadOnly, file))
-                last = std::max(last, EndsOf(file).newestOrder);
+                last = std::max(last, counted(EndsOf(file).newestOrder));
         }
     }
-    const std::uint64_t next = std::max(last, ends.newestOrder) + 1;
+    const std::uint64_t next = std::max(last, counted(ends.newestOrder)) + 1;
     std::string bytes;
     Put(bytes, next, 8);
     lock.WriteAt(0, bytes.data(), bytes.size());
