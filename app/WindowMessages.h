@@ -190,6 +190,11 @@ inline constexpr WindowMessage kOtherNames{
     "« %1 » a aussi des noms dans d'autres dossiers (liens physiques, ou un montage). La sauvegarde est faite ; si "
     "une sauvegarde était interrompue, rouvrez l'image par un nom de ce dossier, où se trouve son journal, pour "
     "qu'elle soit annulée."};
+inline constexpr WindowMessage kOtherNamesHere{
+    "\"%1\" has other names in its folder (hard links). It was saved; should a save ever be interrupted, open the "
+    "image next by this name, the one its journal is named after, to have it undone.",
+    "« %1 » a d'autres noms dans son dossier (liens physiques). La sauvegarde est faite ; si une sauvegarde était "
+    "interrompue, rouvrez l'image par ce nom, celui d'après lequel son journal est nommé, pour qu'elle soit annulée."};
 inline constexpr WindowMessage kUnlocked{
     "\"%1\" is on a file system that gives no locks (%2): it is shown, but nothing can be saved into it.",
     "« %1 » se trouve sur un système de fichiers sans verrous (%2) : elle est affichée, mais rien ne peut y être "

@@ -588,6 +588,9 @@ void frmMain::ShowJournalFindings(const std::vector<JournalFinding>& findings)
         case JournalFinding::Kind::OtherNames:
             ShowMessageBox(this, Say(Message::kOtherNames).arg(file));
             break;
+        case JournalFinding::Kind::OtherNamesHere:
+            ShowMessageBox(this, Say(Message::kOtherNamesHere).arg(file));
+            break;
         case JournalFinding::Kind::Unlocked:
             ShowMessageBox(this, Say(Message::kUnlocked).arg(file, Reason(FileProblem::System(finding.problem.errorNumber))));
             break;

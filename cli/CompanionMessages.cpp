@@ -143,6 +143,11 @@ void TellFindings(CompanionOutput& output, const ImageFile& image, bool edit)
                          "interrupted, open the image next through a name in this folder, where its journal lies, to have "
                          "it undone");
             break;
+        case JournalFinding::Kind::OtherNamesHere:
+            where = image.Path();
+            message = Tr("this image has other names in its folder (hard links); should this write be interrupted, open "
+                         "the image next by this name, the one its journal is named after, to have it undone");
+            break;
         case JournalFinding::Kind::Unlocked:
             where = image.Path();
             message = Fill(Tr("read without a lock: %1; another writer could change it meanwhile, and it cannot be edited"),

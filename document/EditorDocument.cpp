@@ -90,7 +90,8 @@ std::vector<JournalFinding> EditorDocument::NotYetTold(const std::vector<Journal
     for (const JournalFinding& finding : findings) {
         // What happened once (a write undone) is told each time; what stays, once.
         const bool lasting = finding.BlocksEdits() || finding.kind == JournalFinding::Kind::Unlocked
-                          || finding.kind == JournalFinding::Kind::OtherNames;
+                          || finding.kind == JournalFinding::Kind::OtherNames
+                          || finding.kind == JournalFinding::Kind::OtherNamesHere;
         const std::pair<JournalFinding::Kind, std::string> key{finding.kind, finding.journal};
         if (!lasting || std::find(told_.begin(), told_.end(), key) == told_.end()) {
             if (lasting)

@@ -812,7 +812,12 @@ void ImageWritesTest::editKeepsTheFileAndItsLinks()
     struct stat before {};
     QCOMPARE(::stat(QFile::encodeName(romPath_).constData(), &before), 0);
 
-    QCOMPARE(RunCompanionHere({"set", link, "001", "--list2", "7"}).status, 0);
+    const CompanionRun set = RunCompanionHere({"set", link, "001", "--list2", "7"});
+    QCOMPARE(set.status, 0);
+    // Its other name is in the same folder: only the name a write went through finds its journal.
+    QVERIFY2(set.err.contains(QStringLiteral("this image has other names in its folder (hard links)"))
+                 && !set.err.contains(QStringLiteral("other folders")),
+             qPrintable(set.err));
     struct stat after {};
     QCOMPARE(::stat(QFile::encodeName(romPath_).constData(), &after), 0);
     QVERIFY(QFileInfo(link).isSymLink());

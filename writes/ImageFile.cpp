@@ -150,10 +150,29 @@ ImageFile::ImageFile(const std::string& utf8Path, Use use, int waitMilliseconds)
         return;
     FileFacts facts;
     if (!file_.Facts(facts) && (facts.links > 1 || facts.mountedOnItsName))
-        findings_.push_back(Finding(JournalFinding::Kind::OtherNames));
+        findings_.push_back(Finding(!facts.mountedOnItsName && NamesInItsFolder() >= facts.links
+                                        ? JournalFinding::Kind::OtherNamesHere
+                                        : JournalFinding::Kind::OtherNames));
     for (const JournalFinding& finding : findings_)
         if (finding.BlocksEdits())
             problem_ = FileProblem::Of(FileProblem::Kind::PendingJournal);
+}
+
+std::uint64_t ImageFile::NamesInItsFolder() const
+{
+    const std::string folder = FolderOf(ResolvedPath(path_));
+    std::vector<std::string> names;
+    if (ListFolder(folder, names))
+        return 0;
+    std::uint64_t count = 0;
+    for (const std::string& name : names) {
+        // A symbolic link is no name of the file's own: its target's names are what count.
+        FileFacts facts;
+        FileIdentity identity;
+        const std::string path = JoinPath(folder, name);
+        count += !FactsAtPath(path, facts) && facts.regular && !IdentityOfPath(path, identity) && identity == file_.Identity();
+    }
+    return count;
 }
 
 FileProblem ImageFile::RefusalOf(const std::vector<BytePatch>& patches) const

@@ -31,6 +31,8 @@ struct JournalFinding {
         NotRemoved,      // the journal could not be removed (problem); see validJournal
         OtherNames,      // an edit of an image with names in other folders (hard links, a mount), where a
                          // journal of this write would not be looked for
+        OtherNamesHere,  // an edit of an image with other names in its own folder only: a journal of this
+                         // write is looked for by the name it was made through
         Unlocked,        // read without a lock, which its file system does not give (problem)
     };
     Kind kind = Kind::RolledBack;
@@ -119,6 +121,8 @@ private:
     FileProblem Restore(const std::vector<JournalEntry>& entries);
     bool StillTheFileWritten(std::int64_t size) const;
     std::string JournalPlace() const;
+    // How many names of the folder the image's real path lies in are the image's.
+    std::uint64_t NamesInItsFolder() const;
 
     std::string path_;
     RawFile file_;
