@@ -71,10 +71,10 @@ inline constexpr WindowMessage kSpeciesRecords{
     "« %1 » garde ses créatures dans des fiches d'espèces d'une version compilée depuis une décompilation, que ce "
     "programme ne modifie pas : modifiez ses sources."};
 inline constexpr WindowMessage kTablesMovedSinceOpened{
-    "The numbers of creature %1 were not saved: another program moved the tables of \"%2\" since it was opened here. "
-    "Open it again to edit it where its tables are now.",
-    "Les numéros de la créature %1 n'ont pas été sauvegardés : un autre programme a déplacé les tables de « %2 » "
-    "depuis son ouverture ici. Ouvrez-la de nouveau pour la modifier là où sont maintenant ses tables."};
+    "\"%1\" has changed since it was opened: another program moved its tables. Open it again to edit it where its "
+    "tables are now. Nothing was saved.",
+    "« %1 » a changé depuis son ouverture : un autre programme a déplacé ses tables. Ouvrez-la de nouveau pour la "
+    "modifier là où sont maintenant ses tables. Rien n'a été sauvegardé."};
 inline constexpr WindowMessage kSaveMovesTables{
     "The numbers of creature %1 were not saved: its entries at %3 in \"%2\" lie in bytes by which the game's own "
     "code is found, and written they would change where it says the tables are.",

@@ -680,7 +680,7 @@ bool frmMain::ShowSaveOutcome(const SaveOutcome& outcome, const QString& target)
             ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(outcome.now.problem)), outcome.now.problem);
         else if (outcome.now.status == RomNameTable::Status::Loaded && outcome.now.game == game)
             // The same game, whole: only where its code says the tables are has changed.
-            ShowMessageBox(this, Say(Message::kTablesMovedSinceOpened).arg(creature, file));
+            ShowMessageBox(this, Say(Message::kTablesMovedSinceOpened).arg(file));
         else
             ShowMessageBox(this, Say(Message::kChangedSinceOpened)
                                      .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));

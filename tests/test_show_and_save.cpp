@@ -372,6 +372,13 @@ void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten_data()
     QTest::newRow("cut inside the tables") << SyntheticRom(*LookUpGame("AXVE")).Bytes().left(0x1FC300)
                                            << "(it now holds 2081536 bytes (0x1FC300))";
     QTest::newRow("another game") << other.Bytes() << "no longer a complete image of Tavrel Ruby (English)";
+    // The same size, its code pointing at tables another tool put elsewhere.
+    SyntheticRom moved = UnmodifiedRom(*LookUpGame("AXVE"));
+    TablePlaces elsewhere = ReleasePlaces(moved.Game());
+    elsewhere.list2 = 0x300000;
+    moved.PlantLookupCode(KnownCodeStart(moved.Game()), elsewhere);
+    moved.Bytes().replace(0x300000, 2 * kCreatureCount, moved.Bytes().mid(elsewhere.list3, 2 * kCreatureCount));
+    QTest::newRow("tables moved by another program") << moved.Bytes() << "has changed since it was opened: another program moved its tables";
 }
 
 void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten()
