@@ -86,6 +86,7 @@ inline constexpr WindowMessage kTablesInDoubt{
     "are shown where the release table puts them, and nothing can be saved into this image.",
     "Le code du jeu dans « %1 » ne dit pas clairement où sont ses tables (voir les emplacements %2). Les numéros "
     "sont affichés là où la table des éditions les place, et rien ne peut être sauvegardé dans cette image."};
+inline constexpr WindowMessage kSelectCreatureFirst{"Select a creature first.", "Choisissez d'abord une créature."};
 inline constexpr WindowMessage kSaveTablesInDoubt{
     "The numbers of creature %1 were not saved: the game's own code in \"%2\" does not say clearly where its "
     "tables are.",

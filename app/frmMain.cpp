@@ -282,7 +282,17 @@ void frmMain::EnterNoRomState()
         const QSignalBlocker quiet(List1);
         List1->clear();
     }
+    ClearNumberLists();
     RomName->clear();
+}
+
+// Numbers are shown only for a creature shown: none selected once another image is opened.
+void frmMain::ClearNumberLists()
+{
+    for (QListWidget* numbers : {List2, List3}) {
+        const QSignalBlocker quiet(numbers);
+        SetListIndex(numbers, -1);
+    }
 }
 
 void frmMain::Open1_Click()
@@ -379,6 +389,7 @@ void frmMain::ShowOpenedImage(const CreatureCatalog& catalog, const QString& cho
     const QSignalBlocker quiet(List1);
     List1->clear();
     List1->addItems(items);
+    ClearNumberLists();
 }
 
 // Where the tables are, said once at open where it is not where the release table puts them, or
@@ -620,8 +631,12 @@ void frmMain::mnuFileSave_Click()
 
 bool frmMain::SaveShownCreature()
 {
-    if (!document_.Game() || document_.Creature() < 0)
+    if (!document_.Game())
         return false;
+    if (document_.Creature() < 0) {
+        ShowMessageBox(this, Say(Message::kSelectCreatureFirst));
+        return false;
+    }
     const SaveOutcome outcome = document_.Save();
     if (outcome.status == SaveOutcome::Status::WriteFailed && outcome.problem.kind == FileProblem::Kind::NoJournalPlace) {
         ShowJournalFindings(outcome.findings);

@@ -76,6 +76,7 @@ private:
     void ShowGameTitle(const SupportedGame& game);
     void ShowTablesFound(const QString& chosen, const TableLocation& found);
     void EnterNoRomState();
+    void ClearNumberLists();
     // Reads the selected creature's numbers and shows them; quiet: the window following a
     // change on disk, which shows only numbers it could read and tells only what an
     // interrupted write's journal calls for.

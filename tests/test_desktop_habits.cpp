@@ -315,14 +315,17 @@ void DesktopHabitsTest::deselectingLeavesTheCreature()
     QCOMPARE(ListIndex(editor.List("List2")), -1);
     QCOMPARE(editor.Window().selectedEntry(), qint16{-1});
 
-    // A number picked with no creature shown belongs to none: nothing to save, nothing to ask.
+    // A number picked with no creature shown belongs to none: nothing to save (Save says so),
+    // nothing to ask.
     PickNumber(editor, editor.List("List2"), 12);
     editor.ClickSave();
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QCOMPARE(editor.ui.messages.front().text, QStringLiteral("Select a creature first."));
     editor.ClickItem(creatures, 3);
     QCOMPARE(editor.ui.questions.size(), 1);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(3)));
     VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(open.path));
-    QVERIFY(editor.ui.messages.isEmpty());
+    QCOMPARE(editor.ui.messages.size(), 1);
 }
 
 // With a number chosen for 0A0, typing a name in the list brings the real question up at its

@@ -231,10 +231,11 @@ void OpenRomTest::anotherGameReplacesTheList()
     QCOMPARE(state.title, QStringLiteral("Tavrel Emeraude (Français)"));
     QCOMPARE(state.items.size(), 411);
     QCOMPARE(state.items[0], QStringLiteral("001. Premier"));
-    // Opening selects no creature and leaves the number lists as they were.
+    // Opening selects no creature, and shows no numbers: the last image's were no creature's here.
+    QVERIFY(list2 >= 0 && list3 >= 0);
     QCOMPARE(ListIndex(editor.List("List1")), -1);
-    QCOMPARE(state.list2, list2);
-    QCOMPARE(state.list3, list3);
+    QCOMPARE(state.list2, -1);
+    QCOMPARE(state.list3, -1);
 }
 
 void OpenRomTest::menuEntryOpensFromTheKeyboard()

@@ -259,7 +259,9 @@ void ShowAndSaveTest::saveWithoutACreatureWritesNothing()
     PickNumber(editor, editor.List("List2"), 5);
     editor.ClickSave();
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
-    QVERIFY(editor.ui.messages.isEmpty());
+    // Said, not silently dropped: the number picked belongs to no creature.
+    QCOMPARE(editor.ui.messages.size(), 1);
+    QCOMPARE(editor.ui.messages.front().text, QStringLiteral("Select a creature first."));
 }
 
 void ShowAndSaveTest::numberTheListsCannotShow_data()
