@@ -11,6 +11,9 @@ inline constexpr int kToFix = 1;  // check reported something to fix, so that a 
 inline constexpr int kUsage = 2;  // the command line is wrong; nothing was read or written
 // Every file was written, but what was done could not be told on standard output.
 inline constexpr int kWrittenReportLost = 3;
+// Standard output's reader went away before the end (| head): nothing to tell; the program ends
+// as the shell expects of a writer into a closed pipe, by SIGPIPE.
+inline constexpr int kReaderGone = -1;
 
 int RunInfo(CompanionOutput& output, const CommandArguments& arguments);
 int RunList(CompanionOutput& output, const CommandArguments& arguments);

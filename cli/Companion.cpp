@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "HelpText.h"
 #include "Printable.h"
+#include "files/FileSystem.h"
 #include "files/Translation.h"
 
 // Parsing only, from the command table: each row's run calls one operation of editing/ and words
@@ -32,6 +33,8 @@ int WithStreamsChecked(int status, std::ostream& out, std::ostream& err, const s
     out.flush();
     if (!out) {
         const int reason = errno;
+        if (written.empty() && StandardOutputReaderGone())
+            return kReaderGone;
         // The system's own wording of the reason, in its language.
         const std::string cannot = reason ? Fill(Tr("cannot write to standard output: %1"),
                                                  {std::generic_category().message(reason)})

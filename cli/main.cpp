@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "CommandRuns.h"
 #include "Companion.h"
 #include "MessageLanguage.h"
 #include "files/Translation.h"
@@ -50,6 +51,11 @@ int main(int argc, char* argv[])
     // death by SIGPIPE after a write that completed.
     std::signal(SIGPIPE, SIG_IGN);
     InstalledCatalogue::Install(CatalogueOf(LanguageOfUser()));
-    return RunCompanion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    const int status = RunCompanion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+    if (status == kReaderGone) {
+        std::signal(SIGPIPE, SIG_DFL);
+        std::raise(SIGPIPE);
+    }
+    return status;
 }
 #endif

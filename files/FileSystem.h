@@ -48,3 +48,7 @@ FileProblem ListFolder(const std::string& folder, std::vector<std::string>& name
 // (the number itself where the system knows no name).
 std::uint32_t CurrentUser();
 std::string UserName(std::uint32_t user);
+
+// Whether the program's standard output is a pipe whose reader has gone (| head that has read
+// what it wanted): no failure of the program's, which ends as a shell expects of it.
+bool StandardOutputReaderGone();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -143,4 +144,14 @@ std::string UserStateFolder()
         home = user ? user->pw_dir : nullptr;
     }
     return home && home[0] == '/' ? JoinPath(home, ".local/state") : std::string();
+}
+
+bool StandardOutputReaderGone()
+{
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISFIFO(status.st_mode))
+        return false;
+    // A pipe with no reader left is in error for its writer.
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    return ::poll(&output, 1, 0) == 1 && (output.revents & POLLERR) != 0;
 }

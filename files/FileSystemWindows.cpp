@@ -135,3 +135,9 @@ std::string UserStateFolder()
     const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
     return local && *local ? Utf8Path(local) : std::string();
 }
+
+bool StandardOutputReaderGone()
+{
+    // A closed pipe fails the write as any other failure: told, as a full disk is.
+    return false;
+}

@@ -1088,6 +1088,24 @@ void ImageWritesTest::failingStandardOutputIsAnError()
              told.constData());
     VERIFY_SAME_BYTES(WithEntry(ImageWith(*rom_, Shifted(5), Shifted(7)), List2EntryOffset(rom_->Game(), 0x9F), 7),
                       ReadWholeFile(romPath_));
+
+    // Where nothing was written, a reader gone is no error: the program ends as every shell
+    // tool does in list | head, by SIGPIPE, and says nothing.
+    QVERIFY(::pipe(output) == 0 && ::pipe(errors) == 0);
+    ::close(output[0]);
+    const pid_t lister = ::fork();
+    if (lister == 0) {
+        ::dup2(output[1], 1);
+        ::dup2(errors[1], 2);
+        ::execl(program.constData(), program.constData(), "list", image.constData(), nullptr);
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    ::close(errors[1]);
+    const QByteArray quiet = ReadUntilClosed(errors[0]);
+    QCOMPARE(::waitpid(lister, &status, 0), lister);
+    QVERIFY2(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE, qPrintable(QStringLiteral("status %1").arg(status)));
+    QVERIFY2(quiet.isEmpty(), quiet.constData());
 }
 
 QTEST_GUILESS_MAIN(ImageWritesTest)
