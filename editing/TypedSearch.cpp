@@ -19,6 +19,12 @@ int CreatureTyped(const std::vector<std::string>& names, const std::string& type
     const int count = static_cast<int>(names.size());
     // A first letter moves on, so that typing it again steps through the creatures it starts.
     const int start = typed.size() == 1 ? current + 1 : std::max(current, 0);
+    // A name typed whole is that creature's, before any other whose name only begins so.
+    for (int step = 0; step < count && typed.size() > 1; ++step) {
+        const int i = ((start + step) % count + count) % count;
+        if (SearchKey(names[static_cast<std::size_t>(i)]) == key)
+            return i;
+    }
     for (int step = 0; step < count; ++step) {
         const int i = ((start + step) % count + count) % count;
         if (ItemNumberText(i).rfind(number, 0) == 0 || SearchKey(names[static_cast<std::size_t>(i)]).rfind(key, 0) == 0)

@@ -575,6 +575,8 @@ void DesktopHabitsTest::typingFindsWhatWasTyped_data()
     QTest::newRow("a number some numbers begin with") << "List1" << 0 << "12" << 0x11F;
     QTest::newRow("letters alone are no number") << "List1" << 4 << "ab" << 4;
     QTest::newRow("a letter steps to the next") << "List1" << 2 << "l" << 3;
+    QTest::newRow("a name typed whole, another beginning so before it") << "List1" << 0 << "zeda" << 7;
+    QTest::newRow("the start of both, the first") << "List1" << 0 << "zed" << 6;
     QTest::newRow("50 from 253") << "List2" << 253 << "50" << 50;
     QTest::newRow("7 from 669") << "List3" << 669 << "7" << 7;
     QTest::newRow("900") << "List2" << 0 << "900" << 900;
@@ -591,6 +593,8 @@ void DesktopHabitsTest::typingFindsWhatWasTyped()
     SyntheticRom rom(*LookUpGame("AXVE"));
     rom.SetNameEntry(2, EncodeWestern("Lobelrim") + "\x1B\xFF");  // "Lobelrimé"
     rom.SetNameEntry(3, EncodeWestern("Lumen") + "\xFF");
+    rom.SetNameEntry(6, EncodeWestern("Zedab") + "\xFF");
+    rom.SetNameEntry(7, EncodeWestern("Zeda") + "\xFF");
     const QString path = editor.FilePath(QStringLiteral("image.gba"));
     QVERIFY(rom.WriteTo(path));
     editor.OpenWithButton(path);
