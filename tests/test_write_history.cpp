@@ -56,6 +56,7 @@ private slots:
     void damagedRecordsAreNeverUsed_data();
     void damagedRecordsAreNeverUsed();
     void historyKeepsWithinItsBounds();
+    void anImageKeepsItsNewestWritesWhateverItsNames();
     void historyFolderIsPrivate();
     void historyIsInTheOrderOfWrites();
     void aDamagedOrderCounterNeverWraps();
@@ -586,6 +587,42 @@ void WriteHistoryTest::warningsSayWhatHappened()
              qPrintable(waited.err));
     QCOMPARE(ReadWholeFile(HistoryFile()), historyHeld);
     VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0xA0), 501), ReadWholeFile(romPath_));
+}
+
+// One image, one history: a write made through another of its names, in the same folder, goes
+// when the image's later writes push its older ones out, and one made after them is listed as
+// the image's newest, numbered after them.
+void WriteHistoryTest::anImageKeepsItsNewestWritesWhateverItsNames()
+{
+    const QString other = Path(QStringLiteral("other name.gba"));
+    std::error_code error;
+    std::filesystem::create_hard_link(romPath_.toStdWString(), other.toStdWString(), error);
+    QVERIFY(!error);
+    QCOMPARE(RunCompanionHere({"set", other, "001", "--list2", "2"}).status, 0);
+    const int writes = kWritesBeforeTrimming + 5;  // through the first name: write i leaves i + 2
+    for (int i = 1; i <= writes; ++i)
+        QCOMPARE(AppendToHistory(RecordOfImage(romPath_, rom_->Game(), "/first/name.gba", 0,
+                                               static_cast<quint16>(i + 1), static_cast<quint16>(i + 2))),
+                 FileProblem{});
+    QVERIFY(WriteWholeFile(romPath_, WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), writes + 2)));
+    QCOMPARE(RunCompanionHere({"set", other, "001", "--list2", "7"}).status, 0);
+
+    for (const QString& name : {romPath_, other}) {
+        const CompanionRun history = RunCompanionHere({"history", name});
+        const QStringList lines = history.out.split('\n', Qt::SkipEmptyParts);
+        const int kept = static_cast<int>(lines.size()) - 2;
+        const int all = writes + 2;
+        QVERIFY2(history.status == 0 && kept >= kKeptWritesPerImage && kept < all
+                     && !history.out.contains(QStringLiteral("--list2 2,")) && !history.out.contains(QStringLiteral("changed since")),
+                 qPrintable(history.out + history.err));
+        QVERIFY2(lines[1].startsWith(QStringLiteral("  %1  ").arg(all)) && lines[1].contains(QStringLiteral("set 001 --list2 7"))
+                     && lines[1].endsWith(QStringLiteral("can be undone")),
+                 qPrintable(lines[1]));
+        QVERIFY2(lines.last() == QStringLiteral("writes 1 to %1 are no longer kept (each image keeps its last %2)")
+                                     .arg(all - kept)
+                                     .arg(kKeptWritesPerImage),
+                 qPrintable(history.out));
+    }
 }
 
 // An undo of more than 1,000 writes (the image written through many names) is recorded, read

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 #include "files/FileSystem.h"
 #include "files/FileWithLimit.h"
@@ -281,6 +282,7 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
     if ((history.problem = ListFolder(folder, names)))
         return;
     std::sort(names.begin(), names.end());
+    std::optional<HistoryRecord> oldestAfterDropped;  // the oldest record kept in a file that dropped some
     for (const std::string& name : names) {
         history.leftovers += IsTrimLeftover(name);
         if (!IsHistoryName(name))
@@ -331,10 +333,22 @@ void Collect(const std::string& folder, const std::string& place, const FileIden
         // which are counted only where the file holds this image's records alone.
         if (ours || name == HistoryFileName(place))
             history.damaged += decoded.damaged;
-        if (ours && onlyOurs && !decoded.records.empty())
+        if (ours && onlyOurs && !decoded.records.empty() && decoded.records.front().sequence > 1) {
             history.dropped += decoded.records.front().sequence - 1;
+            if (!oldestAfterDropped || WrittenBefore(*oldestAfterDropped, decoded.records.front()))
+                oldestAfterDropped = decoded.records.front();
+        }
     }
     std::stable_sort(history.records.begin(), history.records.end(), WrittenBefore);
+    // One image, one history, whatever names its writes were made through: a write older than
+    // one that went (through another name, trimmed by the count of its own) is no longer kept.
+    if (oldestAfterDropped) {
+        const auto kept = std::partition_point(history.records.begin(), history.records.end(), [&](const HistoryRecord& record) {
+            return WrittenBefore(record, *oldestAfterDropped);
+        });
+        history.dropped += static_cast<int>(kept - history.records.begin());
+        history.records.erase(history.records.begin(), kept);
+    }
     int number = history.dropped;
     for (HistoryRecord& record : history.records)
         record.number = ++number;
