@@ -89,6 +89,8 @@ private slots:
     void faultsLeaveEveryFileAsItWas();
     void killedWriteIsWholeAtTheNextOpen_data();
     void killedWriteIsWholeAtTheNextOpen();
+    void killsAtEveryStepOnMovedTables_data();
+    void killsAtEveryStepOnMovedTables();
     void recordOfAPendingWriteIsNeverShown();
     void undoingAWriteTakesOutNoOtherRecord();
     void journalsAreJudgedByTheBytesTheyUndo_data();
@@ -290,6 +292,104 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
              qPrintable(after[1]));
     QCOMPARE(RunCompanionHere({"undo", romPath_}).status, 0);
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
+}
+
+void ImageWritesTest::killsAtEveryStepOnMovedTables_data()
+{
+    QTest::addColumn<QStringList>("prepare");  // a write made first, whole
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("stride");  // every so many of the steps of one kind: an import's entries are alike
+    const QStringList none;
+    QTest::newRow("set") << none << QStringList{"set", "ROM", "0A0", "--list2", "12", "--list3", "13"} << 1;
+    QTest::newRow("import") << none << QStringList{"import", "ROM", "CSV"} << 29;
+    QTest::newRow("undo") << QStringList{"set", "ROM", "0A0", "--list2", "12"} << QStringList{"undo", "ROM"} << 1;
+    QTest::newRow("set into a copy") << none << QStringList{"set", "ROM", "0A0", "--list2", "12", "-o", "DIR/copy.gba"} << 1;
+}
+
+// A kill -9 at every step of a write, step after step until the write no longer reaches one, on
+// an image whose tables another tool moved: after each, the next open finds the image (and a
+// copy) old or new, whole; the history tells the write exactly when it completed; the open
+// after that finds nothing pending.
+void ImageWritesTest::killsAtEveryStepOnMovedTables()
+{
+    QFETCH(QStringList, prepare);
+    QFETCH(QStringList, command);
+    QFETCH(int, stride);
+    SyntheticRom moved = UnmodifiedRom(rom_->Game());
+    TablePlaces elsewhere = ReleasePlaces(moved.Game());
+    elsewhere.list3 = 0xA00000;
+    elsewhere.list2 = 0xA00400;
+    elsewhere.order = elsewhere.list2 + 2 * kCreatureCount;
+    const TablePlaces release = ReleasePlaces(moved.Game());
+    for (const NumberTable table : {NumberTable::List3, NumberTable::List2, NumberTable::Order})
+        moved.Bytes().replace(elsewhere.Start(table), release.Bytes(table), moved.Bytes().mid(release.Start(table), release.Bytes(table)));
+    moved.PlantLookupCode(KnownCodeStart(moved.Game()), elsewhere);
+    const QString copy = Path(QStringLiteral("copy.gba"));
+    const QString history = state_->HistoryPath();
+    const auto start = [&] {
+        QFile::remove(copy);
+        QDir(history).removeRecursively();
+        QVERIFY(moved.WriteTo(romPath_));
+        if (!prepare.isEmpty())
+            QCOMPARE(RunCompanionHere(Arguments(prepare)).status, 0);
+    };
+    const auto records = [&](const QString& image) {
+        return RunCompanionHere({"history", image}).out.split('\n', Qt::SkipEmptyParts).size() - 1;
+    };
+
+    start();
+    const QByteArray old = ReadWholeFile(romPath_);
+    const qsizetype recordsBefore = records(romPath_);
+    const QStringList entriesBefore = Entries();
+    QCOMPARE(RunCompanionHere(Arguments(command)).status, 0);
+    const bool intoCopy = command.contains(QStringLiteral("-o"));
+    const QByteArray written = ReadWholeFile(intoCopy ? copy : romPath_);
+    QVERIFY(written != old);
+
+    int kills = 0;
+    for (const FileStep step : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Rename, FileStep::Remove, FileStep::Lock}) {
+        for (int nth = 1;; nth += step == FileStep::Write ? stride : 1) {
+            start();
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                InjectedFaults faults(step, nth, InjectedFaults::Signal(SIGKILL));
+                RunCompanionHere(Arguments(command));
+                ::_exit(faults.Seen() >= nth ? 1 : 0);  // 0: the step was never reached
+            }
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                break;
+            QVERIFY2(WIFSIGNALED(status), "the write was not ended by the kill");
+            ++kills;
+            const QString at = QStringLiteral("killed at step %1 of kind %2").arg(nth).arg(static_cast<int>(step));
+            QVERIFY2(RunCompanionHere({"info", romPath_}).status == 0, qPrintable(at));
+            const QByteArray image = ReadWholeFile(romPath_);
+            const bool done = intoCopy ? QFile::exists(copy) : image == written;
+            if (intoCopy) {
+                VERIFY_SAME_BYTES(old, image);
+                if (done)
+                    VERIFY_SAME_BYTES(written, ReadWholeFile(copy));
+            } else if (!done) {
+                VERIFY_SAME_BYTES(old, image);
+            }
+            QVERIFY2(records(romPath_) == recordsBefore + (done && !intoCopy), qPrintable(at));
+            if (intoCopy && done)
+                QVERIFY2(records(copy) == 1, qPrintable(at));
+            QVERIFY2(RunCompanionHere({"info", romPath_}).err.isEmpty(), qPrintable(at));
+            QStringList expected = entriesBefore;
+            if (done && intoCopy)
+                expected << QStringLiteral("copy.gba");
+            expected.sort();
+            QStringList entries = Entries();
+            // A copy killed before it was put in place leaves its new version, as cp leaves a part.
+            if (intoCopy && !done)
+                entries.removeIf([](const QString& name) { return name.startsWith(QLatin1String(".copy.gba.zindle-")); });
+            QVERIFY2(entries == expected, qPrintable(at + ": " + Entries().join(QLatin1Char(' '))));
+        }
+    }
+    QVERIFY2(kills > 10, qPrintable(QString::number(kills)));
 }
 
 // Killed between its record and its commit, the write waits for its journal to be undone; a
