@@ -65,6 +65,20 @@ inline constexpr WindowMessage kShortList3{
     "disabled for them.",
     "Sa liste ????? a %1 entrées : à partir de la créature %2, les créatures n'ont pas de numéro ?????, et la liste "
     "????? reste désactivée pour elles."};
+inline constexpr WindowMessage kOnlyThroughCode{
+    "\"%1\" is an image of %2, which is edited only where its own code says its tables are.",
+    "« %1 » est une image de %2, qui n'est modifiée que là où son propre code indique ses tables."};
+inline constexpr WindowMessage kNoLookupCode{
+    "Its lookup code was not found: nothing can be edited in it.",
+    "Son code qui lit les tables est introuvable : rien ne peut y être modifié."};
+inline constexpr WindowMessage kNoNamePointers{
+    "Its name table was not found through the words that point at it: nothing can be edited in it.",
+    "Sa table des noms n'a pas été trouvée grâce aux mots qui pointent vers elle : rien ne peut y être modifié."};
+inline constexpr WindowMessage kNeitherCodeNorNamePointers{
+    "Neither its lookup code nor its name table through the words that point at it were found: nothing can be "
+    "edited in it.",
+    "Ni son code qui lit les tables ni sa table des noms grâce aux mots qui pointent vers elle n'ont été trouvés : "
+    "rien ne peut y être modifié."};
 inline constexpr WindowMessage kSpeciesRecords{
     "\"%1\" keeps its creatures in species records of a decompilation build, which this program does not edit: edit "
     "its source.",

@@ -340,6 +340,14 @@ bool frmMain::TakeOpened(const EditorDocument::Opened& opened, const QString& ch
     case EditorDocument::Opened::Status::SpeciesRecords:
         ShowMessageBox(this, Say(Message::kSpeciesRecords).arg(ShownPath(chosen)));
         return false;
+    case EditorDocument::Opened::Status::NotFoundThroughCode: {
+        const TableLocation& found = table.located;
+        const WindowMessage& missing = found.blocks.empty() && !found.namesThroughPointers ? Message::kNeitherCodeNorNamePointers
+                                              : found.blocks.empty()                                ? Message::kNoLookupCode
+                                                                                                    : Message::kNoNamePointers;
+        ShowMessageBox(this, Say(Message::kOnlyThroughCode).arg(ShownPath(chosen), GameTitle(*table.game)) + QLatin1Char(' ') + Say(missing));
+        return false;
+    }
     case EditorDocument::Opened::Status::CannotRead:
         // Nothing of the file is known, so no command may take it for a loaded game.
         ShowMessageBox(this, Say(Message::kCannotOpen).arg(ShownPath(chosen), Reason(opened.problem)));

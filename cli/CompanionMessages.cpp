@@ -312,13 +312,25 @@ std::string TableRefusal(const RomNameTable& table)
     case RomNameTable::Status::CannotRead:
         return Fill(Tr("cannot read: %1"), {DescribeFileProblem(table.problem)});
     case RomNameTable::Status::Unsupported:
-        return Fill(Tr("unsupported ROM: game code \"%1\" is none of the ten supported games"), {PrintableCode(table.gameCode)});
+        return Fill(Tr("unsupported ROM: game code \"%1\" is none of the supported games"), {PrintableCode(table.gameCode)});
     case RomNameTable::Status::TooShort:
         // TRANSLATORS: %1 is the game's title, %2 the file's size in bytes.
         return Fill(Tr("too short for %1: %2 bytes, its tables end at byte %3"),
                     {Title(*table.game), std::to_string(table.fileSize), std::to_string(TablesEnd(table.located.used))});
     case RomNameTable::Status::SpeciesRecords:
         return Tr("its creatures are kept in species records of a decompilation build: edit its source");
+    case RomNameTable::Status::NotFoundThroughCode:
+        // TRANSLATORS: %1 is the game's title.
+        if (table.located.blocks.empty() && !table.located.namesThroughPointers)
+            return Fill(Tr("not edited: %1 is edited only where its own code says its tables are, and neither its "
+                           "lookup code nor its name table through the words that point at it were found"),
+                        {Title(*table.game)});
+        return Fill(table.located.blocks.empty()
+                        ? Tr("not edited: %1 is edited only where its own code says its tables are, and its lookup "
+                             "code was not found")
+                        : Tr("not edited: %1 is edited only where its own code says its tables are, and its name table "
+                             "was not found through the words that point at it"),
+                    {Title(*table.game)});
     case RomNameTable::Status::Loaded:
         break;
     }

@@ -26,6 +26,8 @@ EditorDocument::Opened::Status ShownFor(CommandImage::Verdict verdict)
         return Status::TooShort;
     case CommandImage::Verdict::SpeciesRecords:
         return Status::SpeciesRecords;
+    case CommandImage::Verdict::NotFoundThroughCode:
+        return Status::NotFoundThroughCode;
     case CommandImage::Verdict::Refused:
     case CommandImage::Verdict::CannotRead:
         break;

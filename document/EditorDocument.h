@@ -22,7 +22,7 @@ public:
     // a doubtful one is asked about and edited only once the user agrees (Accept); anything
     // else is said and leaves no image open.
     struct Opened {
-        enum class Status { Loaded, Doubtful, Unsupported, CannotRead, TooShort, SpeciesRecords };
+        enum class Status { Loaded, Doubtful, Unsupported, CannotRead, TooShort, SpeciesRecords, NotFoundThroughCode };
         Status status = Status::CannotRead;
         CreatureCatalog catalog;
         FileProblem problem;         // CannotRead: why

@@ -56,6 +56,9 @@ CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use)
     case RomNameTable::Status::SpeciesRecords:
         opened.verdict = CommandImage::Verdict::SpeciesRecords;
         break;
+    case RomNameTable::Status::NotFoundThroughCode:
+        opened.verdict = CommandImage::Verdict::NotFoundThroughCode;
+        break;
     case RomNameTable::Status::Loaded:
         opened.verdict = DoubtOf(opened.catalog) == CatalogDoubt::None ? CommandImage::Verdict::Ready : CommandImage::Verdict::Doubtful;
         break;

@@ -31,6 +31,7 @@ struct CommandImage {
         Unsupported,   // no supported game code
         Cut,           // too short for its game's tables
         SpeciesRecords,  // a decompilation build keeping its creatures in species records: edited in its source
+        NotFoundThroughCode,  // a release edited only through its code, which the image lacks
         CannotRead,    // the header or the names could not be read: see catalog.table.problem
     };
     Verdict verdict = Verdict::Refused;

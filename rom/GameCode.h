@@ -56,13 +56,15 @@ struct KnownLookupCode {
     int version;
     std::int64_t start;
 };
-inline constexpr std::array<KnownLookupCode, 13> kKnownLookupCode = {{
+inline constexpr std::array<KnownLookupCode, 19> kKnownLookupCode = {{
     {"AXVE", 0, 0x3F7F0}, {"AXVE", 1, 0x3F7F0}, {"AXVE", 2, 0x3F7F0},
     {"AXPE", 0, 0x3F7F0}, {"AXPE", 1, 0x3F7F0}, {"AXPE", 2, 0x3F7F0},
     {"BPEE", 0, 0x6D3FC},
     {"BPRE", 0, 0x431F0}, {"BPGE", 0, 0x431F0},
     {"BPRE", 1, 0x43204}, {"BPGE", 1, 0x43204},
     {"BPRE", 10, 0x46998}, {"BPGE", 10, 0x46998},
+    {"AXVD", 0, 0x3F9C4}, {"AXVD", 1, 0x3F9C4}, {"AXPD", 0, 0x3F9C4}, {"AXPD", 1, 0x3F9C4},
+    {"AXVD", 0, 0x43B40}, {"AXPD", 0, 0x43B40},  // their debug builds, with the same header
 }};
 
 // One of the aligned words that point at the name table's entry 0, by game code (every

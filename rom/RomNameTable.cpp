@@ -52,6 +52,10 @@ RomNameTable ReadRomNameTable(const RawFile& file, const std::optional<TableLoca
         result.status = RomNameTable::Status::SpeciesRecords;
         return result;
     }
+    if (result.game->onlyThroughCode && (result.located.blocks.empty() || !result.located.namesThroughPointers)) {
+        result.status = RomNameTable::Status::NotFoundThroughCode;
+        return result;
+    }
     if (result.fileSize < TablesEnd(result.located.used)) {
         result.status = RomNameTable::Status::TooShort;
         return result;

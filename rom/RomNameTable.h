@@ -19,6 +19,7 @@ struct RomNameTable {
         Unsupported,  // the game code is none of the ten
         TooShort,     // supported code, but the image ends before its tables do
         SpeciesRecords,  // a decompilation build keeping its creatures in species records: not edited
+        NotFoundThroughCode,  // a release edited only through its code, whose code or name pointers are missing
     };
     using NameEntry = std::array<std::uint8_t, kNameEntryLength>;
 

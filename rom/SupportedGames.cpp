@@ -2,22 +2,31 @@
 
 #include <algorithm>
 
+namespace {
+
+template <std::size_t N, typename Match>
+const SupportedGame* FirstOf(const std::array<SupportedGame, N>& releases, Match match)
+{
+    const auto found = std::find_if(releases.begin(), releases.end(), match);
+    return found == releases.end() ? nullptr : &*found;
+}
+
+} // namespace
+
 const SupportedGame* LookUpGame(std::string_view gameCode)
 {
-    for (const auto& game : kSupportedGames)
-        if (game.code == gameCode)
-            return &game;
-    return nullptr;
+    const auto firstRelease = [&](const SupportedGame& game) { return game.code == gameCode && game.version == 0; };
+    const SupportedGame* found = FirstOf(kSupportedGames, firstRelease);
+    return found ? found : FirstOf(kReleasesFoundThroughCode, firstRelease);
 }
 
 const SupportedGame* LookUpRelease(std::string_view gameCode, int version)
 {
     if (version == 0)
         return LookUpGame(gameCode);
-    for (const auto& release : kLaterRevisions)
-        if (release.code == gameCode && release.version == version)
-            return &release;
-    return nullptr;
+    const auto revision = [&](const SupportedGame& release) { return release.code == gameCode && release.version == version; };
+    const SupportedGame* found = FirstOf(kLaterRevisions, revision);
+    return found ? found : FirstOf(kReleasesFoundThroughCode, revision);
 }
 
 const SupportedGame* ReleaseFor(std::string_view gameCode, int version)

@@ -14,6 +14,9 @@ struct SupportedGame {
     std::int32_t list2Table;        // shown under "National/Regional:"
     std::int32_t list3Table;        // shown under "?????:"
     std::uint8_t version = 0;       // the header's version byte at 0xBC: 0 for a first release
+    // Edited only where its own code says its tables are: never from the places above, which are
+    // measured ones to look at first, or 0 where none was ever measured.
+    bool onlyThroughCode = false;
 };
 
 inline constexpr std::int32_t kGameCodeOffset = 0xAC;
@@ -53,6 +56,36 @@ inline constexpr std::array<SupportedGame, 10> kLaterRevisions = {{
     {"AXVF", "Tavrel Rubis (Français)", 0x1FF57F, 0x204962, 0x20462C, 1},
     {"AXPF", "Tavrel Saphi (Français)", 0x1FF50F, 0x2048F2, 0x2045BC, 1},
 }};
+
+// The German, Spanish and Italian releases: the same code as the English ones, found through it
+// and through the words that point at the names. Only the German Ruby and Sapphire were
+// measured (both versions: the same places); the others' places are never assumed.
+inline constexpr std::array<SupportedGame, 21> kReleasesFoundThroughCode = {{
+    {"AXVD", "Tavrel Rubin (Deutsch)", 0x2040F3, 0x2094E6, 0x2091B0, 0, true},
+    {"AXPD", "Tavrel Saphir (Deutsch)", 0x204087, 0x20947A, 0x209144, 0, true},
+    {"BPED", "Tavrel Smaragd (Deutsch)", 0, 0, 0, 0, true},
+    {"BPRD", "Tavrel Feuerrot (Deutsch)", 0, 0, 0, 0, true},
+    {"BPGD", "Tavrel Blattgrün (Deutsch)", 0, 0, 0, 0, true},
+    {"AXVS", "Tavrel Rubí (Español)", 0, 0, 0, 0, true},
+    {"AXPS", "Tavrel Zafiro (Español)", 0, 0, 0, 0, true},
+    {"BPES", "Tavrel Esmeralda (Español)", 0, 0, 0, 0, true},
+    {"BPRS", "Tavrel Rojo Fuego (Español)", 0, 0, 0, 0, true},
+    {"BPGS", "Tavrel Verde Hoja (Español)", 0, 0, 0, 0, true},
+    {"AXVI", "Tavrel Rubino (Italiano)", 0, 0, 0, 0, true},
+    {"AXPI", "Tavrel Zaffiro (Italiano)", 0, 0, 0, 0, true},
+    {"BPEI", "Tavrel Smeraldo (Italiano)", 0, 0, 0, 0, true},
+    {"BPRI", "Tavrel Rosso Fuoco (Italiano)", 0, 0, 0, 0, true},
+    {"BPGI", "Tavrel Verde Foglia (Italiano)", 0, 0, 0, 0, true},
+    {"AXVD", "Tavrel Rubin (Deutsch)", 0x2040F3, 0x2094E6, 0x2091B0, 1, true},
+    {"AXPD", "Tavrel Saphir (Deutsch)", 0x204087, 0x20947A, 0x209144, 1, true},
+    {"AXVS", "Tavrel Rubí (Español)", 0, 0, 0, 1, true},
+    {"AXPS", "Tavrel Zafiro (Español)", 0, 0, 0, 1, true},
+    {"AXVI", "Tavrel Rubino (Italiano)", 0, 0, 0, 1, true},
+    {"AXPI", "Tavrel Zaffiro (Italiano)", 0, 0, 0, 1, true},
+}};
+
+// Whether the release's places were ever measured (else only its code tells them).
+inline constexpr bool PlacesMeasured(const SupportedGame& game) { return game.firstNameEntry != 0; }
 
 // The first release whose code equals gameCode exactly (letter case included), or nullptr.
 const SupportedGame* LookUpGame(std::string_view gameCode);

@@ -151,12 +151,20 @@ std::int64_t NameTableAmong(const ImageBytes& file, std::int64_t fileSize, const
     return best;
 }
 
-std::int64_t KnownLookupStart(std::string_view gameCode, int version)
+// The first of the release's known places that holds the lookup code, read into code.
+std::optional<std::int64_t> KnownLookupStart(const ImageBytes& file, std::string_view gameCode, int version,
+                                             std::vector<std::uint8_t>& code, TableLocation::Kind& kind)
 {
-    for (const KnownLookupCode& known : kKnownLookupCode)
-        if (known.code == gameCode && known.version == version)
+    for (const KnownLookupCode& known : kKnownLookupCode) {
+        std::size_t got = 0;
+        if (known.code != gameCode || known.version != version || file.ReadAt(known.start, code.data(), code.size(), &got))
+            continue;
+        if (const std::optional<TableLocation::Kind> found = LookupCodeKindAt(code.data(), got)) {
+            kind = *found;
             return known.start;
-    return -1;
+        }
+    }
+    return std::nullopt;
 }
 
 bool Overlap(std::int64_t a, std::int64_t aLength, std::int64_t b, std::int64_t bLength)
@@ -408,15 +416,12 @@ TableLocation LocateTables(const ImageBytes& file, std::int64_t fileSize, const 
 
     // The release's known places first; what they do not hold, one search of the image.
     const std::int64_t names = NamesAtKnownPointer(file, fileSize, release.code);
-    const std::int64_t known = KnownLookupStart(release.code, version);
     std::vector<std::uint8_t> code(kLongestLookupCode);
-    std::size_t got = 0;
-    std::optional<Kind> knownKind;
-    if (known >= 0 && !file.ReadAt(known, code.data(), code.size(), &got))
-        knownKind = LookupCodeKindAt(code.data(), got);
-    found.codeSearched = !knownKind;
-    const Searched searched = names >= 0 && knownKind ? Searched{} : SearchImage(file, fileSize, !knownKind, names < 0);
-    found.blocks = knownKind ? std::vector<std::int64_t>{known} : searched.blocks;
+    Kind knownKind = Kind::Release;
+    const std::optional<std::int64_t> known = KnownLookupStart(file, release.code, version, code, knownKind);
+    found.codeSearched = !known;
+    const Searched searched = names >= 0 && known ? Searched{} : SearchImage(file, fileSize, !known, names < 0);
+    found.blocks = known ? std::vector<std::int64_t>{*known} : searched.blocks;
     if (names >= 0) {
         found.namesThroughPointers = true;
         found.used.firstNameEntry = names + kNameEntryLength;
@@ -426,7 +431,7 @@ TableLocation LocateTables(const ImageBytes& file, std::int64_t fileSize, const 
     }
     if (found.blocks.empty())
         return found;
-    found.kind = knownKind ? *knownKind : searched.kinds.front();
+    found.kind = known ? knownKind : searched.kinds.front();
     if (found.blocks.size() > 1) {
         found.numbers = TableLocation::Numbers::InDoubt;
         found.doubt = TableLocation::Doubt::TwoBlocks;
@@ -441,6 +446,9 @@ TableLocation LocateTables(const ImageBytes& file, std::int64_t fileSize, const 
         for (std::size_t i = 0; i < kLastIndexWords.size(); ++i)
             found.lastIndex[i] = WordAt(code.data() + kLastIndexWords[i]);
     JudgeWords(file, fileSize, code.data(), found);
+    // A release never measured keeps its tables where its code says: nothing to have moved from.
+    if (!PlacesMeasured(release) && found.numbers == TableLocation::Numbers::ThroughCode)
+        found.release = found.used;
 
     if (found.used != found.release)
         for (const auto* releases : {&kSupportedGames, &kLaterRevisions})

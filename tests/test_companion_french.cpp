@@ -171,8 +171,8 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
     QTest::newRow("a refused image: an unknown game")
         << Plant([](SyntheticRom& rom) { rom.SetGameCode("ABCD"); }) << same << QStringList{"get", "{rom}", "001"} << false
         << 1 << QString()
-        << QStringLiteral("{rom}: erreur : ROM non prise en charge : le code de jeu « ABCD » n'est aucun des dix jeux pris "
-                          "en charge\n")
+        << QStringLiteral("{rom}: erreur : ROM non prise en charge : le code de jeu « ABCD » n'est aucun des jeux pris en "
+                          "charge\n")
         << false;
 #ifndef _WIN32
     // The system's reason is the file layer's words for errno, as a refused fopen gives it here.

@@ -30,6 +30,14 @@ const QList<QPair<int, QByteArray>> kAwkwardNames = {
     {224, ""},                        // no name at all
 };
 
+// German names as their release writes them: umlauts at 0xF1 to 0xF6.
+const QList<QPair<int, QByteArray>> kGermanNames = {
+    {0, "\xC7\xF1\xBE\xBD\xC2\xC8"},  // MÄDCHN
+    {1, "\xBC\xF5\xE0"},                  // Böl
+    {2, "\xF3\xCC\xBF\xCC"},             // ÜRER
+    {223, "\xC9\xF2\xC6"},                // OÖL, in the row of an edit
+};
+
 // The three edits: creature 0E0's list2, 005's list3 and 19B's list2.
 struct Edit {
     int creatureIndex;
@@ -77,7 +85,7 @@ void SpreadsheetRoundTripTest::threeEditsLandAndNothingElseChanges_data()
 {
     QTest::addColumn<QString>("program");
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("awkwardNames");
+    QTest::addColumn<QString>("names");  // "plain", "awkward" or "German" (an image of a German release)
     const struct {
         const char* name;
         const char* program;
@@ -90,16 +98,18 @@ void SpreadsheetRoundTripTest::threeEditsLandAndNothingElseChanges_data()
         {"Gnumeric, csv to xlsx to csv", "gnumeric", {QStringLiteral("xlsx")}},
     };
     for (const auto& program : programs)
-        for (const bool awkward : {false, true})
-            QTest::addRow("%s, %s", program.name, awkward ? "awkward names" : "plain names")
-                << QString::fromLatin1(program.program) << program.options << awkward;
+        for (const char* names : {"plain", "awkward"})
+            QTest::addRow("%s, %s names", program.name, names) << QString::fromLatin1(program.program) << program.options
+                                                               << QString::fromLatin1(names);
+    QTest::newRow("Calc, Text Import defaults, German names") << "calc" << QStringList{QString()} << "German";
+    QTest::newRow("Gnumeric, csv to csv, German names") << "gnumeric" << QStringList{QStringLiteral("csv")} << "German";
 }
 
 void SpreadsheetRoundTripTest::threeEditsLandAndNothingElseChanges()
 {
     QFETCH(QString, program);
     QFETCH(QStringList, options);
-    QFETCH(bool, awkwardNames);
+    QFETCH(QString, names);
     if (const QString missing = Missing(program); !missing.isEmpty()) {
         if (qEnvironmentVariable("CI") == QLatin1String("true"))
             QFAIL(qPrintable(missing + QStringLiteral(": CI must install it")));
@@ -107,11 +117,16 @@ void SpreadsheetRoundTripTest::threeEditsLandAndNothingElseChanges()
     }
 
     QTemporaryDir folder;
-    const SupportedGame& game = *LookUpGame("BPEF");
+    const bool german = names == QLatin1String("German");
+    const SupportedGame& game = *LookUpGame(german ? "AXVD" : "BPEF");
     SyntheticRom rom(game, TablesEnd(game));
-    if (awkwardNames)
-        for (const auto& [creature, name] : kAwkwardNames)
-            rom.SetNameEntry(creature, name + '\xFF');
+    if (german) {  // edited only through its code and the words that point at its names
+        rom.PlantLookupCode(0x3F9C4, ReleasePlaces(game));
+        rom.PlantNamePointers(ReleasePlaces(game), 0x144, 67, 0x10000);
+    }
+    for (const auto& [creature, name] : names == QLatin1String("awkward") ? kAwkwardNames : german ? kGermanNames
+                                                                                             : QList<QPair<int, QByteArray>>{})
+        rom.SetNameEntry(creature, name + '\xFF');
     const QString romPath = folder.filePath(QStringLiteral("émeraude.gba"));
     const QString csvPath = folder.filePath(QStringLiteral("numbers.csv"));
     QVERIFY(rom.WriteTo(romPath));
