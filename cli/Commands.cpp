@@ -12,7 +12,8 @@ namespace {
 
 std::vector<CompanionCommand> CommandsInLanguage()
 {
-    const CommandPositional image{"ROM", &CommandArguments::romPath, Tr("The .gba image"), Tr("give the .gba image: %1")};
+    const CommandPositional image{"ROM", &CommandArguments::romPath, Tr("The .gba image"), Tr("give the .gba image: %1"), true,
+                                  true};
     const CommandPositional creature{"CREATURE", &CommandArguments::second,
                                      Tr("The creature: its number in hexadecimal, 001 to 19B, or its name"),
                                      Tr("give the creature: %1")};
@@ -23,17 +24,19 @@ std::vector<CompanionCommand> CommandsInLanguage()
         return CommandOption{spelling, help, nullptr, nullptr, value};
     };
     const CommandOption copy{"-o,--output", Tr("Write into a copy of the image; the original stays"), nullptr,
-                             &CommandArguments::outputPath};
+                             &CommandArguments::outputPath, nullptr, true};
     const CommandOption dryRun = flag("--dry-run", &CommandArguments::dryRun, Tr("Print the entries that would change and write nothing"));
     const CommandOption force = flag("--force", &CommandArguments::force, Tr("Write even if the name table does not look like names"));
     return {
         {"info", "ROM", Tr("Game code, title, size, and whether the tables look as expected"), {image}, {}, false, RunInfo},
         {"list", "ROM", Tr("Every creature with its two numbers (- for none)"), {image}, {}, false, RunList},
         {"export", "ROM [-o CSV]", Tr("All creatures as CSV: number,name,list2,list3"), {image},
-         {{"-o,--output", Tr("Write the CSV to FILE instead of standard output"), nullptr, &CommandArguments::outputPath}}, true,
+         {{"-o,--output", Tr("Write the CSV to FILE instead of standard output"), nullptr, &CommandArguments::outputPath,
+           nullptr, true}},
+         true,
          RunExport},
         {"import", "ROM CSV [--dry-run] [-o COPY]", Tr("Check a CSV completely, then write only the numbers that differ"),
-         {image, {"CSV", &CommandArguments::second, Tr("The CSV file to apply"), Tr("give the CSV file: %1")}},
+         {image, {"CSV", &CommandArguments::second, Tr("The CSV file to apply"), Tr("give the CSV file: %1"), true, true}},
          {flag("--dry-run", &CommandArguments::dryRun, Tr("Print the changes and write nothing")), copy, force,
           flag("-q,--quiet", &CommandArguments::quiet, Tr("Leave out warnings that are no problems (names that differ)"))},
          false, RunImport},

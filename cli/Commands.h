@@ -26,6 +26,7 @@ struct CommandPositional {
     std::string help;
     std::string missing;  // what a command line without it is told, %1 the command as typed: "give the .gba image: %1"
     bool required = true;
+    bool fileName = false;  // a file's name, which can't be empty
 };
 
 // An option a command takes: how it is spelt, its help, and where its value goes (one of three).
@@ -35,6 +36,7 @@ struct CommandOption {
     bool CommandArguments::*flag = nullptr;
     std::string CommandArguments::*text = nullptr;
     std::optional<std::string> CommandArguments::*given = nullptr;  // a value that may be left out
+    bool fileName = false;  // its value a file's name, which can't be empty
 };
 
 // The companion's commands, once, a row each: the parser, the help, the suggestions for a

@@ -55,20 +55,25 @@ struct CommandParser {
     const CompanionCommand* command;
     CLI::App* app;
     std::vector<CLI::Option*> positionals;  // in the row's order
+    std::vector<std::pair<CLI::Option*, std::string CommandArguments::*>> fileNames;
 };
 
 CommandParser AddCommand(CLI::App& app, const CompanionCommand& command, CommandArguments& given)
 {
-    CommandParser parser{&command, app.add_subcommand(command.name, command.summary), {}};
+    CommandParser parser{&command, app.add_subcommand(command.name, command.summary), {}, {}};
     for (const CommandPositional& positional : command.positionals) {
         CLI::Option* option = parser.app->add_option(positional.name, given.*positional.value, positional.help);
         if (positional.required)
             option->required();
         parser.positionals.push_back(option);
+        if (positional.fileName)
+            parser.fileNames.push_back({option, positional.value});
     }
     for (const CommandOption& option : command.options) {
         if (option.flag)
             parser.app->add_flag(option.spelling, given.*option.flag, option.help);
+        else if (option.text && option.fileName)
+            parser.fileNames.push_back({parser.app->add_option(option.spelling, given.*option.text, option.help), option.text});
         else if (option.text)
             parser.app->add_option(option.spelling, given.*option.text, option.help);
         else
@@ -153,6 +158,14 @@ int RunCompanion(const std::vector<std::string>& arguments, std::ostream& out, s
     }
     for (const CommandParser& parser : parsers)
         if (parser.app->parsed()) {
+            // An empty name is most often an unset variable: never taken for a file's.
+            for (const auto& [option, value] : parser.fileNames)
+                if (option->count() > 0 && (given.*value).empty()) {
+                    const CompanionCommand& command = *parser.command;
+                    TellError(err, Fill(Tr("no file name given: %1"),
+                                        {std::string(kProgram) + ' ' + command.name + ' ' + command.arguments}));
+                    return WithStreamsChecked(kUsage, out, err, {});
+                }
             given.extras = parser.app->remaining();
             CompanionOutput output{out, err, given.quiet, {}};
             return WithStreamsChecked(parser.command->run(output, given), out, err, output.written);

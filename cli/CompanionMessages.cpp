@@ -466,10 +466,9 @@ void PrintTableCheck(CompanionOutput& output, const CreatureCatalog& catalog, co
         outside += (i ? ", " : "") + OutsideText(catalog, check.outside[i].first, check.outside[i].second);
     out << "  " << (check.outside.empty() ? Tr("outside 0 to 900: none") : Fill(Tr("outside 0 to 900: %1"), {outside}))
         << '\n';
-    std::string without;
-    for (const int creature : check.without)
-        without += (without.empty() ? "" : " ") + ItemNumberText(creature);
-    out << "  " << (check.without.empty() ? Tr("without a number: none") : Fill(Tr("without a number: %1"), {without}))
+    out << "  "
+        << (check.without.empty() ? Tr("without a number: none")
+                                  : Fill(Tr("without a number: %1"), {CreaturesText(catalog, check.without)}))
         << '\n';
 }
 
@@ -702,6 +701,9 @@ void TellSet(CompanionOutput& output, const SetRequest& request, const SetOutcom
         output.out << Fill(Tr("%1 %2: unchanged"), {ItemNumberText(outcome.creature),
                                                    Printable(catalog.names[static_cast<std::size_t>(outcome.creature)])})
                    << '\n';
+    const bool written = outcome.status == WriteOutcome::Status::Written;
+    WarnIfUnusual(output, outcome.target, catalog, "list2", outcome.list2Shared, written);
+    WarnIfUnusual(output, outcome.target, catalog, "list3", outcome.list3Shared, written);
     // In place, the changes say it all; a copy is named.
     TellChanges(output, request, outcome, outcome.changes, request.ToCopy());
     TellOrderAfter(output, outcome.target, outcome.order, true);
@@ -796,15 +798,13 @@ void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const 
 
 void TellOrderAfter(CompanionOutput& output, const std::string& romPath, const OrderStanding& order, bool written)
 {
-    if (order.places <= 0 && !order.refused)
-        return;
+    if (order.places <= 0)
+        return;  // nothing disagrees: whether order could write is check's to tell
     const std::string places = std::to_string(order.places);
     const std::string image = Printable(romPath);
     std::string said;
     // TRANSLATORS: %1 is how many places, %2 the program's name, %3 the image.
-    if (order.places <= 0)
-        said = Fill(Tr("%2 order cannot write the table yet; %2 check %3 tells why"), {places, kProgram, image});
-    else if (order.refused && written)
+    if (order.refused && written)
         said = Fill(TrN("%1 place of the regional order table now disagrees with the ????? numbers; %2 order cannot write "
                         "the table yet; %2 check %3 tells why",
                         "%1 places of the regional order table now disagree with the ????? numbers; %2 order cannot write "
@@ -864,6 +864,12 @@ void TellOrder(CompanionOutput& output, const WriteRequest& request, const Order
     }
     if (TellWriteFailed(output, outcome))
         return;
+    if (outcome.changes.empty() && !request.ToCopy()) {
+        output.out << Fill(Tr("%1: the regional order table is in step with the two lists; nothing written"),
+                           {Printable(request.romPath)})
+                   << '\n';
+        return;
+    }
     std::vector<std::string> fills;
     for (const OrderFill& fill : outcome.check.fills)
         fills.push_back(FillText(fill));

@@ -71,8 +71,13 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         }
         // The table holds national numbers too: a new one of a creature in the regional list is not in it.
         if (!outcome.changes.empty())
-            if (const CreatureRows rows = ReadCreatureRows(image, catalog); !rows.problem)
-                outcome.order = OrderStandingWith(image, places, WithChanges(rows.rows, outcome.changes));
+            if (const CreatureRows rows = ReadCreatureRows(image, catalog); !rows.problem) {
+                const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.changes);
+                outcome.order = OrderStandingWith(image, places, after);
+                for (const PlannedChange& change : outcome.changes)
+                    (change.table == NumberTable::List2 ? outcome.list2Shared : outcome.list3Shared) =
+                        SharedWith(CheckNumberTable(after, change.table), change.to);
+            }
         return WritePlan{false, PatchesOf(places, outcome.changes)};
     };
     RunWriteCommand(request, {plan, {}}, outcome);

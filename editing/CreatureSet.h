@@ -6,6 +6,7 @@
 
 #include "CommandImage.h"
 #include "ImageEdit.h"
+#include "NumberCheck.h"
 #include "OrderTable.h"
 #include "WriteCommand.h"
 
@@ -41,7 +42,10 @@ struct SetOutcome : WriteOutcome {
     CreatureLookup lookup;  // NoSuchCreature, SeveralCreatures: whom the key names, or is near
     int creature = -1;
     std::vector<PlannedChange> changes;  // Written: none when the creature already held those numbers
-    // Where either number changes: what the regional order table lacks afterwards.
+    // Where either number changes: what the regional order table lacks afterwards, and the
+    // numbers it gives that other creatures hold too (as check reports them).
     OrderStanding order;
+    NumberTableCheck list2Shared;
+    NumberTableCheck list3Shared;
 };
 SetOutcome SetCreatureNumbers(const SetRequest& request);

@@ -33,3 +33,12 @@ std::vector<CreatureRow> WithChanges(std::vector<CreatureRow> rows, const std::v
                 row.list3 = change.to;
     return rows;
 }
+
+NumberTableCheck SharedWith(const NumberTableCheck& check, std::uint16_t value)
+{
+    NumberTableCheck shared;
+    for (const auto& duplicate : check.duplicates)
+        if (duplicate.first == value)
+            shared.duplicates.push_back(duplicate);
+    return shared;
+}

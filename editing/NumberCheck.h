@@ -17,5 +17,8 @@ struct NumberTableCheck {
 };
 NumberTableCheck CheckNumberTable(const std::vector<CreatureRow>& rows, NumberTable table);
 
+// Only the creatures of check that share value: what a write of it makes shared.
+NumberTableCheck SharedWith(const NumberTableCheck& check, std::uint16_t value);
+
 // The rows as they are once the changes are written.
 std::vector<CreatureRow> WithChanges(std::vector<CreatureRow> rows, const std::vector<PlannedChange>& changes);

@@ -111,6 +111,19 @@ void CompanionTest::importSaysWhatItLeaves()
     QCOMPARE(shared.err, QStringLiteral("%1: warning: list2 now has creatures sharing a number (2: 001 MonAa, 002 MonAb), "
                                         "as check reports; written all the same\n").arg(romPath_));
     VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 2), ReadWholeFile(romPath_));
+
+    // set tells the same of the numbers it makes shared, and only those; no word of the order
+    // table, which no place of disagrees with.
+    QVERIFY(rom_->WriteTo(romPath_));
+    const CompanionRun set = RunCompanionHere({"set", romPath_, "01A", "--list2", "25", "--list3", "850"});
+    QCOMPARE(set.status, 0);
+    QCOMPARE(set.err, QStringLiteral("%1: warning: list2 now has creatures sharing a number (25: 019 MonAy, 01A MonAz), "
+                                     "as check reports; written all the same\n%1: warning: list3 now has creatures sharing "
+                                     "a number (850: 01A MonAz, 033 MonBy), as check reports; written all the same\n")
+                                  .arg(romPath_));
+    QVERIFY2(!set.out.contains(QStringLiteral("order")), qPrintable(set.out));
+    const CompanionRun own = RunCompanionHere({"set", romPath_, "01B", "--list2", "600"});
+    QVERIFY2(own.status == 0 && own.err.isEmpty(), qPrintable(own.err));  // a number no other creature holds
 }
 
 void CompanionTest::exportEditImportChangesOnlyThoseEntries()
@@ -244,7 +257,7 @@ void CompanionTest::listAndCheckReport()
     const CompanionRun clean = RunCompanionHere({"check", romPath_});
     QCOMPARE(clean.status, 0);
     QCOMPARE(clean.err, QString());
-    QVERIFY2(clean.out.contains(QStringLiteral("  without a number: 008\n")), qPrintable(clean.out));
+    QVERIFY2(clean.out.contains(QStringLiteral("  without a number: 008 MonAh\n")), qPrintable(clean.out));
 
     rom_->SetList2(2, 1);
     rom_->SetList2(3, 4660);
@@ -272,7 +285,7 @@ void CompanionTest::listAndCheckReport()
                                        "????? (list3):\n"
                                        "  no duplicate numbers\n"
                                        "  outside 0 to 900: none\n"
-                                       "  without a number: 008\n"
+                                       "  without a number: 008 MonAh\n"
                                  "Regional order (the ????? list as the game builds it):\n"
                                  "  the order table could not be found (most of its entries are not national numbers, "
                                  "each once); nothing judged\n"));
@@ -393,6 +406,11 @@ void CompanionTest::orderTableIsCheckedAndBroughtInStep()
     const CompanionRun inStep = RunCompanionHere({"check", romPath_});
     QVERIFY(inStep.out.endsWith(QStringLiteral("  in step with the two lists\n")));
     QCOMPARE(inStep.status, 0);
+    const CompanionRun nothingToDo = RunCompanionHere({"order", romPath_});
+    QCOMPARE(nothingToDo.status, 0);
+    QCOMPARE(nothingToDo.out,
+             QStringLiteral("%1: the regional order table is in step with the two lists; nothing written\n").arg(romPath_));
+    VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(romPath_));
     QVERIFY(SyntheticRom(game).WriteTo(Path(QStringLiteral("plain.gba"))));
     const CompanionRun notFound = RunCompanionHere({"order", Path(QStringLiteral("plain.gba"))});
     QCOMPARE(notFound.status, 1);
@@ -706,6 +724,12 @@ void CompanionTest::commonMistakesNameTheFix_data()
     QTest::newRow("info without an image") << QStringList{"info"} << good << 2
                                            << "zindle-zodad: error: give the .gba image: zindle-zodad info ROM\n"
         << QString::fromUtf8("zindle-zodad: erreur : donnez l'image .gba : zindle-zodad info ROM\n");
+    QTest::newRow("an empty file name") << QStringList{"info", ""} << good << 2
+                                        << "zindle-zodad: error: no file name given: zindle-zodad info ROM\n"
+        << QString::fromUtf8("zindle-zodad: erreur : aucun nom de fichier donné : zindle-zodad info ROM\n");
+    QTest::newRow("an empty name after -o") << QStringList{"set", "ROM", "001", "--list2", "5", "-o", ""} << good << 2
+                                            << "zindle-zodad: error: no file name given: zindle-zodad set ROM CREATURE"
+        << QString();
     QTest::newRow("import without a CSV") << QStringList{"import", "ROM"} << good << 2
                                           << "zindle-zodad: error: give the CSV file: zindle-zodad import ROM CSV "
                                              "[--dry-run] [-o COPY]\n"

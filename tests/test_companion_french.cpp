@@ -151,10 +151,12 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
         << false;
     QTest::newRow("set: the order table left behind")
         << inStep(none) << same << QStringList{"set", "{rom}", "0A0", "--list3", "161"} << false << 0
-        << QStringLiteral("0A0 MonGd: list3 160 -> 161\n1 place de la table d'ordre régional est maintenant en désaccord "
+        << QStringLiteral("0A0 MonGd: list3 160 -> 161\n1 emplacement de la table d'ordre régional est maintenant en désaccord "
                           "avec les numéros ????? ; zindle-zodad order ne peut pas encore écrire la table ; zindle-zodad "
                           "check {rom} dit pourquoi\n")
-        << QString() << false;
+        << QStringLiteral("{rom}: avertissement : list3 a maintenant des créatures qui partagent un numéro (161 : 0A0 "
+                          "MonGd, 0A1 MonGe), comme le signale check ; écrit quand même\n")
+        << false;
 
     // check's report of the two lists: its headings are the command's, the lines below them these.
     QTest::newRow("check: the report")
@@ -164,7 +166,7 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
                rom.SetList3(2, 1000);
            })
         << same << QStringList{"check", "{rom}"} << false << 1
-        << QStringLiteral("  en double 1 : 001 MonAa, 002 MonAb\n  hors de 0 à 900 : aucun\n  sans numéro : 005\n"
+        << QStringLiteral("  en double 1 : 001 MonAa, 002 MonAb\n  hors de 0 à 900 : aucun\n  sans numéro : 005 MonAe\n"
                           "  aucun numéro en double\n  hors de 0 à 900 : 003 MonAc (1000)\n  sans numéro : aucune\n")
         << QString() << true;
 
