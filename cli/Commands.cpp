@@ -14,7 +14,9 @@ std::vector<CompanionCommand> CommandsInLanguage()
 {
     const CommandPositional image{"ROM", &CommandArguments::romPath, Tr("The .gba image"), Tr("give the .gba image: %1"), true,
                                   true};
-    const CommandPositional creature{"CREATURE", &CommandArguments::second,
+    // TRANSLATORS: the placeholders in capitals (CREATURE, COPY) are what the user types in their
+    // place; ROM, CSV and N stay as they are, and so do the commands and options.
+    const CommandPositional creature{Tr("CREATURE"), &CommandArguments::second,
                                      Tr("The creature: its number in hexadecimal, 001 to 19B, or its name"),
                                      Tr("give the creature: %1")};
     const auto flag = [](const char* spelling, bool CommandArguments::*value, const std::string& help) {
@@ -35,23 +37,23 @@ std::vector<CompanionCommand> CommandsInLanguage()
            nullptr, true}},
          true,
          RunExport},
-        {"import", "ROM CSV [--dry-run] [-o COPY]", Tr("Check a CSV completely, then write only the numbers that differ"),
+        {"import", Tr("ROM CSV [--dry-run] [-o COPY]"), Tr("Check a CSV completely, then write only the numbers that differ"),
          {image, {"CSV", &CommandArguments::second, Tr("The CSV file to apply"), Tr("give the CSV file: %1"), true, true}},
          {flag("--dry-run", &CommandArguments::dryRun, Tr("Print the changes and write nothing")), copy, force,
           flag("-q,--quiet", &CommandArguments::quiet, Tr("Leave out warnings that are no problems (names that differ)"))},
          false, RunImport},
-        {"get", "ROM CREATURE", Tr("One creature's two numbers"), {image, creature}, {}, false, RunGet},
-        {"set", "ROM CREATURE [--list2 N] [--list3 N] [-o COPY]", Tr("Change one creature's numbers"), {image, creature},
+        {"get", Tr("ROM CREATURE"), Tr("One creature's two numbers"), {image, creature}, {}, false, RunGet},
+        {"set", Tr("ROM CREATURE [--list2 N] [--list3 N] [-o COPY]"), Tr("Change one creature's numbers"), {image, creature},
          {number("--list2", &CommandArguments::list2, Tr("New National/Regional number, 0 to 900, or - for none")),
           number("--list3", &CommandArguments::list3, Tr("New ????? number, 0 to 900, or - for none")), copy, force},
          false, RunSet},
         {"check", "ROM", Tr("Duplicate numbers, numbers outside 0 to 900, creatures without one, the order table"), {image}, {},
          false, RunCheck},
-        {"order", "ROM [--dry-run] [-o COPY]", Tr("Bring the game's regional order table in step with the ????? numbers"),
+        {"order", Tr("ROM [--dry-run] [-o COPY]"), Tr("Bring the game's regional order table in step with the ????? numbers"),
          {image}, {dryRun, copy, force}, false, RunOrder},
         {"history", "ROM", Tr("The image's recorded writes, newest first, and whether each can be undone"), {image}, {}, false,
          RunHistory},
-        {"undo", "ROM [N] [--dry-run] [-o COPY]", Tr("Take back the newest write not yet undone, or write N and every later one"),
+        {"undo", Tr("ROM [N] [--dry-run] [-o COPY]"), Tr("Take back the newest write not yet undone, or write N and every later one"),
          {image,
           {"N", &CommandArguments::second, Tr("The write to take back, with every later one (history numbers them)"),
            Tr("give the write's number: %1"), false}},

@@ -21,7 +21,7 @@ struct CommandArguments {
 
 // A word of the command line in its place: the image, or the command's second argument.
 struct CommandPositional {
-    const char* name;  // as the usage shows it
+    std::string name;  // as the usage shows it, in the catalogue's language
     std::string CommandArguments::*value;
     std::string help;
     std::string missing;  // what a command line without it is told, %1 the command as typed: "give the .gba image: %1"
@@ -44,7 +44,7 @@ struct CommandOption {
 // lists them in this order. The texts are in the installed catalogue's language.
 struct CompanionCommand {
     const char* name;
-    const char* arguments;  // as the usage shows them
+    std::string arguments;  // as the usage shows them, their placeholders in the catalogue's language
     std::string summary;
     std::vector<CommandPositional> positionals;
     std::vector<CommandOption> options;

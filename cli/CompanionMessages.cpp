@@ -404,8 +404,10 @@ void PrintRow(CompanionOutput& output, const CreatureRow& row)
 void PrintChanges(CompanionOutput& output, const std::vector<std::string>& names, const std::vector<PlannedChange>& changes)
 {
     for (const PlannedChange& change : changes)
-        output.out << PlaceText(names, change.table, change.creatureIndex) << ": " << TableName(change.table) << " "
-                   << NumberText(change.from) << " -> " << NumberText(change.to) << '\n';
+        // TRANSLATORS: a change, "019 NAME: list2 25 -> 30"; list2, list3 and the arrow are read by scripts.
+        output.out << Fill(Tr("%1: %2 %3 -> %4"), {PlaceText(names, change.table, change.creatureIndex), TableName(change.table),
+                                                   NumberText(change.from), NumberText(change.to)})
+                   << '\n';
 }
 
 std::string PlaceText(const std::vector<std::string>& names, NumberTable table, int index)

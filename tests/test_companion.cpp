@@ -662,7 +662,7 @@ void CompanionTest::helpVersionAndUsage()
     QCOMPARE(RunCompanionHere({"--version"}).out.trimmed(), QStringLiteral("1.1.0"));
     const CompanionRun setHelp = RunCompanionHere({"set", "--help"});
     QCOMPARE(setHelp.status, 0);
-    for (const char* french : {"Utilisation : zindle-zodad set [OPTIONS] ROM CREATURE\n", "\nArguments :\n",
+    for (const char* french : {"Utilisation : zindle-zodad set [OPTIONS] ROM CRÉATURE\n", "\nArguments :\n",
                                "\nOptions :\n", "  ROM TEXTE OBLIGATOIRE       L'image .gba\n",
                                "  --list2 TEXTE               Nouveau numéro National/Régional, de 0 à 900",
                                "Code de sortie : 0 quand tout a été fait"})
@@ -733,7 +733,7 @@ void CompanionTest::commonMistakesNameTheFix_data()
     QTest::newRow("import without a CSV") << QStringList{"import", "ROM"} << good << 2
                                           << "zindle-zodad: error: give the CSV file: zindle-zodad import ROM CSV "
                                              "[--dry-run] [-o COPY]\n"
-        << QString::fromUtf8("zindle-zodad: erreur : donnez le fichier CSV : zindle-zodad import ROM CSV [--dry-run] [-o COPY]\n");
+        << QString::fromUtf8("zindle-zodad: erreur : donnez le fichier CSV : zindle-zodad import ROM CSV [--dry-run] [-o COPIE]\n");
     QTest::newRow("an option the command does not have")
         << QStringList{"list", "ROM", "--frob"} << good << 2
         << "zindle-zodad: error: The following argument was not expected: --frob (zindle-zodad list --help tells more)\n"

@@ -106,7 +106,7 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
         << false;
     QTest::newRow("import: numbers that end up shared")
         << none << cell("#002,MonAb,2,", "#002,MonAb,1,") << QStringList{"import", "{rom}", "{csv}", "--dry-run"} << false << 0
-        << QStringLiteral("002 MonAb: list2 2 -> 1\n1 entrée changerait ; rien n'a été écrit (essai à blanc)\n")
+        << QStringLiteral("002 MonAb : list2 2 -> 1\n1 entrée changerait ; rien n'a été écrit (essai à blanc)\n")
         << QStringLiteral("{rom}: avertissement : list2 aurait des créatures qui partagent un numéro (1 : 001 MonAa, 002 "
                           "MonAb), comme le signale check ; rien n'est refusé\n")
         << false;
@@ -119,7 +119,7 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
 
     QTest::newRow("set: into a copy")
         << none << same << QStringList{"set", "{rom}", "003", "--list3", "5", "-o", "{copy}"} << false << 0
-        << QStringLiteral("003 MonAc: list3 898 -> 5\n1 entrée modifiée dans {copy}\n") << QString() << false;
+        << QStringLiteral("003 MonAc : list3 898 -> 5\n1 entrée modifiée dans {copy}\n") << QString() << false;
     QTest::newRow("set: unchanged")
         << none << same << QStringList{"set", "{rom}", "003", "--list2", "3"} << false << 0
         << QStringLiteral("003 MonAc : inchangée\n") << QString() << false;
@@ -151,7 +151,7 @@ void CompanionFrenchTest::outcomesReadAsFrench_data()
         << false;
     QTest::newRow("set: the order table left behind")
         << inStep(none) << same << QStringList{"set", "{rom}", "0A0", "--list3", "161"} << false << 0
-        << QStringLiteral("0A0 MonGd: list3 160 -> 161\n1 emplacement de la table d'ordre régional est maintenant en désaccord "
+        << QStringLiteral("0A0 MonGd : list3 160 -> 161\n1 emplacement de la table d'ordre régional est maintenant en désaccord "
                           "avec les numéros ????? ; zindle-zodad order ne peut pas encore écrire la table ; zindle-zodad "
                           "check {rom} dit pourquoi\n")
         << QStringLiteral("{rom}: avertissement : list3 a maintenant des créatures qui partagent un numéro (161 : 0A0 "

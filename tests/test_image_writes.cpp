@@ -1175,7 +1175,7 @@ void ImageWritesTest::failingStandardOutputIsAnError()
         ::signal(SIGPIPE, SIG_DFL);
         ::dup2(output[1], 1);
         ::dup2(errors[1], 2);
-        ::execl(program.constData(), program.constData(), "set", image.constData(), "0A0", "--list2", "7", nullptr);
+        ::execl(program.constData(), program.constData(), "set", image.constData(), "0A0", "--list2", "700", nullptr);
         ::_exit(127);
     }
     ::close(output[1]);
@@ -1186,7 +1186,7 @@ void ImageWritesTest::failingStandardOutputIsAnError()
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 3, qPrintable(QStringLiteral("status %1").arg(status)));
     QVERIFY2(told.startsWith(QStringLiteral("zindle-zodad: %1 was written; its report was lost\n").arg(romPath_).toUtf8()),
              told.constData());
-    VERIFY_SAME_BYTES(WithEntry(ImageWith(*rom_, Shifted(5), Shifted(7)), List2EntryOffset(rom_->Game(), 0x9F), 7),
+    VERIFY_SAME_BYTES(WithEntry(ImageWith(*rom_, Shifted(5), Shifted(7)), List2EntryOffset(rom_->Game(), 0x9F), 700),
                       ReadWholeFile(romPath_));
 
     // Where nothing was written, a reader gone is no error: the program ends as every shell

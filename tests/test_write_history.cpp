@@ -727,7 +727,8 @@ void WriteHistoryTest::readersNeverKeepAWriterWaiting()
     const int writes = 20;
     QStringList warnings;
     for (int i = 1; i <= writes; ++i) {
-        const CompanionRun set = RunCompanionHere(Arguments({"set", "ROM", "001", "--list2", QString::number(i + 1)}));
+        // Numbers no other creature holds, so that a write says nothing but what went wrong.
+        const CompanionRun set = RunCompanionHere(Arguments({"set", "ROM", "001", "--list2", QString::number(i + 500)}));
         if (set.status != 0 || !set.err.isEmpty())
             warnings << set.err;
     }
@@ -738,7 +739,7 @@ void WriteHistoryTest::readersNeverKeepAWriterWaiting()
     QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     const QStringList lines = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 1 + writes);
-    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), writes + 1), ReadWholeFile(romPath_));
+    VERIFY_SAME_BYTES(WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), writes + 500), ReadWholeFile(romPath_));
 #endif
 }
 
