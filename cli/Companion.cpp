@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <system_error>
 
 #include "CommandRuns.h"
 #include "Commands.h"
 #include "HelpText.h"
 #include "Printable.h"
 #include "files/FileSystem.h"
+#include "files/SystemReason.h"
 #include "files/Translation.h"
 
 // Parsing only, from the command table: each row's run calls one operation of editing/ and words
@@ -37,7 +37,7 @@ int WithStreamsChecked(int status, std::ostream& out, std::ostream& err, const s
             return kReaderGone;
         // The system's own wording of the reason, in its language.
         const std::string cannot = reason ? Fill(Tr("cannot write to standard output: %1"),
-                                                 {std::generic_category().message(reason)})
+                                                 {SystemReason(reason)})
                                           : Tr("cannot write to standard output");
         for (const std::string& file : written)
             err << Fill(Tr("%1: %2 was written; its report was lost"), {kProgram, Printable(file)}) << '\n';

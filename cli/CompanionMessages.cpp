@@ -4,10 +4,10 @@
 #include <iomanip>
 #include <sstream>
 #include <string_view>
-#include <system_error>
 
 #include "text/CreatureName.h"
 #include "files/FileSystem.h"
+#include "files/SystemReason.h"
 #include "files/Translation.h"
 #include "writes/WriteHistory.h"
 #include "Printable.h"
@@ -343,7 +343,7 @@ std::string CannotWrite(const FileProblem& problem, const std::string& target)
         // TRANSLATORS: %1 is a folder, %2 what the system said.
         return Fill(Tr("cannot write in place: its folder %1 cannot take the journal that makes the write all or nothing "
                        "(%2); nothing was changed (write into a copy instead: -o COPY)"),
-                    {FolderOf(target), std::generic_category().message(problem.errorNumber)});
+                    {FolderOf(target), SystemReason(problem.errorNumber)});
     return Fill(IsPermissionProblem(problem)
                     ? Tr("cannot write: %1 (the file or its folder is write-protected); nothing was changed")
                     : Tr("cannot write: %1; nothing was changed"),

@@ -5,6 +5,7 @@
 #include "CommandRuns.h"
 #include "Companion.h"
 #include "MessageLanguage.h"
+#include "files/SystemReason.h"
 #include "files/Translation.h"
 
 #ifdef _WIN32
@@ -50,7 +51,10 @@ int main(int argc, char* argv[])
     // A reader that stops early (| head) is a full standard output, told as such, never a
     // death by SIGPIPE after a write that completed.
     std::signal(SIGPIPE, SIG_IGN);
-    InstalledCatalogue::Install(CatalogueOf(LanguageOfUser()));
+    const MessageLanguage language = LanguageOfUser();
+    InstalledCatalogue::Install(CatalogueOf(language));
+    if (language != MessageLanguage::English)
+        UseUsersWordsForReasons();
     const int status = RunCompanion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
     if (status == kReaderGone) {
         std::signal(SIGPIPE, SIG_DFL);

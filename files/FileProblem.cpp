@@ -1,8 +1,8 @@
 #include "FileProblem.h"
 
 #include <cerrno>
-#include <system_error>
 
+#include "SystemReason.h"
 #include "Translation.h"
 
 FileProblem FileProblem::System(int errorNumber)
@@ -16,7 +16,7 @@ std::string DescribeFileProblem(const FileProblem& problem)
     case FileProblem::Kind::None:
         return Tr("no problem");
     case FileProblem::Kind::System:
-        return std::generic_category().message(problem.errorNumber);
+        return SystemReason(problem.errorNumber);
     case FileProblem::Kind::NotRegularFile:
         return Tr("not a regular file");
     case FileProblem::Kind::TooLarge:
@@ -35,11 +35,11 @@ std::string DescribeFileProblem(const FileProblem& problem)
         return Tr("another program cut, grew or replaced the file during the write");
     case FileProblem::Kind::NoLocks:
         // TRANSLATORS: %1 is the system's own reason, in the system's words.
-        return Fill(Tr("its file system gives no locks (%1)"), {std::generic_category().message(problem.errorNumber)});
+        return Fill(Tr("its file system gives no locks (%1)"), {SystemReason(problem.errorNumber)});
     case FileProblem::Kind::NoJournalPlace:
         // TRANSLATORS: %1 is the system's own reason, in the system's words.
         return Fill(Tr("its folder cannot take the journal that makes the write all or nothing (%1)"),
-                    {std::generic_category().message(problem.errorNumber)});
+                    {SystemReason(problem.errorNumber)});
     case FileProblem::Kind::NotPrivate:
         return Tr("it belongs to another user, or others may open it");
     case FileProblem::Kind::MovesTables:

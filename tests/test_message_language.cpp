@@ -1,4 +1,8 @@
 #include <QProcess>
+
+#include <cerrno>
+#include <cstring>
+#include <locale.h>
 #include <QTest>
 
 #include <map>
@@ -103,12 +107,14 @@ void MessageLanguageTest::programSpeaksItsUsersLanguage_data()
 {
     QTest::addColumn<Environment>("environment");
     QTest::addColumn<QString>("usage");  // how --help starts its second line
+    QTest::addColumn<bool>("frenchReason");  // the system's reason in French, where the system has it
     const QString french = QStringLiteral("Utilisation\u00A0: zindle-zodad [OPTIONS] COMMANDE\n");
     const QString english = QStringLiteral("Usage: zindle-zodad [OPTIONS] SUBCOMMAND\n");
-    QTest::newRow("LANG French") << Environment{{"LANG", "fr_FR.UTF-8"}} << french;
-    QTest::newRow("LC_ALL=C over French") << Environment{{"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}} << english;
-    QTest::newRow("LANG German") << Environment{{"LANG", "de_DE.UTF-8"}} << english;
-    QTest::newRow("nothing set") << Environment{} << english;
+    QTest::newRow("LANG French") << Environment{{"LANG", "fr_FR.UTF-8"}} << french << true;
+    QTest::newRow("LC_MESSAGES French") << Environment{{"LC_MESSAGES", "fr_FR.UTF-8"}, {"LANG", "C"}} << french << true;
+    QTest::newRow("LC_ALL=C over French") << Environment{{"LC_ALL", "C"}, {"LANG", "fr_FR.UTF-8"}} << english << false;
+    QTest::newRow("LANG German") << Environment{{"LANG", "de_DE.UTF-8"}} << english << false;
+    QTest::newRow("nothing set") << Environment{} << english << false;
 }
 
 void MessageLanguageTest::programSpeaksItsUsersLanguage()
@@ -118,6 +124,7 @@ void MessageLanguageTest::programSpeaksItsUsersLanguage()
 #else
     QFETCH(Environment, environment);
     QFETCH(QString, usage);
+    QFETCH(bool, frenchReason);
     QProcessEnvironment system = QProcessEnvironment::systemEnvironment();
     for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE"})
         system.remove(QString::fromLatin1(name));
@@ -131,6 +138,19 @@ void MessageLanguageTest::programSpeaksItsUsersLanguage()
     const QStringList lines = QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'));
     QVERIFY(lines.size() > 2);
     QCOMPARE(lines[1] + QLatin1Char('\n'), usage);
+
+    // The system's reason in the messages' language: the C library's own words for it.
+    const locale_t frenchWords = newlocale(LC_MESSAGES_MASK, "fr_FR.UTF-8", static_cast<locale_t>(0));
+    if (frenchReason && !frenchWords && qEnvironmentVariable("CI") == QLatin1String("true"))
+        QFAIL("the locale fr_FR.UTF-8 is missing: CI must make it");
+    const QString reason = QString::fromUtf8(frenchReason && frenchWords ? strerror_l(ENOENT, frenchWords) : std::strerror(ENOENT));
+    if (frenchWords)
+        freelocale(frenchWords);
+    program.start(QStringLiteral(ZZE_COMPANION), {QStringLiteral("get"), QStringLiteral("absent.gba"), QStringLiteral("001")});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitCode(), 1);
+    const QString told = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(told.endsWith(QStringLiteral(": %1\n").arg(reason)), qPrintable(told));
 #endif
 }
 
