@@ -76,14 +76,14 @@ std::string ExportFix(const std::string& romPath, const std::string& extra)
 {
     const std::string program = kProgram;
     if (GivenSwapped(romPath, extra))
-        return Swapped("export " + Printable(extra) + " -o " + Printable(romPath));
+        return Swapped("export " + ShellWord(extra) + " -o " + ShellWord(romPath));
     if (ImageGameAt(extra))
         return Fill(Tr("export takes one image and writes its CSV to standard output, or with -o into a file that is "
                        "not an image: %1"),
-                    {program + " export " + Printable(romPath) + " -o numbers.csv"});
+                    {program + " export " + ShellWord(romPath) + " -o numbers.csv"});
     return Fill(Tr("export takes one file, the image, and writes the CSV to standard output; to write it into \"%1\", "
                    "give that with -o: %2"),
-                {Printable(extra), program + " export " + Printable(romPath) + " -o " + Printable(extra)});
+                {Printable(extra), program + " export " + ShellWord(romPath) + " -o " + ShellWord(extra)});
 }
 
 } // namespace
@@ -199,7 +199,7 @@ int RunImport(CompanionOutput& output, const CommandArguments& arguments)
     // Swapped arguments show as a text file in the image's place and an image in the CSV's.
     if (outcome.status == WriteOutcome::Status::ImageRefused
         && TellIfSwapped(output, request.romPath, outcome.image, request.csvPath,
-                         "import " + request.csvPath + " " + request.romPath))
+                         "import " + ShellWord(request.csvPath) + " " + ShellWord(request.romPath)))
         return kUsage;
     TellImport(output, request, outcome, ImageFirst("import"));
     return outcome.Done() ? kSucceeded : kFailed;
@@ -210,7 +210,7 @@ int RunGet(CompanionOutput& output, const CommandArguments& arguments)
     const std::string& romPath = arguments.romPath;
     const std::string& key = arguments.second;
     const CommandImage image = OpenImageForCommand(romPath, ImageFile::Use::Read);
-    if (TellIfSwapped(output, romPath, image, key, "get " + key + " " + romPath))
+    if (TellIfSwapped(output, romPath, image, key, "get " + ShellWord(key) + " " + ShellWord(romPath)))
         return kUsage;
     if (!TellOpened(output, romPath, image, false, ImageFirst("get")))
         return kFailed;
@@ -243,12 +243,12 @@ int RunSet(CompanionOutput& output, const CommandArguments& arguments)
         TellSet(output, request, outcome, ImageFirst("set"));
         return kUsage;
     }
-    std::string rightOrder = "set " + request.creature + " " + request.romPath;
+    std::string rightOrder = "set " + ShellWord(request.creature) + " " + ShellWord(request.romPath);
     for (const auto& [option, value] : {std::pair{"--list2", &request.list2}, std::pair{"--list3", &request.list3}})
         if (*value)
-            rightOrder += std::string(" ") + option + " " + ((*value)->empty() ? "\"\"" : **value);
+            rightOrder += std::string(" ") + option + " " + ShellWord(**value);
     if (request.ToCopy())
-        rightOrder += " -o " + request.outputPath;
+        rightOrder += " -o " + ShellWord(request.outputPath);
     if (request.force)
         rightOrder += " --force";
     if (outcome.status == WriteOutcome::Status::ImageRefused
@@ -301,10 +301,10 @@ int RunUndo(CompanionOutput& output, const CommandArguments& arguments)
         if (!digits || (request.number = std::stoi(number)) < 1) {
             // Nothing else is opened: the image's place is read here only to tell swapped arguments.
             if (GivenSwapped(request.romPath, number))
-                output.Error(request.romPath, Swapped("undo " + number + " " + request.romPath));
+                output.Error(request.romPath, Swapped("undo " + ShellWord(number) + " " + ShellWord(request.romPath)));
             else
                 output.Error(number, Fill(Tr("give the number of a write, as %1 shows it"),
-                                          {std::string(kProgram) + " history " + Printable(request.romPath)}));
+                                          {std::string(kProgram) + " history " + ShellWord(request.romPath)}));
             return kUsage;
         }
     }

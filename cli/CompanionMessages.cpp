@@ -600,7 +600,7 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
             // TRANSLATORS: %1 is the game's title, %2 the program's name, %3 the image.
             output.Error(request.csvPath, Fill(Tr("this looks like a ROM image of %1, not a CSV file; the CSV goes second "
                                                   "(%2 export %3 -o numbers.csv writes one): %2 import %3 numbers.csv"),
-                                               {std::string(outcome.csvIsImageOf->title), kProgram, Printable(request.romPath)}));
+                                               {std::string(outcome.csvIsImageOf->title), kProgram, ShellWord(request.romPath)}));
         else if (outcome.csvProblem.kind == FileProblem::Kind::TooLarge)
             output.Error(request.csvPath, Fill(Tr("cannot read: larger than %1 MiB, far more than a table of 411 "
                                                   "creatures; nothing written"),
@@ -794,7 +794,7 @@ void PrintOrderCheck(CompanionOutput& output, const std::string& romPath, const 
         out << "  "
             << Fill(TrN("%1 place disagrees; %2 order %3 brings it in step", "%1 places disagree; %2 order %3 brings them in step",
                         static_cast<long long>(places)),
-                    {std::to_string(places), kProgram, Printable(romPath)})
+                    {std::to_string(places), kProgram, ShellWord(romPath)})
             << '\n';
 }
 
@@ -803,7 +803,7 @@ void TellOrderAfter(CompanionOutput& output, const std::string& romPath, const O
     if (order.places <= 0)
         return;  // nothing disagrees: whether order could write is check's to tell
     const std::string places = std::to_string(order.places);
-    const std::string image = Printable(romPath);
+    const std::string image = ShellWord(romPath);
     std::string said;
     // TRANSLATORS: %1 is how many places, %2 the program's name, %3 the image.
     if (order.refused && written)

@@ -173,7 +173,7 @@ void TellUndo(CompanionOutput& output, const UndoRequest& request, const UndoOut
     case Refusal::NothingToUndo:
         output.Error(request.romPath, Fill(Tr("every recorded write of this image is undone already; %1 history %2 lists them, "
                                               "and %1 undo %2 N takes back write N, an undo too"),
-                                           {kProgram, Printable(request.romPath)}));
+                                           {kProgram, ShellWord(request.romPath)}));
         return;
     case Refusal::NoSuchWrite:
         output.Error(number, outcome.oldestKept == outcome.newest

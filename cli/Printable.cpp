@@ -1,6 +1,8 @@
 #include "Printable.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -55,4 +57,25 @@ std::string Printable(const std::string& utf8)
         }
     }
     return shown;
+}
+
+std::string ShellWord(const std::string& utf8)
+{
+    const std::string shown = Printable(utf8);
+#ifdef _WIN32
+    if (!shown.empty() && shown.find_first_of(" \t&|<>^()%!;,=`'$@{}") == std::string::npos)
+        return shown;
+    return '"' + shown + '"';
+#else
+    const auto plain = [](unsigned char c) {
+        return c >= 0x80 || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')
+            || std::string_view("-_./:=@%+,").find(static_cast<char>(c)) != std::string_view::npos;
+    };
+    if (!shown.empty() && std::all_of(shown.begin(), shown.end(), plain))
+        return shown;
+    std::string quoted = "'";
+    for (const char c : shown)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+#endif
 }

@@ -117,6 +117,7 @@ private slots:
     void verdictsAreWorded();
     void namesThatAreNoUtf8AreEscaped();
     void failingStandardOutputIsAnError();
+    void suggestedCommandsRunWhenPasted();
 
 private:
     static void KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal);
@@ -440,6 +441,35 @@ void ImageWritesTest::undoingAWriteTakesOutNoOtherRecord()
     QCOMPARE(history.size(), 1 + 2);
     const QByteArray written = WithEntry(rom_->Bytes(), List2EntryOffset(rom_->Game(), 0), 5);
     VERIFY_SAME_BYTES(WithEntry(written, List2EntryOffset(rom_->Game(), 1), 6), ReadWholeFile(romPath_));
+}
+
+// A command line the companion suggests, pasted into sh, runs on the file it names: a path with
+// spaces, a quote and an accent in it is quoted as the shell needs.
+void ImageWritesTest::suggestedCommandsRunWhenPasted()
+{
+    QVERIFY(QDir(folder_->path()).mkdir(QStringLiteral("dossier été")));
+    const QString image = Path(QStringLiteral("dossier été/l'image rouge feu.gba"));
+    QVERIFY(rom_->WriteTo(image));
+    QCOMPARE(RunCompanionHere({"set", image, "0A0", "--list2", "700"}).status, 0);
+    const CompanionRun refused = RunCompanionHere({"undo", image, "first"});
+    QCOMPARE(refused.status, 2);
+    const QString told = refused.err;
+    const qsizetype from = told.indexOf(QStringLiteral("as zindle-zodad history "));
+    const qsizetype to = told.indexOf(QStringLiteral(" shows it"));
+    QVERIFY2(from >= 0 && to > from, qPrintable(told));
+    const QString suggested = told.mid(from + 3, to - from - 3);
+    // The companion as a user's PATH finds it.
+    const QString programs = Path(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(programs) && QFile::link(QStringLiteral(ZZE_COMPANION), programs + QStringLiteral("/zindle-zodad")));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), programs + QLatin1Char(':') + environment.value(QStringLiteral("PATH")));
+    QProcess shell;
+    shell.setProcessEnvironment(environment);
+    shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), suggested});
+    QVERIFY(shell.waitForFinished(30000));
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    QVERIFY2(shell.exitCode() == 0 && out.contains(QStringLiteral("set 0A0 --list2 700, 1 entry: can be undone")),
+             qPrintable(suggested + ": " + out + QString::fromUtf8(shell.readAllStandardError())));
 }
 
 void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)
