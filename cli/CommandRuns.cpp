@@ -7,6 +7,7 @@
 #include "editing/CreatureImport.h"
 #include "editing/CreatureSet.h"
 #include "editing/ImageCheck.h"
+#include "editing/NumberCheck.h"
 #include "editing/OrderTable.h"
 #include "editing/WriteUndo.h"
 #include "rom/GameCode.h"
@@ -229,6 +230,32 @@ int RunGet(CompanionOutput& output, const CommandArguments& arguments)
     PrintRow(output, {found.index, image.catalog.names[static_cast<std::size_t>(found.index)], numbers.list2.value,
                       numbers.list3.absent ? std::nullopt : std::optional<std::uint16_t>(numbers.list3.value)});
     return kSucceeded;
+}
+
+int RunFind(CompanionOutput& output, const CommandArguments& arguments)
+{
+    std::vector<HeldNumber> wanted;
+    for (const auto& [table, given] : {std::pair{NumberTable::List2, &arguments.list2}, std::pair{NumberTable::List3, &arguments.list3}}) {
+        if (!*given)
+            continue;
+        const std::optional<std::uint16_t> value = **given == "-" ? std::optional(kNoNumber) : ParseNumberCell(**given, kNoNumber);
+        if (!value || (**given).empty()) {
+            output.Error(**given, Fill(Tr("%1 must be a number from 0 to 900, or - for none"), {TableName(table)}));
+            return kUsage;
+        }
+        wanted.push_back({table, *value});
+    }
+    if (wanted.empty()) {
+        output.Error(kProgram, Tr("find needs --list2, --list3 or both"));
+        return kUsage;
+    }
+    const auto rows = ReadRows(output, "find", arguments.romPath);
+    if (!rows)
+        return kFailed;
+    const std::vector<int> found = CreaturesHolding(*rows, wanted);
+    for (const int creature : found)
+        PrintRow(output, (*rows)[static_cast<std::size_t>(creature)]);
+    return found.empty() ? kFailed : kSucceeded;
 }
 
 int RunSet(CompanionOutput& output, const CommandArguments& arguments)

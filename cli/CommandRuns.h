@@ -20,6 +20,7 @@ int RunList(CompanionOutput& output, const CommandArguments& arguments);
 int RunExport(CompanionOutput& output, const CommandArguments& arguments);
 int RunImport(CompanionOutput& output, const CommandArguments& arguments);
 int RunGet(CompanionOutput& output, const CommandArguments& arguments);
+int RunFind(CompanionOutput& output, const CommandArguments& arguments);
 int RunSet(CompanionOutput& output, const CommandArguments& arguments);
 int RunCheck(CompanionOutput& output, const CommandArguments& arguments);
 int RunOrder(CompanionOutput& output, const CommandArguments& arguments);

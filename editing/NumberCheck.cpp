@@ -1,5 +1,6 @@
 #include "NumberCheck.h"
 
+#include <algorithm>
 #include <map>
 
 NumberTableCheck CheckNumberTable(const std::vector<CreatureRow>& rows, NumberTable table)
@@ -41,4 +42,15 @@ NumberTableCheck SharedWith(const NumberTableCheck& check, std::uint16_t value)
         if (duplicate.first == value)
             shared.duplicates.push_back(duplicate);
     return shared;
+}
+
+std::vector<int> CreaturesHolding(const std::vector<CreatureRow>& rows, const std::vector<HeldNumber>& numbers)
+{
+    std::vector<int> holding;
+    for (const CreatureRow& row : rows)
+        if (std::all_of(numbers.begin(), numbers.end(), [&](const HeldNumber& number) {
+                return (number.table == NumberTable::List2 ? std::optional(row.list2) : row.list3) == number.value;
+            }))
+            holding.push_back(row.creatureIndex);
+    return holding;
 }

@@ -17,6 +17,15 @@ struct NumberTableCheck {
 };
 NumberTableCheck CheckNumberTable(const std::vector<CreatureRow>& rows, NumberTable table);
 
+// A number looked for in one table: kNoNumber for none.
+struct HeldNumber {
+    NumberTable table = NumberTable::List2;
+    std::uint16_t value = 0;
+};
+// The creatures that hold every one of numbers, in their order; a creature without an entry in
+// a table holds nothing there.
+std::vector<int> CreaturesHolding(const std::vector<CreatureRow>& rows, const std::vector<HeldNumber>& numbers);
+
 // Only the creatures of check that share value: what a write of it makes shared.
 NumberTableCheck SharedWith(const NumberTableCheck& check, std::uint16_t value);
 

@@ -63,6 +63,8 @@ private slots:
     void commonMistakesNameTheFix_data();
     void commonMistakesNameTheFix();
     void creaturesByName();
+    void creaturesByTheirNumbers_data();
+    void creaturesByTheirNumbers();
 
 private:
     QString Path(const QString& name) const { return folder_->filePath(name); }
@@ -861,6 +863,40 @@ void CompanionTest::commonMistakesNameTheFix()
 // A creature is named by its hexadecimal number or by a name only it has, whatever the letter
 // case and accents; a name several creatures share names them all; a name typed without its
 // punctuation names those it was likely meant for.
+void CompanionTest::creaturesByTheirNumbers_data()
+{
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("found");  // the creatures, in list's order
+    QTest::newRow("a National/Regional number") << QStringList{"--list2", "25"} << 0 << QStringList{"019"};
+    QTest::newRow("one two creatures share") << QStringList{"--list2", "7"} << 0 << QStringList{"007", "0A0"};
+    QTest::newRow("a ????? number") << QStringList{"--list3", "890"} << 0 << QStringList{"00B"};
+    QTest::newRow("none, in the ????? list") << QStringList{"--list3", "-"} << 0 << QStringList{"0A0"};
+    QTest::newRow("both numbers") << QStringList{"--list2", "7", "--list3", "-"} << 0 << QStringList{"0A0"};
+    QTest::newRow("a number nobody holds") << QStringList{"--list2", "899"} << 1 << QStringList{};
+    QTest::newRow("no number asked") << QStringList{} << 2 << QStringList{};
+    QTest::newRow("not a number") << QStringList{"--list2", "twelve"} << 2 << QStringList{};
+}
+
+// find lists every creature holding the numbers asked, one line each, as list shows it.
+void CompanionTest::creaturesByTheirNumbers()
+{
+    QFETCH(QStringList, asked);
+    QFETCH(int, status);
+    QFETCH(QStringList, found);
+    QCOMPARE(RunCompanionHere({"set", romPath_, "0A0", "--list2", "7", "--list3", "-"}).status, 0);
+    const QByteArray before = ReadWholeFile(romPath_);
+    const CompanionRun run = RunCompanionHere(QStringList{"find", romPath_} + asked);
+    QCOMPARE(run.status, status);
+    QString expected;
+    for (const QString& creature : found)
+        expected += RunCompanionHere({"get", romPath_, creature}).out;
+    QCOMPARE(run.out, expected);
+    if (status == 2)
+        QVERIFY2(!run.err.isEmpty(), "a wrong command line is told");
+    VERIFY_SAME_BYTES(before, ReadWholeFile(romPath_));
+}
+
 void CompanionTest::creaturesByName()
 {
     rom_->SetNameEntry(2, EncodeWestern("Lobelrim") + "\x1B\xFF");  // "Lobelrimé"
