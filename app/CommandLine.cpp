@@ -1,9 +1,9 @@
 #include "CommandLine.h"
 
 #include <QFileInfo>
-#include <QTimer>
 
 #include "frmMain.h"
+#include "widgets/WhenOnScreen.h"
 
 namespace {
 
@@ -65,5 +65,5 @@ void OpenRomNamedOnCommandLine(frmMain& window, const QString& rom, const std::s
 {
     if (rom.isEmpty())
         return;
-    QTimer::singleShot(0, &window, [&window, rom, nativeRom] { window.OpenChosenFile(rom, nativeRom); });
+    WhenOnScreen(window, [&window, rom, nativeRom] { window.OpenChosenFile(rom, nativeRom); });
 }

@@ -112,6 +112,7 @@ private slots:
     void argumentAndDropOpenAsTheDialogDoes_data();
     void argumentAndDropOpenAsTheDialogDoes();
     void dropTakesOneRomOnly();
+    void startUpMessagesStandOverTheWindow();
     void enterPressesTheFocusedButton();
     void selectingTheSelectedCreatureReadsItAgain_data();
     void selectingTheSelectedCreatureReadsItAgain();
@@ -165,6 +166,26 @@ void DesktopHabitsTest::argumentAndDropOpenAsTheDialogDoes()
     QCOMPARE(byWay.messages, byDialog.messages);
     QVERIFY(byWay == byDialog);
     QCOMPARE(byWay.creatures, file == QLatin1String("ruby.gba") ? kCreatureCount : 0);
+}
+
+// An image named on the command line is opened once the window is on the screen, so that what
+// its opening says stands over the window, as every later message does.
+void DesktopHabitsTest::startUpMessagesStandOverTheWindow()
+{
+    QTemporaryDir folder;
+    SyntheticRom unsupported(*LookUpGame("AXVE"));
+    unsupported.SetGameCode("AXVZ");
+    const QString path = folder.filePath(QStringLiteral("unsupported.gba"));
+    QVERIFY(unsupported.WriteTo(path));
+    ScriptedModalUi ui;
+    frmMain window(folder.path());
+    OpenRomNamedOnCommandLine(window, path);
+    QTest::qWait(50);  // the event loop turns: the window is not on the screen yet
+    QCOMPARE(ui.messages.size(), 0);
+    window.show();
+    QTRY_COMPARE(ui.messages.size(), 1);
+    QCOMPARE(ui.messages[0].text, QStringLiteral("Unsupported ROM! Check the ReadMe!"));
+    QVERIFY(ui.messages[0].ownerOnScreen);
 }
 
 void DesktopHabitsTest::dropTakesOneRomOnly()

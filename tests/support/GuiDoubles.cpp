@@ -1,5 +1,8 @@
 #include "GuiDoubles.h"
 
+#include <QWidget>
+#include <QWindow>
+
 ScriptedModalUi::ScriptedModalUi() : ScopedInstall<ModalUi>(this) {}
 
 QString ScriptedModalUi::ChooseFileToOpen(const OpenFileRequest& request)
@@ -14,9 +17,10 @@ QString ScriptedModalUi::ChooseFileToSave(const OpenFileRequest& request)
     return saveAnswers.isEmpty() ? QString() : saveAnswers.takeFirst();
 }
 
-void ScriptedModalUi::ShowMessage(QWidget*, const QString& text, const QString& title)
+void ScriptedModalUi::ShowMessage(QWidget* owner, const QString& text, const QString& title)
 {
-    messages.append({text, title});
+    const QWindow* window = owner ? owner->window()->windowHandle() : nullptr;
+    messages.append({text, title, window && window->isExposed()});
 }
 
 bool ScriptedModalUi::AskYesNo(QWidget*, const QString& text, const QString& title)

@@ -11,6 +11,7 @@
 struct ShownMessage {
     QString text;
     QString title;
+    bool ownerOnScreen = false;  // its window shown and exposed, where a message stands over it
 };
 
 // Answers the modal windows from a script and records what they were asked, for as long as it lives.
