@@ -101,6 +101,44 @@ inline constexpr WindowMessage kTablesInDoubt{
     "Le code du jeu dans « %1 » ne dit pas clairement où sont ses tables (voir les emplacements %2). Les numéros "
     "sont affichés là où la table des éditions les place, et rien ne peut être sauvegardé dans cette image."};
 inline constexpr WindowMessage kSelectCreatureFirst{"Select a creature first.", "Choisissez d'abord une créature."};
+inline constexpr WindowMessage kNationalRegionalNumber{"National/Regional", "National/Régional"};
+inline constexpr WindowMessage kQuestionNumber{"?????", "?????"};
+inline constexpr WindowMessage kSavedNumbers{"The numbers of %1 were saved.", "Les numéros de %1 ont été sauvegardés."};
+inline constexpr WindowMessage kNowShares{
+    "In the game, it now shares its %1 number %2 with %3.",
+    "Dans le jeu, elle partage maintenant son numéro %1 %2 avec %3."};
+inline constexpr WindowMessage kOrderOutOfStepOnce{
+    "The regional order table, from which the game builds its regional list, now disagrees with the two lists in "
+    "%1 place.",
+    "La table d'ordre régional, d'après laquelle le jeu construit sa liste régionale, est maintenant en désaccord avec "
+    "les deux listes en %1 emplacement."};
+inline constexpr WindowMessage kOrderOutOfStep{
+    "The regional order table, from which the game builds its regional list, now disagrees with the two lists in "
+    "%1 places.",
+    "La table d'ordre régional, d'après laquelle le jeu construit sa liste régionale, est maintenant en désaccord avec "
+    "les deux listes en %1 emplacements."};
+inline constexpr WindowMessage kOfferOrder{
+    "Bring the table in step now? It is a write of its own, which can be undone.",
+    "Accorder la table maintenant ? C'est une écriture à part, qui peut être annulée."};
+inline constexpr WindowMessage kOrderCannotFollow{
+    "It cannot be brought in step yet: %1.",
+    "Elle ne peut pas encore être accordée : %1."};
+inline constexpr WindowMessage kOrderRepeated{"creatures share a ????? number (%1)",
+                                              "des créatures partagent un numéro ????? (%1)"};
+inline constexpr WindowMessage kOrderOutside{"creatures have a ????? number past the table's %1 places (%2)",
+                                             "des créatures ont un numéro ????? au-delà des %1 emplacements de la table (%2)"};
+inline constexpr WindowMessage kOrderWithoutNational{
+    "creatures of the regional list have no national number (%1)",
+    "des créatures de la liste régionale n'ont pas de numéro national (%1)"};
+inline constexpr WindowMessage kOrderSharedNational{
+    "creatures of the regional list share a national number (%1)",
+    "des créatures de la liste régionale partagent un numéro national (%1)"};
+inline constexpr WindowMessage kOrderTableNotFound{
+    "its regional order table no longer looks like one",
+    "sa table d'ordre régional ne ressemble plus à une table d'ordre"};
+inline constexpr WindowMessage kOrderNotWritten{
+    "The regional order table of \"%1\" was not brought in step: %2. Nothing was written.",
+    "La table d'ordre régional de « %1 » n'a pas été accordée : %2. Rien n'a été écrit."};
 inline constexpr WindowMessage kSaveTablesInDoubt{
     "The numbers of creature %1 were not saved: the game's own code in \"%2\" does not say clearly where its "
     "tables are.",

@@ -650,7 +650,77 @@ bool frmMain::SaveShownCreature()
         ShowJournalFindings(outcome.findings);
         return SaveIntoCopy(outcome.problem);
     }
-    return ShowSaveOutcome(outcome, ShownPath(romFileName()));
+    if (!ShowSaveOutcome(outcome, ShownPath(romFileName())))
+        return false;
+    TellWhatTheGameSees(outcome.standing);
+    return true;
+}
+
+void frmMain::TellWhatTheGameSees(const WriteStanding& standing)
+{
+    const int creature = document_.Creature();
+    QStringList said;
+    for (const auto& [shared, list] : {std::pair{&standing.list2Shared, Message::kNationalRegionalNumber},
+                                       std::pair{&standing.list3Shared, Message::kQuestionNumber}})
+        for (const auto& [value, creatures] : shared->duplicates)
+            said << Say(Message::kNowShares).arg(Say(list)).arg(value).arg(CreaturesText(creatures, creature));
+    const OrderStanding order = OrderStandingOf(standing.order);
+    if (order.places > 0)
+        said << Say(order.places == 1 ? Message::kOrderOutOfStepOnce : Message::kOrderOutOfStep).arg(order.places);
+    if (said.isEmpty())
+        return;
+    said.prepend(Say(Message::kSavedNumbers).arg(ShownCreature()));
+    if (order.places <= 0) {
+        ShowMessageBox(this, said.join(QLatin1Char(' ')));
+        return;
+    }
+    if (order.refused) {
+        said << Say(Message::kOrderCannotFollow).arg(OrderRefusalText(standing.order));
+        ShowMessageBox(this, said.join(QLatin1Char(' ')));
+        return;
+    }
+    said << Say(Message::kOfferOrder);
+    if (!AskYesNo(this, said.join(QLatin1Char(' '))))
+        return;
+    const OrderOutcome outcome = document_.BringOrderInStep();
+    if (outcome.status == WriteOutcome::Status::Written)
+        return;
+    const QString file = ShownPath(romFileName());
+    if (outcome.status == WriteOutcome::Status::PlanRefused && outcome.refusal == OrderOutcome::Refusal::Refused)
+        ShowMessageBox(this, Say(Message::kOrderNotWritten).arg(file, OrderRefusalText(outcome.check)));
+    else if (outcome.status == WriteOutcome::Status::PlanRefused && outcome.refusal == OrderOutcome::Refusal::NotFound)
+        ShowMessageBox(this, Say(Message::kOrderNotWritten).arg(file, Say(Message::kOrderTableNotFound)));
+    else
+        ShowFileProblem(Say(Message::kOrderNotWritten).arg(file, Reason(outcome.problem ? outcome.problem : outcome.image.problem)),
+                        outcome.problem);
+}
+
+QString frmMain::OrderRefusalText(const OrderCheck& check) const
+{
+    QStringList reasons;
+    if (!check.repeated.empty())
+        reasons << Say(Message::kOrderRepeated).arg(CreaturesText(check.repeated));
+    if (!check.outside.empty())
+        reasons << Say(Message::kOrderOutside).arg(check.places).arg(CreaturesText(check.outside));
+    if (!check.withoutNational.empty())
+        reasons << Say(Message::kOrderWithoutNational).arg(CreaturesText(check.withoutNational));
+    if (!check.sharedNational.empty())
+        reasons << Say(Message::kOrderSharedNational).arg(CreaturesText(check.sharedNational));
+    return reasons.join(QStringLiteral("; "));
+}
+
+// "019 NAME, 01A NAME", leaving out besides.
+QString frmMain::CreaturesText(const std::vector<int>& creatures, int besides) const
+{
+    const std::vector<std::string>& names = document_.Names();
+    QStringList shown;
+    for (const int creature : creatures)
+        if (creature != besides)
+            shown << QString::fromStdString(ItemNumberText(creature)
+                                            + (static_cast<std::size_t>(creature) < names.size()
+                                                   ? " " + names[static_cast<std::size_t>(creature)]
+                                                   : std::string()));
+    return shown.join(QStringLiteral(", "));
 }
 
 // Where the image's folder cannot take the journal, the changes may still go into a new copy

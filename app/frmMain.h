@@ -93,6 +93,11 @@ private:
     bool SaveShownCreature();
     bool SaveIntoCopy(const FileProblem& noJournalPlace);
     bool ShowSaveOutcome(const SaveOutcome& outcome, const QString& target);
+    // After a Save, once: the numbers the creature now shares and the regional order table out
+    // of step with the lists, and the offer to bring the table in step.
+    void TellWhatTheGameSees(const WriteStanding& standing);
+    QString OrderRefusalText(const OrderCheck& check) const;
+    QString CreaturesText(const std::vector<int>& creatures, int besides = -1) const;
     void FollowRomFile(const QString& path);
     void RomFileChanged();
     void ShowJournalFindings(const std::vector<JournalFinding>& findings);

@@ -207,8 +207,12 @@ EditorDocument::CopySaved EditorDocument::SaveIntoCopy(const std::string& copyPa
 
 SaveOutcome EditorDocument::SaveTo(const std::string& copyPath)
 {
-    if (!table_.game || creature_ < 0)
-        return {SaveOutcome::Status::WriteFailed, {}, {}, FileProblem::System(EINVAL), {}, {}, {}, {}, {}};
+    if (!table_.game || creature_ < 0) {
+        SaveOutcome nothing;
+        nothing.status = SaveOutcome::Status::WriteFailed;
+        nothing.problem = FileProblem::System(EINVAL);
+        return nothing;
+    }
     const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     // Recorded in the history like the companion's writes, so that the companion can take it back.
     const WriteCause cause{"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};
@@ -228,4 +232,13 @@ SaveOutcome EditorDocument::SaveTo(const std::string& copyPath)
         Show(outcome.stored);
     }
     return outcome;
+}
+
+OrderOutcome EditorDocument::BringOrderInStep() const
+{
+    WriteRequest request;
+    request.romPath = romPath_;
+    request.force = true;
+    request.cause = {"zindle-zodad-editor", "order (after Save " + ItemNumberText(creature_) + ")", {}};
+    return ::BringOrderInStep(request);
 }

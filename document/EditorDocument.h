@@ -9,6 +9,7 @@
 #include "editing/CreatureRows.h"
 #include "writes/ImageFile.h"
 #include "editing/NumberEntries.h"
+#include "editing/OrderTable.h"
 #include "editing/SaveCreature.h"
 #include "rom/SupportedGames.h"
 
@@ -74,6 +75,11 @@ public:
         SaveOutcome outcome;
     };
     CopySaved SaveIntoCopy(const std::string& copyPath, const std::string& shownName = {});
+
+    // The regional order table brought in step with the two lists as the companion's order does
+    // it, in a write of its own (recorded, undoable); a doubtful image is written only because
+    // the user opened it knowing the doubt.
+    OrderOutcome BringOrderInStep() const;
 
     // Leaving the creature shown (another creature, another image, quitting): go on, or ask
     // first whether to save the numbers chosen for it.

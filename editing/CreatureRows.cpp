@@ -28,10 +28,17 @@ EntryRead ReadEntry(const RawFile& file, const TablePlaces& places, NumberTable 
 
 CreatureRows ReadCreatureRows(const RawFile& image, const CreatureCatalog& catalog)
 {
-    CreatureRows result;
     if (catalog.table.status != RomNameTable::Status::Loaded)
-        return result;
-    const TablePlaces& places = catalog.table.located.used;
+        return {};
+    CreatureRows result = ReadNumberRows(image, catalog.table.located.used);
+    for (CreatureRow& row : result.rows)
+        row.name = catalog.names[static_cast<std::size_t>(row.creatureIndex)];
+    return result;
+}
+
+CreatureRows ReadNumberRows(const RawFile& image, const TablePlaces& places)
+{
+    CreatureRows result;
     std::vector<std::uint8_t> list2(static_cast<std::size_t>(places.Bytes(NumberTable::List2)));
     std::vector<std::uint8_t> list3(static_cast<std::size_t>(places.Bytes(NumberTable::List3)));
     if ((result.problem = ReadExactly(image, places.list2, list2.data(), list2.size()))
@@ -40,7 +47,7 @@ CreatureRows ReadCreatureRows(const RawFile& image, const CreatureCatalog& catal
     result.rows.reserve(static_cast<std::size_t>(places.creatures));
     for (int i = 0; i < places.creatures; ++i) {
         const auto at = static_cast<std::size_t>(i) * kNumberEntryWidth;
-        CreatureRow row{i, catalog.names[static_cast<std::size_t>(i)], DecodeNumberEntry(&list2[at]), std::nullopt};
+        CreatureRow row{i, {}, DecodeNumberEntry(&list2[at]), std::nullopt};
         if (places.HasEntry(NumberTable::List3, i))
             row.list3 = DecodeNumberEntry(&list3[at]);
         result.rows.push_back(std::move(row));

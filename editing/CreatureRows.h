@@ -22,6 +22,8 @@ struct CreatureRows {
     FileProblem problem;
 };
 CreatureRows ReadCreatureRows(const RawFile& image, const CreatureCatalog& catalog);
+// The same without the names, for the tables at places.
+CreatureRows ReadNumberRows(const RawFile& image, const TablePlaces& places);
 
 // One creature's two entries, each with its own problem.
 struct CreatureNumbers {

@@ -73,10 +73,10 @@ SetOutcome SetCreatureNumbers(const SetRequest& request)
         if (!outcome.changes.empty())
             if (const CreatureRows rows = ReadCreatureRows(image, catalog); !rows.problem) {
                 const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.changes);
-                outcome.order = OrderStandingWith(image, places, after);
-                for (const PlannedChange& change : outcome.changes)
-                    (change.table == NumberTable::List2 ? outcome.list2Shared : outcome.list3Shared) =
-                        SharedWith(CheckNumberTable(after, change.table), change.to);
+                const WriteStanding standing = StandingAfter(image, places, after, outcome.changes);
+                outcome.order = OrderStandingOf(standing.order);
+                outcome.list2Shared = standing.list2Shared;
+                outcome.list3Shared = standing.list3Shared;
             }
         return WritePlan{false, PatchesOf(places, outcome.changes)};
     };

@@ -7,6 +7,7 @@
 #include "CommandImage.h"
 #include "ImageEdit.h"
 #include "NumberCheck.h"
+#include "WriteStanding.h"
 #include "OrderTable.h"
 #include "WriteCommand.h"
 

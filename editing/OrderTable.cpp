@@ -157,7 +157,11 @@ OrderOutcome BringOrderInStep(const WriteRequest& request)
 
 OrderStanding OrderStandingWith(const RawFile& image, const TablePlaces& places, const std::vector<CreatureRow>& rows)
 {
-    const OrderCheck check = CheckOrderTable(rows, ReadOrderTable(image, places));
+    return OrderStandingOf(CheckOrderTable(rows, ReadOrderTable(image, places)));
+}
+
+OrderStanding OrderStandingOf(const OrderCheck& check)
+{
     if (!check.found)
         return {};
     return {static_cast<int>(check.disagreements.size() + check.fills.size()), check.Refused()};

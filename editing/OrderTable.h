@@ -83,6 +83,7 @@ struct OrderStanding {
     bool refused = false;
 };
 OrderStanding OrderStandingWith(const RawFile& image, const TablePlaces& places, const std::vector<CreatureRow>& rows);
+OrderStanding OrderStandingOf(const OrderCheck& check);
 
 // check's report of the order table of an image read whole.
 OrderCheck CheckOrderOf(const CreatureTable& table);

@@ -79,6 +79,18 @@ void TakeWritten(const WriteResult& written, SaveOutcome& outcome)
     outcome.movingEntries = written.movingEntries;
 }
 
+// What the game sees once the save is in the file (written: in the image read now; else a copy,
+// the image with the changes).
+void JudgeStanding(const ImageFile& image, const TablePlaces& places, bool written, SaveOutcome& outcome)
+{
+    if (outcome.status != SaveOutcome::Status::Saved || outcome.changes.empty())
+        return;
+    const CreatureRows rows = ReadNumberRows(image.File(), places);
+    if (!rows.problem)
+        outcome.standing = StandingAfter(image.File(), places, written ? rows.rows : WithChanges(rows.rows, outcome.changes),
+                                         outcome.changes);
+}
+
 } // namespace
 
 SaveOutcome SaveCreatureNumbers(const std::string& romPath, const RomNameTable& opened, const CreatureSave& save,
@@ -89,6 +101,7 @@ SaveOutcome SaveCreatureNumbers(const std::string& romPath, const RomNameTable& 
     if (StillTheImage(image, true, opened, outcome) && PlanSave(image, opened.located.used, save, outcome)
         && !outcome.changes.empty())
         TakeWritten(WritePlannedChanges(image, opened.located.used, outcome.changes, cause), outcome);
+    JudgeStanding(image, opened.located.used, true, outcome);
     return outcome;
 }
 
@@ -99,5 +112,6 @@ SaveOutcome SaveCreatureNumbersToCopy(const std::string& romPath, const std::str
     SaveOutcome outcome;
     if (StillTheImage(image, false, opened, outcome) && PlanSave(image, opened.located.used, save, outcome))
         TakeWritten(WritePlannedChangesToCopy(image, copyPath, opened.located.used, outcome.changes, cause), outcome);
+    JudgeStanding(image, opened.located.used, false, outcome);
     return outcome;
 }

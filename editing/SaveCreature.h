@@ -7,6 +7,7 @@
 
 #include "CreatureRows.h"
 #include "ImageEdit.h"
+#include "WriteStanding.h"
 #include "files/FileProblem.h"
 #include "writes/ImageFile.h"
 #include "rom/RomNameTable.h"
@@ -46,6 +47,7 @@ struct SaveOutcome {
     FileProblem notRecorded;               // Saved, but not in the history (why)
     FileProblem notTrimmed;                // Saved and recorded, but the history not trimmed (why)
     std::vector<std::int64_t> movingEntries;  // WriteFailed with MovesTables: the entries in the way
+    WriteStanding standing;                // Saved with changes: what the game now sees
 };
 
 // opened: what opening the image found; the file must still be that game with its tables there.

@@ -224,7 +224,7 @@ void DesktopHabitsTest::enterPressesTheFocusedButton()
     SyntheticRom saved = rom;
     saved.SetList2(2, 77);
     VERIFY_SAME_BYTES(saved.Bytes(), ReadWholeFile(path));
-    QVERIFY(editor.ui.messages.isEmpty());
+    QVERIFY(editor.ui.MessagesBesidesSaveNotes().isEmpty());
 }
 
 void DesktopHabitsTest::selectingTheSelectedCreatureReadsItAgain_data()
@@ -528,7 +528,7 @@ void DesktopHabitsTest::nameThatIsNotUtf8Opens()
     editor.ClickItem(editor.List("List1"), 0);
     editor.ClickItem(editor.List("List2"), 42);
     editor.ClickSave();
-    QVERIFY(editor.ui.messages.isEmpty());
+    QVERIFY(editor.ui.MessagesBesidesSaveNotes().isEmpty());
     QFile saved;
     const int fd = ::open(native.c_str(), O_RDONLY);
     QVERIFY(fd >= 0 && saved.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle));

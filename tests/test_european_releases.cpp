@@ -241,6 +241,7 @@ void EuropeanReleasesTest::theWindowEditsThemAsTheEnglishOnes()
     spanish.rom.Bytes().replace(spanish.codeAt, 0x10C, QByteArray(0x10C, '\0'));
     const QString refused = editor.FilePath(QStringLiteral("esmeralda.gba"));
     QVERIFY(WriteWholeFile(refused, spanish.rom.Bytes()));
+    editor.ui.messages.clear();  // what the Save noted
     editor.OpenWithButton(refused);
     QCOMPARE(editor.ui.messages.size(), 1);
     QVERIFY2(editor.ui.messages[0].text.contains(QStringLiteral("Tavrel Esmeralda (Español)"))

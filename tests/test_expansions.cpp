@@ -340,7 +340,7 @@ void ExpansionsTest::theWindowShowsAndSavesEveryCreature()
     if (!shortList3)
         saved = WithEntryAt(saved, at.list3 + 2 * last, 7);
     VERIFY_SAME_BYTES(saved, ReadWholeFile(path));
-    QCOMPARE(editor.ui.messages.size(), 1);
+    QCOMPARE(editor.ui.MessagesBesidesSaveNotes().size(), 1);
 }
 
 QTEST_MAIN(ExpansionsTest)

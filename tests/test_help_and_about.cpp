@@ -283,7 +283,7 @@ void HelpAndAboutTest::exitAsksBeforeDroppingChanges()
         QCOMPARE(editor.ui.questions[0].text,
                  QStringLiteral("You changed the numbers of creature 001 MonAa. Save the changes before leaving it?"));
     QCOMPARE(!editor.Window().isVisible(), ends);
-    QVERIFY(editor.ui.messages.isEmpty());
+    QVERIFY(editor.ui.MessagesBesidesSaveNotes().isEmpty());
     if (saved)
         rom.SetList2(0, 77);
     QCOMPARE(ReadWholeFile(path), rom.Bytes());

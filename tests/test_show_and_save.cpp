@@ -51,6 +51,7 @@ private slots:
     void savesExactlyFourBytes();
     void savedNumbersShowAgain();
     void saveIsTakenBackByTheCompanion();
+    void saveSaysWhatTheGameNowSees();
     void pickingNumbersWritesNothing();
     void saveWithoutACreatureWritesNothing();
     void numberTheListsCannotShow_data();
@@ -171,7 +172,7 @@ void ShowAndSaveTest::savesExactlyFourBytes()
 
     VERIFY_SAME_BYTES(WithEntries(fixture.rom, creature, static_cast<quint16>(list2Word), static_cast<quint16>(list3Word)),
                 fixture.File());
-    QVERIFY(editor.ui.messages.isEmpty());
+    QVERIFY(editor.ui.MessagesBesidesSaveNotes().isEmpty());  // a number another creature holds too is only noted
     // Save changes nothing in the window.
     QCOMPARE(ListIndex(editor.List("List1")), creature);
     QCOMPARE(ListIndex(editor.List("List2")), list2);
@@ -194,6 +195,81 @@ void ShowAndSaveTest::savedNumbersShowAgain()
     QCOMPARE(ListIndex(editor.List("List2")), -1);
     QCOMPARE(ListIndex(editor.List("List3")), 123);
     VERIFY_SAME_BYTES(WithEntries(fixture.rom, 7, 0xFFFF, 123), fixture.File());
+}
+
+// After a Save the window says once what the game now sees: the numbers the creature shares,
+// naming the others, and the regional order table out of step, which it offers to bring in step
+// as a write of its own; where order could not write the table, it says why and offers nothing.
+void ShowAndSaveTest::saveSaysWhatTheGameNowSees()
+{
+    const StateFolder state;
+    Fixture fixture("AXVE");
+    // The order table in step: creature i is ????? i + 1; the last creature has none, so ????? 411 is free.
+    for (int i = 0; i < kCreatureCount; ++i) {
+        fixture.rom.SetList3(i, static_cast<quint16>(i + 1));
+        SetEntry(fixture.rom.Bytes(), OrderEntryOffset(fixture.rom.Game(), i + 1), SyntheticRom::DefaultList2(i));
+    }
+    fixture.rom.SetList3(410, 0xFFFF);
+    fixture.Open();
+    EditorHarness& editor = fixture.editor;
+    const auto companion = [&](const std::vector<std::string>& arguments, std::string* told = nullptr) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunCompanion(arguments, out, err);
+        if (told)
+            *told = out.str();
+        return status;
+    };
+    const std::string path = fixture.path.toStdString();
+
+    // A number nobody else holds, of a creature outside the regional list: nothing said.
+    editor.ClickItem(editor.List("List1"), 410);
+    PickNumber(editor, editor.List("List2"), 600);
+    editor.ClickSave();
+    QVERIFY(editor.ui.messages.isEmpty() && editor.ui.questions.isEmpty());
+    QCOMPARE(companion({"check", path}), 0);
+
+    fixture.rom.Bytes() = fixture.File();
+    editor.ui.yesNoAnswers = {true};
+    editor.ClickItem(editor.List("List1"), 0);
+    PickNumber(editor, editor.List("List3"), 411);
+    editor.ClickSave();
+    QCOMPARE(editor.ui.questions.size(), 1);
+    QVERIFY2(editor.ui.questions[0].text.startsWith(QStringLiteral("The numbers of 001 MonAa were saved. The regional order "
+                                                                   "table, from which the game builds its regional list, now "
+                                                                   "disagrees with the two lists in "))
+                 && editor.ui.questions[0].text.endsWith(QStringLiteral("Bring the table in step now? It is a write of its own, "
+                                                                        "which can be undone.")),
+             qPrintable(editor.ui.questions[0].text));
+    QVERIFY(editor.ui.messages.isEmpty());
+    QCOMPARE(companion({"check", path}), 0);
+    std::string history;
+    QCOMPARE(companion({"history", path}, &history), 0);
+    QVERIFY2(history.find("order (after Save 001)") != std::string::npos
+                 && history.find("zindle-zodad-editor Save 001, 1 entry: written over by later writes") == std::string::npos,
+             history.c_str());
+    QCOMPARE(companion({"undo", path}), 0);  // the order, then the Save
+    QCOMPARE(companion({"undo", path}), 0);
+    VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
+
+    // A taken number: the creatures sharing it named, and why order could not follow; no offer.
+    editor.ui.questions.clear();
+    editor.ClickItem(editor.List("List1"), 1);
+    PickNumber(editor, editor.List("List2"), 25);
+    editor.ClickSave();
+    editor.ClickItem(editor.List("List1"), 2);
+    PickNumber(editor, editor.List("List3"), 5);
+    editor.ClickSave();
+    QCOMPARE(editor.ui.questions.size(), 0);
+    QCOMPARE(editor.ui.messages.size(), 2);
+    QCOMPARE(editor.ui.messages[0].text, QStringLiteral("The numbers of 002 MonAb were saved. In the game, it now shares its "
+                                                        "National/Regional number 25 with 019 MonAy. The regional order table, "
+                                                        "from which the game builds its regional list, now disagrees with the "
+                                                        "two lists in 1 place. It cannot be brought in step yet: creatures of "
+                                                        "the regional list share a national number (002 MonAb, 019 MonAy)."));
+    QVERIFY2(editor.ui.messages[1].text.startsWith(QStringLiteral("The numbers of 003 MonAc were saved. In the game, it now shares "
+                                                                  "its ????? number 5 with 005 MonAe.")),
+             qPrintable(editor.ui.messages[1].text));
 }
 
 // The window's Save is kept in the history like the companion's writes: undo takes it back,
@@ -221,7 +297,7 @@ void ShowAndSaveTest::saveIsTakenBackByTheCompanion()
     editor.ClickItem(editor.List("List1"), 7);
     QCOMPARE(ListIndex(editor.List("List2")), int(SyntheticRom::DefaultList2(7)));
     QCOMPARE(ListIndex(editor.List("List3")), int(SyntheticRom::DefaultList3(7)));
-    QVERIFY(editor.ui.messages.isEmpty());
+    QVERIFY(editor.ui.MessagesBesidesSaveNotes().isEmpty());
 
     // A Save records only the number it changed: another program's later change of the other
     // one does not keep undo from taking the Save back.
@@ -429,7 +505,7 @@ void ShowAndSaveTest::saveWaitsForAnotherWriter()
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
 
     editor.ClickSave();
-    QCOMPARE(editor.ui.messages.size(), 1);
+    QCOMPARE(editor.ui.MessagesBesidesSaveNotes().size(), 1);
     VERIFY_SAME_BYTES(WithEntries(fixture.rom, 4, 300, SyntheticRom::DefaultList3(4)), fixture.File());
 }
 

@@ -48,3 +48,12 @@ int RecordingLauncher::OpenWithShell(const QString& target, int showCommand)
     shellOpens.append({target, showCommand});
     return shellResult;
 }
+
+QList<ShownMessage> ScriptedModalUi::MessagesBesidesSaveNotes() const
+{
+    QList<ShownMessage> others;
+    for (const ShownMessage& message : messages)
+        if (!(message.text.startsWith(QLatin1String("The numbers of ")) && message.text.contains(QLatin1String(" were saved. "))))
+            others.append(message);
+    return others;
+}

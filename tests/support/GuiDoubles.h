@@ -33,6 +33,9 @@ public:
     QList<OpenFileRequest> saveRequests;
     QList<ShownMessage> messages;
     QList<ShownMessage> questions;
+    // The messages besides the note a Save leaves of the numbers a creature now shares (in
+    // English): what went wrong, or what else was said.
+    QList<ShownMessage> MessagesBesidesSaveNotes() const;
 };
 
 // Records what would be started instead of starting it, for as long as it lives.
