@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
+#include "files/Crc32.h"
+
 // The byte form of the records this program keeps on disk (journals, the history of writes):
 // little-endian whatever the machine, so that a record is readable where it was written, and
 // checked by a CRC-32.
 
-std::uint32_t Crc32(std::string_view bytes);
 
 void Put(std::string& out, std::uint64_t value, int bytes);
 
