@@ -2,6 +2,7 @@
 
 #include "CompanionMessages.h"
 #include "HistoryMessages.h"
+#include "PatchMessages.h"
 #include "Printable.h"
 #include "TableMessages.h"
 #include "editing/CreatureImport.h"
@@ -9,6 +10,8 @@
 #include "editing/ImageCheck.h"
 #include "editing/NumberCheck.h"
 #include "editing/OrderTable.h"
+#include "editing/PatchCommands.h"
+#include "files/FileWithLimit.h"
 #include "editing/WriteUndo.h"
 #include "rom/GameCode.h"
 #include "files/Translation.h"
@@ -256,6 +259,52 @@ int RunFind(CompanionOutput& output, const CommandArguments& arguments)
     for (const int creature : found)
         PrintRow(output, (*rows)[static_cast<std::size_t>(creature)]);
     return found.empty() ? kFailed : kSucceeded;
+}
+
+int RunPatch(CompanionOutput& output, const CommandArguments& arguments)
+{
+    MakePatchRequest request{arguments.romPath, arguments.outputPath, 0, arguments.basePath};
+    if (request.outputPath.empty()) {
+        output.Error(kProgram, Fill(Tr("give the patch to write with -o: %1"),
+                                    {std::string(kProgram) + " patch " + ShellWord(request.romPath) + " -o changes.bps"}));
+        return kUsage;
+    }
+    if (arguments.since) {
+        const std::string& number = *arguments.since;
+        const bool digits = !number.empty() && number.size() <= 9 && number.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits || (request.since = std::stoi(number)) < 1 || !request.basePath.empty()) {
+            output.Error(number, request.basePath.empty()
+                                     ? Fill(Tr("give the number of a write, as %1 shows it"),
+                                            {std::string(kProgram) + " history " + ShellWord(request.romPath)})
+                                     : Tr("--since takes the history's writes, --from a base image: give one of them"));
+            return kUsage;
+        }
+    }
+    const MakePatchOutcome outcome = MakePatch(request);
+    TellMadePatch(output, request, outcome);
+    return outcome.status == MakePatchOutcome::Status::Written ? kSucceeded : kFailed;
+}
+
+int RunApply(CompanionOutput& output, const CommandArguments& arguments)
+{
+    ApplyRequest request{WriteRequestOf(arguments, "apply " + arguments.second), arguments.second};
+    const ApplyOutcome outcome = ApplyPatch(request);
+    TellApply(output, request, outcome, ImageFirst("apply PATCH"));
+    return outcome.Done() ? kSucceeded : kFailed;
+}
+
+int RunPatchInfo(CompanionOutput& output, const CommandArguments& arguments)
+{
+    std::string patch;
+    const RawFile file(arguments.second, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+    FileProblem problem = file.Problem();
+    if (!problem)
+        problem = ReadWithLimit(file, kLargestPatchedImage, patch);
+    if (problem) {
+        output.Error(arguments.second, Fill(Tr("cannot read: %1"), {DescribeFileProblem(problem)}));
+        return kFailed;
+    }
+    return TellPatchInfo(output, arguments.second, ReadPatchBytes(patch, std::nullopt)) ? kSucceeded : kFailed;
 }
 
 int RunSet(CompanionOutput& output, const CommandArguments& arguments)

@@ -19,6 +19,8 @@ std::vector<CompanionCommand> CommandsInLanguage()
     const CommandPositional creature{Tr("CREATURE"), &CommandArguments::second,
                                      Tr("The creature: its number in hexadecimal, 001 to 19B, or its name"),
                                      Tr("give the creature: %1")};
+    const CommandPositional patchFile{"PATCH", &CommandArguments::second, Tr("The patch: a .bps, .ips or .ups file"),
+                                      Tr("give the patch: %1"), true, true};
     const auto flag = [](const char* spelling, bool CommandArguments::*value, const std::string& help) {
         return CommandOption{spelling, help, value, nullptr, nullptr};
     };
@@ -62,6 +64,19 @@ std::vector<CompanionCommand> CommandsInLanguage()
           {"N", &CommandArguments::second, Tr("The write to take back, with every later one (history numbers them)"),
            Tr("give the write's number: %1"), false}},
          {dryRun, copy}, false, RunUndo},
+        {"patch", Tr("ROM -o PATCH [--since N] [--from BASE]"),
+         Tr("A .bps, .ips or .ups patch of the image's recorded writes, or of what it changes from a base"), {image},
+         {{"-o,--output", Tr("The patch to write; its name's extension (.bps, .ips, .ups) is its format"), nullptr,
+           &CommandArguments::outputPath, nullptr, true},
+          number("--since", &CommandArguments::since, Tr("The first recorded write it holds (history numbers them); "
+                                                         "without it, every write the history keeps")),
+          {"--from", Tr("Every byte in which the image differs from this base image instead"), nullptr,
+           &CommandArguments::basePath, nullptr, true}},
+         false, RunPatch},
+        {"apply", Tr("PATCH ROM [--dry-run] [-o COPY]"), Tr("Take in a .bps, .ips or .ups patch as one write, which undo takes back"),
+         {patchFile, image}, {dryRun, copy, force}, false, RunApply},
+        {"patch-info", "PATCH", Tr("What a patch expects and makes, and whether its checks hold"), {patchFile}, {}, false,
+         RunPatchInfo},
     };
 }
 

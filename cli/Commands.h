@@ -13,6 +13,8 @@ struct CommandArguments {
     std::string outputPath;  // -o
     std::optional<std::string> list2;
     std::optional<std::string> list3;
+    std::optional<std::string> since;  // patch --since N
+    std::string basePath;              // patch --from BASE
     bool dryRun = false;
     bool force = false;
     bool quiet = false;
