@@ -11,7 +11,7 @@ echo "Building the fuzz targets in $build_dir/ ..."
 CC=clang CXX=clang++ cmake -S . -B "$build_dir" -G Ninja -DZZE_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build_dir" -j "$(nproc 2>/dev/null || echo 2)"
 
-for target in fuzz_game_text fuzz_rom_load fuzz_csv_import fuzz_records fuzz_table_places; do
+for target in fuzz_game_text fuzz_rom_load fuzz_csv_import fuzz_records fuzz_table_places fuzz_patch_read; do
   corpus="$build_dir/corpus/$target"
   mkdir -p "$corpus"
   echo "Fuzzing $target for $seconds s ..."

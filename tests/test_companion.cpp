@@ -578,7 +578,7 @@ QStringList TaggedWords(const QStringList& section)
     QStringList words;
     for (qsizetype i = 1; i < section.size(); ++i)
         if (section[i - 1] == QLatin1String(".TP"))
-            words << section[i].section(QLatin1Char(' '), 1, 1);
+            words << section[i].section(QLatin1Char(' '), 1, 1).replace(QLatin1String("\\-"), QLatin1String("-"));  // as man shows it
     return words;
 }
 } // namespace

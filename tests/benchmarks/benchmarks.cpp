@@ -29,6 +29,8 @@
 #include "editing/ImageEdit.h"
 #include "writes/ImageFile.h"
 #include "editing/NumberEntries.h"
+#include "editing/PatchCommands.h"
+#include "files/FileWithLimit.h"
 #include "files/RawFile.h"
 #include "editing/SaveCreature.h"
 #include "editing/WriteUndo.h"
@@ -338,6 +340,40 @@ bool FlushToDisk(const std::string& path)
     RawFile file(path, RawFile::Access::ReadWrite, RawFile::MissingFile::Fail);
     return file.IsOpen() && !file.Flush() && !file.Close();
 }
+
+// apply of a BPS patch of 1,000 number entries into a 32 MiB image, in place through its journal,
+// one way and back; against CopyAndRename/32, what a whole-image patcher's write costs.
+void ApplyBps(benchmark::State& state)
+{
+    const std::string path = ImagePath(32 * 1024 * 1024);
+    std::string image;
+    {
+        const RawFile file(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail);
+        if (ReadWithLimit(file, kLargestPatchedImage, image))
+            state.SkipWithError("cannot read the image");
+    }
+    const TablePlaces places = ReleasePlaces(Emerald());
+    std::string changed = image;
+    int entries = 0;
+    for (const NumberTable table : {NumberTable::List2, NumberTable::List3, NumberTable::Order})
+        for (int i = 0; i < kCreatureCount && entries < 1000; ++i, ++entries)
+            changed[static_cast<std::size_t>(EntryOffset(places, table, i))] ^= 0x01;
+    const std::string patches[] = {path + ".there.bps", path + ".back.bps"};
+    if (WriteWholeFileReplacing(patches[0], EncodePatch(PatchFormat::Bps, DiffImages(image, changed), image))
+        || WriteWholeFileReplacing(patches[1], EncodePatch(PatchFormat::Bps, DiffImages(changed, image), changed)))
+        state.SkipWithError("cannot write the patches");
+    std::size_t turn = 0;
+    for (auto _ : state) {
+        ApplyRequest request;
+        request.romPath = path;
+        request.patchPath = patches[turn++ % 2];
+        request.cause = {"benchmarks", "apply", {}};
+        const ApplyOutcome outcome = ApplyPatch(request);
+        if (outcome.changes.size() != 1000u || outcome.status != WriteOutcome::Status::Written)
+            state.SkipWithError("the patch did not write its 1,000 entries");
+    }
+}
+BENCHMARK(ApplyBps)->Unit(benchmark::kMillisecond);
 
 // The baseline of the import: a bare copy of the same image, flushed to the disk and renamed
 // over it, the least that replaces a file without a moment where it is half written.
