@@ -209,8 +209,10 @@ void PatchesTest::anIndependentReaderMakesTheImage_data()
 void PatchesTest::anIndependentReaderMakesTheImage()
 {
 #ifndef ZZE_HAVE_MGBA
+#ifndef _WIN32  // the reader is Debian's: the Linux run applies the patches with it
     if (qEnvironmentVariable("CI") == QLatin1String("true"))
         QFAIL("mGBA's library (libmgba-dev) is missing: CI must install it");
+#endif
     QSKIP("mGBA's library (libmgba-dev) is not installed: no independent reader to apply the patches");
 #else
     QFETCH(QList<QStringList>, writes);
