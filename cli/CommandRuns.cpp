@@ -2,9 +2,13 @@
 
 #include "CompanionMessages.h"
 #include "HistoryMessages.h"
+#include "ImportMessages.h"
+#include "OrderMessages.h"
 #include "PatchMessages.h"
+#include "SetMessages.h"
 #include "Printable.h"
 #include "TableMessages.h"
+#include "WriteStageMessages.h"
 #include "editing/CreatureImport.h"
 #include "editing/CreatureSet.h"
 #include "editing/ImageCheck.h"

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "Commands.h"
+#include "CommandArguments.h"
+#include "CompanionOutput.h"
 
 // Each command's run, as its row in the command table names it: one operation of editing/,
 // its outcome worded, and the exit status.

@@ -4,22 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "CommandArguments.h"
 #include "CompanionOutput.h"
-
-// What a command line gives a command, by what each value is.
-struct CommandArguments {
-    std::string romPath;
-    std::string second;      // the CSV, the creature or undo's number, as typed
-    std::string outputPath;  // -o
-    std::optional<std::string> list2;
-    std::optional<std::string> list3;
-    std::optional<std::string> since;  // patch --since N
-    std::string basePath;              // patch --from BASE
-    bool dryRun = false;
-    bool force = false;
-    bool quiet = false;
-    std::vector<std::string> extras;  // words past the arguments, where a command lets them through
-};
 
 // A word of the command line in its place: the image, or the command's second argument.
 struct CommandPositional {

@@ -4,6 +4,7 @@
 
 #include "CompanionMessages.h"
 #include "Printable.h"
+#include "WriteStageMessages.h"
 #include "files/Translation.h"
 
 namespace {

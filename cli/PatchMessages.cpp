@@ -6,6 +6,7 @@
 #include "CompanionMessages.h"
 #include "HistoryMessages.h"
 #include "Printable.h"
+#include "WriteStageMessages.h"
 #include "files/Translation.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <sstream>
 
-#include "CompanionMessages.h"
 #include "files/Translation.h"
 #include "rom/GameCode.h"
 
@@ -149,6 +148,22 @@ std::string HexPlace(std::int64_t offset)
     std::ostringstream text;
     text << "0x" << std::hex << std::uppercase << offset;
     return text.str();
+}
+
+std::string ImplausibleReason(const CreatureCatalog& catalog)
+{
+    const std::string like = std::to_string(catalog.check.entriesLikeNames);
+    const std::string entries = std::to_string(catalog.check.entries);
+    if (LooksLikeLaterRevision(catalog))
+        // TRANSLATORS: %1 of %2 name entries; %3 the game's title; %4 the header's version byte.
+        return Fill(Tr("only %1 of %2 name entries look like names of %3, and its version byte (at 0xBC) is %4: this is a "
+                       "later revision of the game, whose tables lie elsewhere; this program edits the first release "
+                       "(version 0)"),
+                    {like, entries, std::string(catalog.table.game->title), std::to_string(catalog.table.version)});
+    // TRANSLATORS: %1 of %2 name entries; %3 the game's title.
+    return Fill(Tr("only %1 of %2 name entries look like names of %3; the image may be another revision or heavily "
+                   "modified, and its tables may be elsewhere"),
+                {like, entries, std::string(catalog.table.game->title)});
 }
 
 std::string DoubtReason(const CreatureCatalog& catalog)

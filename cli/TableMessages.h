@@ -10,6 +10,8 @@
 // A place in the image, as the companion writes places: 0x1FC516.
 std::string HexPlace(std::int64_t offset);
 
+// Why the names of a loaded image do not look right.
+std::string ImplausibleReason(const CreatureCatalog& catalog);
 // Why a doubtful image is not written without --force (or at all, for places in doubt).
 std::string DoubtReason(const CreatureCatalog& catalog);
 
