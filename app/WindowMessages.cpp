@@ -64,9 +64,10 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
         return french ? QStringLiteral("ses liens symboliques tournent en rond")
                       : QStringLiteral("its symbolic links lead round in a circle");
     case FileProblem::Kind::UntrustedLink:
-        return french ? QStringLiteral("c'est un lien symbolique d'un autre utilisateur dans un dossier partagé, qui "
-                                       "n'est jamais suivi")
-                      : QStringLiteral("it is a symbolic link of another user in a shared folder, which is never followed");
+        return french ? QStringLiteral("il passe par un lien symbolique d'un autre utilisateur, qui n'est jamais suivi là "
+                                       "où cet utilisateur ne pourrait pas écrire")
+                      : QStringLiteral("it goes through a symbolic link of another user, which is never followed where "
+                                       "that user could not write");
     case FileProblem::Kind::MovesTables:
         return french ? QStringLiteral("l'écriture changerait l'endroit où le code du jeu lui-même dit que sont les tables")
                       : QStringLiteral("the write would change where the game's own code says the tables are");

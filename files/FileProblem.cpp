@@ -30,7 +30,7 @@ std::string DescribeFileProblem(const FileProblem& problem)
     case FileProblem::Kind::LinkLoop:
         return Tr("its symbolic links lead round in a circle");
     case FileProblem::Kind::UntrustedLink:
-        return Tr("it is a symbolic link of another user in a shared folder, which is never followed");
+        return Tr("it goes through a symbolic link of another user, which is never followed where that user could not write");
     case FileProblem::Kind::ChangedMeanwhile:
         return Tr("another program cut, grew or replaced the file during the write");
     case FileProblem::Kind::NoLocks:

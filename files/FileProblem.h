@@ -14,7 +14,7 @@ struct FileProblem {
         Busy,            // another program holds the file's write lock
         PendingJournal,  // an interrupted write must be undone before the file is written
         LinkLoop,        // symbolic links that lead round in a circle
-        UntrustedLink,   // a symbolic link of another user in a shared or sticky folder: never followed
+        UntrustedLink,   // a symbolic link of another user where that user could not write: never followed
         ChangedMeanwhile,  // another program cut, grew or replaced the file during the write
         NoLocks,         // the file system gives no locks (errorNumber: the system's reason)
         NoJournalPlace,  // no journal can be made beside the file (errorNumber: the system's reason)

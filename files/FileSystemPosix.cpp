@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <optional>
 #include <poll.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -19,8 +20,61 @@ std::string ResolvedPath(const std::string& utf8Path)
     return ::realpath(utf8Path.c_str(), resolved) ? std::string(resolved) : utf8Path;
 }
 
+namespace {
+
+// Where the link at path leads, or nothing when it cannot be read.
+std::optional<std::string> LinkTarget(const std::string& path)
+{
+    char link[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), link, sizeof link - 1);
+    if (length <= 0)
+        return std::nullopt;
+    const std::string next(link, static_cast<std::size_t>(length));
+    return next.front() == '/' ? next : JoinPath(FolderOf(path), next);
+}
+
+// A link is followed only where its owner could have made the change anyway: one's own or
+// root's; another user's never in a shared or sticky folder of someone else's (the kernel's
+// protected_symlinks rule), and elsewhere only onto a file of theirs, or a new one in a folder
+// of theirs.
+bool Trusted(const std::string& path, const struct stat& link, const std::string& next)
+{
+    if (link.st_uid == ::geteuid() || link.st_uid == 0)
+        return true;
+    struct stat folder {};
+    if (::stat(FolderOf(path).c_str(), &folder) != 0)
+        return false;
+    if ((folder.st_mode & (S_ISVTX | S_IWOTH)) != 0 && link.st_uid != folder.st_uid)
+        return false;
+    struct stat to {};
+    if (::stat(next.c_str(), &to) == 0)
+        return to.st_uid == link.st_uid;
+    return ::stat(FolderOf(next).c_str(), &to) == 0 && to.st_uid == link.st_uid;
+}
+
+// The links among the folders of path, each judged as the one at its name.
+FileProblem CheckFolderLinks(const std::string& utf8Path)
+{
+    const std::string folder = FolderOf(utf8Path);
+    for (std::size_t end = folder.find('/', 1); ; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        struct stat status {};
+        if (!part.empty() && part != "." && ::lstat(part.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            const std::optional<std::string> next = LinkTarget(part);
+            if (!next || !Trusted(part, status, *next))
+                return FileProblem::Of(FileProblem::Kind::UntrustedLink);
+        }
+        if (end == std::string::npos)
+            return {};
+    }
+}
+
+} // namespace
+
 FileProblem FollowLinks(const std::string& utf8Path, std::string& target)
 {
+    if (const FileProblem problem = CheckFolderLinks(utf8Path))
+        return problem;
     target = utf8Path;
     for (int hop = 0; hop < 40; ++hop) {
         struct stat status {};
@@ -28,18 +82,12 @@ FileProblem FollowLinks(const std::string& utf8Path, std::string& target)
             return errno == ENOENT ? FileProblem{} : FileProblem::System(errno);
         if (!S_ISLNK(status.st_mode))
             return {};
-        struct stat folder {};
-        if (::stat(FolderOf(target).c_str(), &folder) != 0)
-            return FileProblem::System(errno);
-        const bool shared = (folder.st_mode & (S_ISVTX | S_IWOTH)) != 0;
-        if (shared && status.st_uid != ::geteuid() && status.st_uid != folder.st_uid)
+        const std::optional<std::string> next = LinkTarget(target);
+        if (!next)
+            return FileProblem::System(errno ? errno : EINVAL);
+        if (!Trusted(target, status, *next))
             return FileProblem::Of(FileProblem::Kind::UntrustedLink);
-        char link[PATH_MAX];
-        const ssize_t length = ::readlink(target.c_str(), link, sizeof link - 1);
-        if (length < 0)
-            return FileProblem::System(errno);
-        const std::string next(link, static_cast<std::size_t>(length));
-        target = next.front() == '/' ? next : JoinPath(FolderOf(target), next);
+        target = *next;
     }
     return FileProblem::Of(FileProblem::Kind::LinkLoop);
 }

@@ -21,10 +21,17 @@ ReplacementFile::ReplacementFile(const std::string& targetPath, const RawFile* p
             problem_ = existing_.Problem();
             return;
         }
+        // Write protection is the user's word, for root too, whom the system lets write anyway.
+        FileFacts facts;
+        if (!existing_.Facts(facts) && !facts.anyWritePermission) {
+            problem_ = FileProblem::System(EACCES);
+            return;
+        }
         if ((problem_ = LockImage(existing_, LockMode::Exclusive, kDefaultLockWaitMilliseconds)))
             return;
     }
-    TakePermissions(permissionsFrom ? permissionsFrom : existing_.IsOpen() ? &existing_ : nullptr);
+    // A file replaced keeps its own permissions (and, for root, its owner): it stays the user's file.
+    TakePermissions(existing_.IsOpen() ? &existing_ : permissionsFrom);
     if ((problem_ = CreateBeside()))
         temporary_.clear();
 }

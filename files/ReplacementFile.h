@@ -15,9 +15,10 @@
 // refused, as writing it in place would be. The new file never keeps setuid, setgid or sticky bits.
 class ReplacementFile {
 public:
-    // Starts the new version of targetPath, empty and private (0600) while it is written.
-    // permissionsFrom: whose permissions it takes at the commit; nullptr: those of the file it
-    // replaces, or a new file's usual ones.
+    // Starts the new version of targetPath, empty and private (0600) while it is written. At
+    // the commit a file it replaces keeps its own permissions; a new one takes permissionsFrom's,
+    // or (nullptr) a new file's usual ones. Refused where the file it would replace is
+    // write-protected, for root too.
     ReplacementFile(const std::string& targetPath, const RawFile* permissionsFrom);
     // Removes the new version unless it was committed.
     ~ReplacementFile();

@@ -160,6 +160,8 @@ private slots:
     void journalsOfAnotherUserNeverChangeTheImage();
     void copiesGrantNothing_data();
     void copiesGrantNothing();
+    void outputsGoOnlyWhereTheirLinksOwnersCouldWrite_data();
+    void outputsGoOnlyWhereTheirLinksOwnersCouldWrite();
     void historiesOfOthersAreNeverUsed_data();
     void historiesOfOthersAreNeverUsed();
 
@@ -498,10 +500,10 @@ void FileIdentityTest::copiesGrantNothing_data()
     QTest::newRow("import -o from a setuid image") << QStringList{"import", "IMAGE", "CSV", "-o", "DIR/copy.gba"} << "755";
     QTest::newRow("export -o through another user's link")
         << QStringList{"export", "IMAGE", "-o", "DIR/new.csv"}
-        << "DIR/new.csv: error: cannot write: it is a symbolic link of another user in a shared folder, which is never followed";
+        << "DIR/new.csv: error: cannot write: it goes through a symbolic link of another user, which is never followed where that user could not write";
     QTest::newRow("import -o through another user's link")
         << QStringList{"import", "IMAGE", "CSV", "-o", "DIR/new.csv"}
-        << "DIR/new.csv: error: cannot write: it is a symbolic link of another user in a shared folder, which is never followed";
+        << "DIR/new.csv: error: cannot write: it goes through a symbolic link of another user, which is never followed where that user could not write";
 }
 
 // Root's copies in a sticky folder: the copy never keeps setuid or setgid bits, and another
@@ -538,6 +540,84 @@ void FileIdentityTest::copiesGrantNothing()
     struct stat status {};
     QCOMPARE(::stat(QFile::encodeName(folder + QStringLiteral("/copy.gba")).constData(), &status), 0);
     QCOMPARE(QString::number(status.st_mode & 07777, 8), expected);
+}
+
+void FileIdentityTest::outputsGoOnlyWhereTheirLinksOwnersCouldWrite_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("output");    // where -o points: OWN/ a folder of the other user's, STICKY/ a shared one
+    QTest::addColumn<QString>("told");      // empty: written, the output keeping its mode
+    const QString link = QStringLiteral("cannot write: it goes through a symbolic link of another user");
+    const QStringList set = {"set", "IMAGE", "001", "--list2", "5", "-o"};
+    const QStringList patch = {"patch", "IMAGE", "--from", "BASE", "-o"};
+    QTest::newRow("set -o: their link, in their folder, to root's file") << set << "OWN/copy.gba" << link;
+    QTest::newRow("patch -o: their link, in their folder, to root's file") << patch << "OWN/out.bps" << link;
+    QTest::newRow("patch -o: their link to root's folder, in a sticky one") << patch << "STICKY/private/new.bps" << link;
+    QTest::newRow("apply -o: their link to root's folder, in a sticky one")
+        << QStringList{"apply", "PATCH", "IMAGE", "-o"} << "STICKY/private/whole.gba" << link;
+    QTest::newRow("set -o onto root's write-protected file") << set << "PROTECTED" << "cannot write: Permission denied";
+    QTest::newRow("patch -o through one's own link to the image's journal") << patch << "JOURNAL"
+        << "is a file of the writes' own protocol";
+    QTest::newRow("set -o onto one's own private file") << set << "PRIVATE" << QString();
+}
+
+// As root, -o follows a link of another user only where that user could have written: never
+// to root's files, at the output's name or among its folders; an existing output keeps its
+// permissions, and its write protection holds for root too.
+void FileIdentityTest::outputsGoOnlyWhereTheirLinksOwnersCouldWrite()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, output);
+    QFETCH(QString, told);
+    const SyntheticRom rom(*LookUpGame("AXVE"));
+    const QString image = Path(QStringLiteral("game.gba"));
+    QVERIFY(rom.WriteTo(image));
+    const QString base = Path(QStringLiteral("base.gba"));
+    QVERIFY(WriteWholeFile(base, WithEntry(rom.Bytes(), 0x300, 7)));
+    const QString patchFile = Path(QStringLiteral("changes.bps"));
+    QCOMPARE(RunAs(0, {"patch", base, "--from", image, "-o", patchFile}).status, 0);
+    const QString rootOnly = Path(QStringLiteral("root only"));
+    QVERIFY(QDir().mkpath(rootOnly) && Chmod(rootOnly, 0700));
+    const QString secret = rootOnly + QStringLiteral("/secret");
+    QVERIFY(WriteWholeFile(secret, "only root may read this\n") && Chmod(secret, 0600));
+    // The other user's own folder, with their link to root's file; a sticky folder with their link to root's folder.
+    const QString own = Path(QStringLiteral("theirs"));
+    QVERIFY(QDir().mkpath(own) && Chown(own, kOtherUser, kOtherUser));
+    for (const QString& name : {QStringLiteral("copy.gba"), QStringLiteral("out.bps")})
+        QVERIFY(QFile::link(secret, own + QLatin1Char('/') + name) && Lchown(own + QLatin1Char('/') + name, kOtherUser, kOtherUser));
+    const QString sticky = Path(QStringLiteral("sticky"));
+    QVERIFY(QDir().mkpath(sticky) && Chmod(sticky, 01777));
+    QVERIFY(QFile::link(rootOnly, sticky + QStringLiteral("/private")) && Lchown(sticky + QStringLiteral("/private"), kOtherUser, kOtherUser));
+    const QString protectedFile = Path(QStringLiteral("protected.gba"));
+    QVERIFY(WriteWholeFile(protectedFile, "keep me\n") && Chmod(protectedFile, 0444));
+    const QString privateFile = Path(QStringLiteral("private.gba"));
+    QVERIFY(WriteWholeFile(privateFile, "mine\n") && Chmod(privateFile, 0600));
+    const QString journalLink = Path(QStringLiteral("journal.bps"));
+    QVERIFY(QFile::link(Path(QStringLiteral(".game.gba.zindle-journal")), journalLink));
+
+    const QString target = output == QLatin1String("PROTECTED") ? protectedFile
+                         : output == QLatin1String("PRIVATE") ? privateFile
+                         : output == QLatin1String("JOURNAL") ? journalLink
+                                                              : QString(output).replace(QLatin1String("OWN"), own).replace(QLatin1String("STICKY"), sticky);
+    QStringList arguments;
+    for (const QString& word : command)
+        arguments << QString(word).replace(QLatin1String("IMAGE"), image).replace(QLatin1String("BASE"), base).replace(QLatin1String("PATCH"), patchFile);
+    arguments << target;
+    const QByteArray protectedBefore = ReadWholeFile(protectedFile);
+    const Run run = RunAs(0, arguments);
+    VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(image));
+    QCOMPARE(ReadWholeFile(secret), QByteArray("only root may read this\n"));
+    QVERIFY(!QFile::exists(rootOnly + QStringLiteral("/new.bps")) && !QFile::exists(rootOnly + QStringLiteral("/whole.gba")));
+    VERIFY_SAME_BYTES(protectedBefore, ReadWholeFile(protectedFile));
+    QVERIFY(!QFile::exists(Path(QStringLiteral(".game.gba.zindle-journal"))));
+    if (!told.isEmpty()) {
+        QVERIFY2(run.status == 1 && run.err.contains(told), qPrintable(run.err));
+        return;
+    }
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    struct stat status {};
+    QCOMPARE(::stat(QFile::encodeName(target).constData(), &status), 0);
+    QCOMPARE(QString::number(status.st_mode & 07777, 8), QStringLiteral("600"));
 }
 
 QTEST_GUILESS_MAIN(FileIdentityTest)

@@ -41,8 +41,8 @@ void FileProblemTest::reasonOfEachKind_data()
     QTest::newRow("link loop") << K::LinkLoop << 0 << "its symbolic links lead round in a circle"
                                << QStringLiteral("ses liens symboliques tournent en rond");
     QTest::newRow("untrusted link")
-        << K::UntrustedLink << 0 << "it is a symbolic link of another user in a shared folder, which is never followed"
-        << QStringLiteral("c'est un lien symbolique d'un autre utilisateur dans un dossier partagé, qui n'est jamais suivi");
+        << K::UntrustedLink << 0 << "it goes through a symbolic link of another user, which is never followed where that user could not write"
+        << QStringLiteral("il passe par un lien symbolique d'un autre utilisateur, qui n'est jamais suivi là où cet utilisateur ne pourrait pas écrire");
     QTest::newRow("changed meanwhile")
         << K::ChangedMeanwhile << 0 << "another program cut, grew or replaced the file during the write"
         << QStringLiteral("un autre programme a tronqué, agrandi ou remplacé le fichier pendant l'écriture");

@@ -514,8 +514,14 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
 
 bool IsWriteProtocolFile(const std::string& path)
 {
-    if (IsJournalName(NameOf(path), true))
-        return true;
-    const std::string history = HistoryFolder();
-    return !history.empty() && ResolvedPath(FolderOf(path)) == ResolvedPath(history);
+    // By its name and by where a link at the name leads: a write through a link lands there.
+    std::string target;
+    for (const std::string& name : {path, FollowLinks(path, target) ? path : target}) {
+        if (IsJournalName(NameOf(name), true))
+            return true;
+        const std::string history = HistoryFolder();
+        if (!history.empty() && ResolvedPath(FolderOf(name)) == ResolvedPath(history))
+            return true;
+    }
+    return false;
 }
