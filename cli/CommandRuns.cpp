@@ -268,8 +268,9 @@ int RunFind(CompanionOutput& output, const CommandArguments& arguments)
 int RunPatch(CompanionOutput& output, const CommandArguments& arguments)
 {
     MakePatchRequest request{arguments.romPath, arguments.outputPath, 0, arguments.basePath};
-    if (request.outputPath.empty()) {
-        output.Error(kProgram, Fill(Tr("give the patch to write with -o: %1"),
+    if (request.outputPath.empty() || !PatchFormatOfPath(request.outputPath)) {
+        output.Error(kProgram, Fill(Tr("give the patch to write with -o, its name ending in .bps, .ips or .ups (which "
+                                       "names its format): %1"),
                                     {std::string(kProgram) + " patch " + ShellWord(request.romPath) + " -o changes.bps"}));
         return kUsage;
     }
@@ -292,9 +293,18 @@ int RunPatch(CompanionOutput& output, const CommandArguments& arguments)
 int RunApply(CompanionOutput& output, const CommandArguments& arguments)
 {
     ApplyRequest request{WriteRequestOf(arguments, "apply " + arguments.second), arguments.second};
+    // The patch comes first, unlike every other command's image: told where the two were swapped.
+    if (GivenSwapped(request.romPath, request.patchPath)) {
+        output.Error(request.romPath, Fill(Tr("the arguments seem swapped; the patch comes first: %1"),
+                                             {std::string(kProgram) + " apply " + ShellWord(request.romPath) + " "
+                                              + ShellWord(request.patchPath)}));
+        return kUsage;
+    }
     const ApplyOutcome outcome = ApplyPatch(request);
     TellApply(output, request, outcome, ImageFirst("apply PATCH"));
-    return outcome.Done() ? kSucceeded : kFailed;
+    const bool alreadyApplied = outcome.refusal == ApplyOutcome::Refusal::PatchRefused
+                             && outcome.read.problem == ReadPatch::Problem::AlreadyApplied;
+    return outcome.Done() || alreadyApplied ? kSucceeded : kFailed;
 }
 
 int RunPatchInfo(CompanionOutput& output, const CommandArguments& arguments)

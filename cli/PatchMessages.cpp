@@ -5,7 +5,9 @@
 
 #include "CompanionMessages.h"
 #include "HistoryMessages.h"
+#include "OrderMessages.h"
 #include "Printable.h"
+#include "files/FileSystem.h"
 #include "WriteStageMessages.h"
 #include "files/Translation.h"
 
@@ -44,7 +46,10 @@ std::string PatchProblemText(const ReadPatch& read, const std::string& romPath, 
     case Problem::NoEnd:
         return Tr("the IPS patch has no EOF after its records: it was cut");
     case Problem::Malformed:
-        return Tr("the patch is malformed: it claims a size past 64 MiB, or copies from outside an image");
+        return Tr("the patch is malformed: a size past 64 MiB, a number too long, or a copy, hunk or record outside "
+                  "the images, or bytes after its end");
+    case Problem::AlreadyApplied:
+        return Tr("the image is already what this patch makes");
     case Problem::OtherSource:
         // TRANSLATORS: %1 and %4 are sizes in bytes, %2 and %5 CRC32s, %3 the image.
         return Fill(Tr("this patch is for another image: it expects a base of %1 bytes with CRC32 %2; %3 has %4 bytes "
@@ -69,7 +74,7 @@ void TellMadePatch(CompanionOutput& output, const MakePatchRequest& request, con
     switch (outcome.status) {
     case Status::NoFormat:
         output.Error(patch, Tr("the patch's name must end in .bps, .ips or .ups, which names its format (.bps is what "
-                               "most patchers take, and the only one past 16 MiB and for every size)"));
+                               "most patchers take; .bps and .ups reach past 16 MiB and make any size)"));
         return;
     case Status::OutputIsInput:
         output.Error(patch, outcome.input == request.romPath
@@ -84,6 +89,19 @@ void TellMadePatch(CompanionOutput& output, const MakePatchRequest& request, con
         output.Error(outcome.input, Fill(Tr("cannot read: %1; no patch written"), {DescribeFileProblem(outcome.problem)}));
         return;
     case Status::HistoryRefused: {
+        using Refusal = UndoOutcome::Refusal;
+        if (outcome.history.refusal == Refusal::NothingRecorded) {
+            output.Error(request.romPath, Fill(Tr("no write of this image is recorded, so there is nothing to make a patch of; "
+                                                  "a patch of all it changes from a clean image: %1"),
+                                               {std::string(kProgram) + " patch " + ShellWord(request.romPath)
+                                                + " --from CLEAN.gba -o " + ShellWord(patch)}));
+            return;
+        }
+        if (outcome.history.refusal == Refusal::NothingToUndo || outcome.history.refusal == Refusal::AlreadyBefore) {
+            output.Error(request.romPath, Tr("every recorded write of this image is undone already: the image is as it was "
+                                             "before them, and a patch of them would change nothing; no patch written"));
+            return;
+        }
         UndoRequest undo;
         undo.romPath = request.romPath;
         undo.dryRun = true;
@@ -91,15 +109,17 @@ void TellMadePatch(CompanionOutput& output, const MakePatchRequest& request, con
         std::ostringstream ignored;
         CompanionOutput told{ignored, output.err, output.quiet, {}};
         TellUndo(told, undo, outcome.history, {});
-        output.Error(patch, Tr("the recorded writes cannot all be taken back, so no patch of them can be made; no patch "
-                               "written"));
+        if (outcome.history.refusal == Refusal::ChangedSince || outcome.history.refusal == Refusal::HistoryUnreadable)
+            output.Error(patch, Tr("the recorded writes cannot all be taken back, so no patch of them can be made; no patch "
+                                   "written"));
         return;
     }
     case Status::FormatCannotHold:
         output.Error(patch, outcome.limit == PatchLimit::IpsShrinks
                                 ? Tr("IPS cannot make an image shorter: write a .bps or .ups patch instead (no patch written)")
                                 : Tr("IPS reaches only the first 16 MiB of an image, and this patch changes bytes past "
-                                     "them: write a .bps patch instead (no patch written)"));
+                                     "them or makes the image longer than them: write a .bps or .ups patch instead (no "
+                                     "patch written)"));
         return;
     case Status::WriteFailed:
         output.Error(patch, CannotWrite(outcome.problem, patch));
@@ -134,6 +154,15 @@ void TellMadePatch(CompanionOutput& output, const MakePatchRequest& request, con
 void TellApply(CompanionOutput& output, const ApplyRequest& request, const ApplyOutcome& outcome, const std::string& rightOrder)
 {
     using Refusal = ApplyOutcome::Refusal;
+    if (outcome.status == WriteOutcome::Status::OutputIsInput && outcome.input == request.patchPath) {
+        output.Error(request.outputPath, Tr("is the patch itself; the copy must go to another file (nothing written)"));
+        return;
+    }
+    if (outcome.refusal == Refusal::PatchRefused && outcome.read.problem == ReadPatch::Problem::AlreadyApplied) {
+        output.out << Fill(Tr("%1: the image is already what this patch makes; nothing written"), {Printable(request.romPath)})
+                   << '\n';
+        return;
+    }
     if (outcome.refusal == Refusal::PatchUnreadable) {
         output.Error(request.patchPath, Fill(Tr("cannot read: %1; nothing written"), {DescribeFileProblem(outcome.patchProblem)}));
         return;
@@ -185,11 +214,19 @@ void TellApply(CompanionOutput& output, const ApplyRequest& request, const Apply
                            {Fill(TrN("%1 byte", "%1 bytes", outcome.changedBytes), {std::to_string(outcome.changedBytes)}),
                             Fill(TrN("%1 place", "%1 places", places), {std::to_string(places)}), Printable(request.outputPath)})
                    << '\n';
+        if (outcome.refusal == Refusal::Resizes)
+            output.out << Fill(Tr("  the image it makes holds %1 bytes; the image had %2"),
+                               {std::to_string(outcome.read.targetSize), std::to_string(outcome.image.catalog.table.fileSize)})
+                       << '\n';
         if (outcome.wholeCopy)
             output.written.push_back(request.outputPath);
         return;
     }
+    const bool written = outcome.status == WriteOutcome::Status::Written;
+    WarnIfUnusual(output, outcome.target, outcome.image.catalog, "list2", outcome.list2After, written);
+    WarnIfUnusual(output, outcome.target, outcome.image.catalog, "list3", outcome.list3After, written);
     TellChanges(output, request, outcome, outcome.changes, true);
+    TellOrderAfter(output, written ? outcome.target : request.romPath, outcome.order, written);
 }
 
 bool TellPatchInfo(CompanionOutput& output, const std::string& patchPath, const ReadPatch& read)
@@ -201,7 +238,7 @@ bool TellPatchInfo(CompanionOutput& output, const std::string& patchPath, const 
         return false;
     }
     out << Fill(Tr("patch:   %1"), {Printable(patchPath)}) << '\n' << Fill(Tr("format:  %1"), {FormatText(read.format)}) << '\n';
-    if (read.checksums && read.problem != Problem::Truncated) {
+    if (read.checksums && read.sourceSize >= 0 && read.targetSize >= 0) {
         out << Fill(Tr("base:    %1 bytes, CRC32 %2"), {std::to_string(read.sourceSize), CrcText(read.sourceCrc)}) << '\n';
         out << Fill(Tr("result:  %1 bytes, CRC32 %2"), {std::to_string(read.targetSize), CrcText(read.targetCrc)}) << '\n';
     } else if (!read.checksums) {

@@ -153,6 +153,17 @@ ApplyOutcome ApplyPatch(const ApplyRequest& request)
                 const EntryPlace place = *EntryAt(places, offset);
                 outcome.changes.push_back({place.index, place.table, EntryIn(image, offset), EntryIn(target, offset)});
             }
+        if (!outcome.changes.empty())
+            if (const CreatureRows rows = ReadCreatureRows(opened.image->File(), opened.catalog); !rows.problem) {
+                const std::vector<CreatureRow> after = WithChanges(rows.rows, outcome.changes);
+                outcome.list2After = CheckNumberTable(after, NumberTable::List2);
+                outcome.list3After = CheckNumberTable(after, NumberTable::List3);
+                OrderTable order = ReadOrderTable(opened.image->File(), places);
+                for (const PlannedChange& change : outcome.changes)
+                    if (change.table == NumberTable::Order && static_cast<std::size_t>(change.creatureIndex) < order.entries.size())
+                        order.entries[static_cast<std::size_t>(change.creatureIndex)] = change.to;
+                outcome.order = OrderStandingOf(CheckOrderTable(after, order));
+            }
         if (image.size() != target.size())
             return refuse(Refusal::Resizes);
         if (outside > 0)

@@ -7,6 +7,8 @@
 #include "CommandImage.h"
 #include "ImageEdit.h"
 #include "WriteCommand.h"
+#include "NumberCheck.h"
+#include "OrderTable.h"
 #include "WriteUndo.h"
 #include "patches/PatchReading.h"
 #include "patches/PatchWriting.h"
@@ -66,5 +68,9 @@ struct ApplyOutcome : WriteOutcome {
     int changedPlaces = 0;               // runs of changed bytes
     std::vector<std::int64_t> outside;   // the first changed bytes outside the number entries
     bool wholeCopy = false;              // Written into a copy as a whole new image, not as entries
+    // What check would say of the lists and the order table once its entries are written.
+    NumberTableCheck list2After;
+    NumberTableCheck list3After;
+    OrderStanding order;
 };
 ApplyOutcome ApplyPatch(const ApplyRequest& request);

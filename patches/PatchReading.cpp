@@ -48,7 +48,8 @@ bool SourceMatches(std::string_view source, ReadPatch& read)
 {
     read.givenSourceCrc = Crc32(source);
     if (static_cast<std::int64_t>(source.size()) != read.sourceSize || read.givenSourceCrc != read.sourceCrc) {
-        read.problem = Problem::OtherSource;
+        const bool result = static_cast<std::int64_t>(source.size()) == read.targetSize && read.givenSourceCrc == read.targetCrc;
+        read.problem = result ? Problem::AlreadyApplied : Problem::OtherSource;
         return false;
     }
     return true;
@@ -205,8 +206,8 @@ void ReadBps(std::string_view patch, std::optional<std::string_view> source, Rea
         }
         out += length;
     }
-    if (out != targetSize) {
-        read.problem = Problem::Truncated;
+    if (out != targetSize) {  // its checksum holds: whole, but its actions stop short
+        read.problem = Problem::Malformed;
         read.target.clear();
         return;
     }

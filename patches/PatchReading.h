@@ -21,6 +21,7 @@ struct ReadPatch {
         Malformed,    // a size past kLargestPatchedImage, a copy from outside an image, bytes past the target's end
         OtherSource,  // the source is not the size or CRC-32 the patch was made from
         WrongResult,  // the result is not the size or CRC-32 the patch says it makes
+        AlreadyApplied,  // the source is the size and CRC-32 of the result already (BPS, UPS)
     };
     PatchFormat format = PatchFormat::Ips;
     Problem problem = Problem::None;

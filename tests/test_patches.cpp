@@ -284,8 +284,11 @@ void PatchesTest::patchesOfAnotherWriterAreTakenInAndUndone()
 #endif
 
     const CompanionRun dryRun = RunCompanionHere({"apply", patchPath, romPath_, "--dry-run"});
+    // Told as an import tells it: the changes, what check would say, the order table's places.
     QVERIFY2(dryRun.status == 0 && dryRun.out.contains(QStringLiteral("001 MonAa: list2 1 -> 700\n"))
-                 && dryRun.out.endsWith(QStringLiteral("3 entries would change; nothing written (dry run)\n")),
+                 && dryRun.out.contains(QStringLiteral("\n3 entries would change; nothing written (dry run)\n"))
+                 && dryRun.out.contains(QStringLiteral("places of the regional order table would disagree"))
+                 && dryRun.err.contains(QStringLiteral("list2 would have numbers outside 0 to 900 (19B MonPu (1799))")),
              qPrintable(dryRun.out + dryRun.err));
     VERIFY_SAME_BYTES(base, ReadWholeFile(romPath_));
     const CompanionRun applied = RunCompanionHere({"apply", patchPath, romPath_});
@@ -403,7 +406,7 @@ void PatchesTest::eachFormatsLimits()
     far[kSixteenMiB + 0x10] = 'F';
     QVERIFY(WriteWholeFile(copy, far));
     const CompanionRun past = RunCompanionHere({"patch", copy, "--from", basePath, "-o", Path(QStringLiteral("far.ips"))});
-    QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("write a .bps patch instead (no patch written)")),
+    QVERIFY2(past.status == 1 && past.err.contains(QStringLiteral("write a .bps or .ups patch instead (no patch written)")),
              qPrintable(past.err));
     QVERIFY(!QFile::exists(Path(QStringLiteral("far.ips"))));
     QVERIFY(WriteWholeFile(copy, base.left(kSixteenMiB / 2)));
@@ -415,7 +418,17 @@ void PatchesTest::eachFormatsLimits()
                  && info.out.contains(QStringLiteral("base:    16777216 bytes, CRC32 "))
                  && info.out.contains(QStringLiteral("result:  8388608 bytes, CRC32 ")),
              qPrintable(info.out));
-    QCOMPARE(RunCompanionHere({"patch", copy, "--from", basePath, "-o", Path(QStringLiteral("changes.txt"))}).status, 1);
+    // A name that names no format is a wrong command line; the arguments swapped are told so.
+    QCOMPARE(RunCompanionHere({"patch", copy, "--from", basePath, "-o", Path(QStringLiteral("changes.txt"))}).status, 2);
+    const CompanionRun swapped = RunCompanionHere({"apply", basePath, bps});
+    QVERIFY2(swapped.status == 2 && swapped.err.contains(QStringLiteral("the arguments seem swapped; the patch comes first")),
+             qPrintable(swapped.err));
+    // Applied twice: the second time the image is already the result.
+    QVERIFY(WriteWholeFile(copy, base));
+    QCOMPARE(RunCompanionHere({"apply", bps, copy, "-o", Path(QStringLiteral("short.gba"))}).status, 0);
+    const CompanionRun twice = RunCompanionHere({"apply", bps, Path(QStringLiteral("short.gba"))});
+    QVERIFY2(twice.status == 0 && twice.out.contains(QStringLiteral("the image is already what this patch makes; nothing written")),
+             qPrintable(twice.out + twice.err));
 }
 
 QTEST_GUILESS_MAIN(PatchesTest)
