@@ -210,9 +210,10 @@ inline constexpr WindowMessage kWriteUndone{
     "An interrupted write to \"%1\" was undone: the image is as it was before that write.",
     "Une écriture interrompue dans « %1 » a été annulée : l'image est telle qu'avant cette écriture."};
 inline constexpr WindowMessage kJournalRemoved{
-    "An incomplete journal \"%2\" of \"%1\", whose write had not begun, was removed. The image was not changed.",
-    "Un journal incomplet « %2 » de « %1 », dont l'écriture n'avait pas commencé, a été supprimé. L'image n'a pas "
-    "été modifiée."};
+    "An incomplete journal \"%2\" of \"%1\", which undid nothing, was removed: its write had not begun, or had "
+    "completed. The image is whole.",
+    "Un journal incomplet « %2 » de « %1 », qui n'annulait rien, a été supprimé : son écriture n'avait pas commencé, "
+    "ou s'était achevée. L'image est entière."};
 inline constexpr WindowMessage kJournalUnmatched{
     "The journal \"%2\" beside \"%1\" is not the record of a write to this image as it is now (it belongs to "
     "another file, or the image was changed since). It was not applied, and the image was not changed. Should "

@@ -40,7 +40,8 @@ void TellFindings(CompanionOutput& output, const ImageFile& image, bool edit)
                        << '\n';
             continue;
         case JournalFinding::Kind::RemovedTorn:
-            message = Fill(Tr("an incomplete journal of %1 was removed; its write had not begun, the image is as it was"),
+            message = Fill(Tr("an incomplete journal of %1 was removed; it undid nothing: its write had not begun, or had completed, and the "
+                              "image is whole"),
                            {image.Path()});
             break;
         case JournalFinding::Kind::Unmatched:

@@ -91,6 +91,8 @@ private slots:
     void killedWriteIsWholeAtTheNextOpen();
     void killsAtEveryStepOnMovedTables_data();
     void killsAtEveryStepOnMovedTables();
+    void aFailureAtEveryStepIsToldAsItIs_data() { killsAtEveryStepOnMovedTables_data(); }
+    void aFailureAtEveryStepIsToldAsItIs();
     void recordOfAPendingWriteIsNeverShown();
     void undoingAWriteTakesOutNoOtherRecord();
     void journalsAreJudgedByTheBytesTheyUndo_data();
@@ -391,6 +393,72 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables()
         }
     }
     QVERIFY2(kills > 10, qPrintable(QString::number(kills)));
+}
+
+// The system failing (EIO) at every step of a write, step after step until the write no longer
+// reaches one: the command's status says what the image holds — 0 only with the write whole
+// in it (a copy: the copy whole), else the image as it was — and the history tells the write
+// exactly when it is in the image; the next open finds nothing pending.
+void ImageWritesTest::aFailureAtEveryStepIsToldAsItIs()
+{
+    QFETCH(QStringList, prepare);
+    QFETCH(QStringList, command);
+    QFETCH(int, stride);
+    const QString copy = Path(QStringLiteral("copy.gba"));
+    const QString history = state_->HistoryPath();
+    const auto start = [&] {
+        QFile::remove(copy);
+        QDir(history).removeRecursively();
+        QVERIFY(rom_->WriteTo(romPath_));
+        if (!prepare.isEmpty())
+            QCOMPARE(RunCompanionHere(Arguments(prepare)).status, 0);
+    };
+    const auto records = [&](const QString& image) {
+        return RunCompanionHere({"history", image}).out.split('\n', Qt::SkipEmptyParts).size() - 1;
+    };
+    start();
+    const QByteArray old = ReadWholeFile(romPath_);
+    const qsizetype recordsBefore = records(romPath_);
+    QCOMPARE(RunCompanionHere(Arguments(command)).status, 0);
+    const bool intoCopy = command.contains(QStringLiteral("-o"));
+    const QByteArray written = ReadWholeFile(intoCopy ? copy : romPath_);
+
+    int failures = 0;
+    for (const FileStep step : {FileStep::Create, FileStep::Write, FileStep::Flush, FileStep::Rename, FileStep::Remove, FileStep::Lock}) {
+        for (int nth = 1;; nth += step == FileStep::Write ? stride : 1) {
+            start();
+            CompanionRun run;
+            {
+                InjectedFaults faults(step, nth, EIO);
+                run = RunCompanionHere(Arguments(command));
+                if (faults.Seen() < nth)
+                    break;
+            }
+            ++failures;
+            const QString at = QStringLiteral("failing at step %1 of kind %2: status %3, %4")
+                                   .arg(nth)
+                                   .arg(static_cast<int>(step))
+                                   .arg(run.status)
+                                   .arg(run.err.trimmed());
+            // Nothing pending: at most a journal emptied where it could not be removed, told once.
+            const CompanionRun next = RunCompanionHere({"info", romPath_});
+            QVERIFY2(next.err.isEmpty() || next.err.contains(QLatin1String("it undid nothing")), qPrintable(at + " / next open: " + next.err));
+            QVERIFY2(RunCompanionHere({"info", romPath_}).err.isEmpty(), qPrintable(at));
+            const QByteArray image = ReadWholeFile(romPath_);
+            const bool done = intoCopy ? QFile::exists(copy) && ReadWholeFile(copy) == written : image == written;
+            QVERIFY2(done ? run.status == 0 : run.status != 0, qPrintable(at));
+            QVERIFY2(intoCopy || done || image == old, qPrintable(at));
+            if (intoCopy) {
+                VERIFY_SAME_BYTES(old, image);
+                QVERIFY2(done || !QFile::exists(copy), qPrintable(at));
+            }
+            // Recorded exactly when in the image; a write that could not be recorded says so.
+            const bool unrecorded = run.err.contains(QLatin1String("not in the history")) || run.err.contains(QLatin1String("no record"));
+            if (!intoCopy)
+                QVERIFY2(records(romPath_) == recordsBefore + (done && !unrecorded), qPrintable(at));
+        }
+    }
+    QVERIFY2(failures > 10, qPrintable(QString::number(failures)));
 }
 
 // Killed between its record and its commit, the write waits for its journal to be undone; a
