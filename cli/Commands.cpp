@@ -19,7 +19,7 @@ std::vector<CompanionCommand> CommandsInLanguage()
     const CommandPositional creature{Tr("CREATURE"), &CommandArguments::second,
                                      Tr("The creature: its number in hexadecimal, 001 to 19B, or its name"),
                                      Tr("give the creature: %1")};
-    const CommandPositional patchFile{"PATCH", &CommandArguments::second, Tr("The patch: a .bps, .ips or .ups file"),
+    const CommandPositional patchFile{Tr("PATCH"), &CommandArguments::second, Tr("The patch: a .bps, .ips or .ups file"),
                                       Tr("give the patch: %1"), true, true};
     const auto flag = [](const char* spelling, bool CommandArguments::*value, const std::string& help) {
         return CommandOption{spelling, help, value, nullptr, nullptr};
@@ -75,7 +75,7 @@ std::vector<CompanionCommand> CommandsInLanguage()
          false, RunPatch},
         {"apply", Tr("PATCH ROM [--dry-run] [-o COPY]"), Tr("Take in a .bps, .ips or .ups patch as one write, which undo takes back"),
          {patchFile, image}, {dryRun, copy, force}, false, RunApply},
-        {"patch-info", "PATCH", Tr("What a patch expects and makes, and whether its checks hold"), {patchFile}, {}, false,
+        {"patch-info", Tr("PATCH"), Tr("What a patch expects and makes, and whether its checks hold"), {patchFile}, {}, false,
          RunPatchInfo},
     };
 }
