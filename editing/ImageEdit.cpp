@@ -74,56 +74,16 @@ WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& output
                                const WriteCause& cause)
 {
     WriteResult result;
-    // What an image may not be written with, its copy may not either.
-    if ((result.problem = image.RefusalOf(patches))) {
+    WriteRecording recording = RecordingOf(cause, {}, {});
+    JournalRecord written;
+    if ((result.problem = image.WriteCopy(outputPath, patches, &written, &recording))) {
         if (result.problem.kind == FileProblem::Kind::MovesTables)
             result.movingEntries = image.EntriesMovingTables(patches);
         return result;
     }
-    JournalRecord written;
-    char code[kGameCodeLength] = {};
-    std::uint8_t version = 0;
-    std::size_t got = 0;
-    if ((result.problem = image.File().ReadAt(kGameCodeOffset, code, sizeof code, &got))
-        || (result.problem = image.File().ReadAt(kVersionOffset, &version, 1, &got)))
-        return result;
-    written.gameCode.assign(code, sizeof code);
-    written.version = version;
-    {
-        // A signal during the copy stops it; the new file is removed before the signal ends the program.
-        const SignalDeferral deferral;
-        ReplacementFile copy(outputPath, &image.File());
-        if ((result.problem = copy.CopyFrom(image.File())))
-            return result;
-        for (const BytePatch& patch : patches) {
-            JournalEntry entry{patch.offset, {}, {}};
-            if ((result.problem = image.File().ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got))
-                || (result.problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
-                return result;
-            std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
-            written.entries.push_back(entry);
-        }
-        // Recorded before it is put in place, as a write in place is before its commit; a copy
-        // that changed nothing has nothing to take back.
-        FileFacts facts;
-        copy.File().Facts(facts);
-        written.image = copy.File().Identity();
-        written.writeId = NewWriteId();
-        // Its real path once it is in place: the folder's, with the name it is given.
-        const std::string place = JoinPath(ResolvedPath(FolderOf(copy.Target())), NameOf(copy.Target()));
-        WriteRecording recording = RecordingOf(cause, place, facts);
-        recording.record.write = written;
-        if (!written.entries.empty())
-            recording.notRecorded = AppendToHistory(recording.record, &recording.notTrimmed);
-        if ((result.problem = copy.Commit())) {
-            if (!written.entries.empty() && !recording.notRecorded)
-                TakeOutRecord(recording.record.place, written.writeId);
-            return result;
-        }
-        result.id = written.writeId;
-        result.notRecorded = recording.notRecorded;
-        result.notTrimmed = recording.notTrimmed;
-    }
+    result.id = written.writeId;
+    result.notRecorded = recording.notRecorded;
+    result.notTrimmed = recording.notTrimmed;
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "files/FileSystem.h"
 #include "files/FileWithLimit.h"
 #include "files/HiddenName.h"
+#include "files/ReplacementFile.h"
 #include "files/SignalDeferral.h"
 #include "rom/SupportedGames.h"
 #include "WriteJournal.h"
@@ -506,6 +507,50 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
     } else {
         // Should this flush fail, a crash could bring the journal back and undo the write: still whole.
         FlushFolder(FolderOf(journalPath));
+    }
+    if (written)
+        *written = std::move(record);
+    return {};
+}
+
+FileProblem ImageFile::WriteCopy(const std::string& outputPath, const std::vector<BytePatch>& patches,
+                                 JournalRecord* written, WriteRecording* recording) const
+{
+    if (problem_)
+        return problem_;
+    if (const FileProblem problem = RefusalOf(patches))
+        return problem;
+    JournalRecord record{NewWriteId(), {}, GameCodeOf(file_), VersionOf(file_), {}};
+    // A signal during the copy stops it; the new file is removed before the signal ends the program.
+    const SignalDeferral deferral;
+    ReplacementFile copy(outputPath, &file_);
+    if (const FileProblem problem = copy.CopyFrom(file_))
+        return problem;
+    for (const BytePatch& patch : patches) {
+        JournalEntry entry{patch.offset, {}, {}};
+        std::size_t got = 0;
+        if (const FileProblem problem = file_.ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got))
+            return problem;
+        if (const FileProblem problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size()))
+            return problem;
+        std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
+        record.entries.push_back(entry);
+    }
+    record.image = copy.File().Identity();
+    const bool recorded = recording && !record.entries.empty();
+    if (recorded) {
+        FileFacts facts;
+        copy.File().Facts(facts);
+        // Its real path once it is in place: the folder's, with the name it is given.
+        recording->record.place = JoinPath(ResolvedPath(FolderOf(copy.Target())), NameOf(copy.Target()));
+        recording->record.born = facts.born;
+        recording->record.write = record;
+        recording->notRecorded = AppendToHistory(recording->record, &recording->notTrimmed);
+    }
+    if (const FileProblem problem = copy.Commit()) {
+        if (recorded && !recording->notRecorded)
+            TakeOutRecord(recording->record.place, record.writeId);
+        return problem;
     }
     if (written)
         *written = std::move(record);

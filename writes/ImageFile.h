@@ -105,6 +105,13 @@ public:
     // the history as part of the write.
     FileProblem Write(const std::vector<BytePatch>& patches, JournalRecord* written = nullptr,
                       WriteRecording* recording = nullptr);
+    // The same into a copy at outputPath, the image left as it is: a new file (or the whole of
+    // one it replaces, which keeps its permissions), all or nothing, refused as Write refuses.
+    // Recorded, where patches change anything, before it is put in place, as a write in place
+    // is before its commit, and taken out again where putting it in place fails; recording: the
+    // cause, its place and birth (the copy's) filled in here.
+    FileProblem WriteCopy(const std::string& outputPath, const std::vector<BytePatch>& patches,
+                          JournalRecord* written = nullptr, WriteRecording* recording = nullptr) const;
     // What keeps patches from being written, in place or into a copy: tables whose places are
     // in doubt, a patch that is no number entry of the tables found (Invalid argument), or a
     // write that would change how the tables are found (MovesTables: the entries in the way are
