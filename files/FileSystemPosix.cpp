@@ -88,6 +88,9 @@ FileProblem FollowLinks(const std::string& utf8Path, std::string& target)
         if (!Trusted(target, status, *next))
             return FileProblem::Of(FileProblem::Kind::UntrustedLink);
         target = *next;
+        // The folders a link leads into are judged as those of the path given.
+        if (const FileProblem problem = CheckFolderLinks(target))
+            return problem;
     }
     return FileProblem::Of(FileProblem::Kind::LinkLoop);
 }

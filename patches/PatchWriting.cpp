@@ -15,13 +15,26 @@ char SourceByte(std::string_view source, std::int64_t offset)
 constexpr std::int64_t kIpsEof = 0x454F46;  // "EOF": a record cannot start there
 constexpr std::size_t kLongestIpsRecord = 0xFFFE;
 
+// The target's byte at offset: a changed run's, else the source's (zero past its end).
+char TargetByte(const PatchContent& content, std::string_view source, std::int64_t offset)
+{
+    const auto after = std::upper_bound(content.runs.begin(), content.runs.end(), offset,
+                                        [](std::int64_t at, const ChangedRun& run) { return at < run.offset; });
+    if (after != content.runs.begin()) {
+        const ChangedRun& run = *(after - 1);
+        if (offset < run.offset + static_cast<std::int64_t>(run.target.size()))
+            return run.target[static_cast<std::size_t>(offset - run.offset)];
+    }
+    return SourceByte(source, offset);
+}
+
 std::string EncodeIps(const PatchContent& content, std::string_view source)
 {
     std::string patch = "PATCH";
     const auto record = [&](std::int64_t offset, std::string bytes) {
-        if (offset == kIpsEof) {  // one byte earlier, taking that byte too
+        if (offset == kIpsEof) {  // one byte earlier, taking the target's byte there too
             --offset;
-            bytes.insert(bytes.begin(), SourceByte(source, offset));
+            bytes.insert(bytes.begin(), TargetByte(content, source, offset));
         }
         patch += static_cast<char>(offset >> 16 & 0xFF);
         patch += static_cast<char>(offset >> 8 & 0xFF);

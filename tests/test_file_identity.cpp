@@ -555,6 +555,7 @@ void FileIdentityTest::outputsGoOnlyWhereTheirLinksOwnersCouldWrite_data()
     QTest::newRow("patch -o: their link to root's folder, in a sticky one") << patch << "STICKY/private/new.bps" << link;
     QTest::newRow("apply -o: their link to root's folder, in a sticky one")
         << QStringList{"apply", "PATCH", "IMAGE", "-o"} << "STICKY/private/whole.gba" << link;
+    QTest::newRow("set -o through one's own link to their link in a sticky folder") << set << "CHAIN" << link;
     QTest::newRow("set -o onto root's write-protected file") << set << "PROTECTED" << "cannot write: Permission denied";
     QTest::newRow("patch -o through one's own link to the image's journal") << patch << "JOURNAL"
         << "is a file of the writes' own protocol";
@@ -592,12 +593,15 @@ void FileIdentityTest::outputsGoOnlyWhereTheirLinksOwnersCouldWrite()
     QVERIFY(WriteWholeFile(protectedFile, "keep me\n") && Chmod(protectedFile, 0444));
     const QString privateFile = Path(QStringLiteral("private.gba"));
     QVERIFY(WriteWholeFile(privateFile, "mine\n") && Chmod(privateFile, 0600));
+    const QString chain = Path(QStringLiteral("mine.gba"));  // root's own link, into theirs
+    QVERIFY(QFile::link(sticky + QStringLiteral("/private/deep.gba"), chain));
     const QString journalLink = Path(QStringLiteral("journal.bps"));
     QVERIFY(QFile::link(Path(QStringLiteral(".game.gba.zindle-journal")), journalLink));
 
     const QString target = output == QLatin1String("PROTECTED") ? protectedFile
                          : output == QLatin1String("PRIVATE") ? privateFile
                          : output == QLatin1String("JOURNAL") ? journalLink
+                         : output == QLatin1String("CHAIN")   ? chain
                                                               : QString(output).replace(QLatin1String("OWN"), own).replace(QLatin1String("STICKY"), sticky);
     QStringList arguments;
     for (const QString& word : command)
@@ -607,7 +611,8 @@ void FileIdentityTest::outputsGoOnlyWhereTheirLinksOwnersCouldWrite()
     const Run run = RunAs(0, arguments);
     VERIFY_SAME_BYTES(rom.Bytes(), ReadWholeFile(image));
     QCOMPARE(ReadWholeFile(secret), QByteArray("only root may read this\n"));
-    QVERIFY(!QFile::exists(rootOnly + QStringLiteral("/new.bps")) && !QFile::exists(rootOnly + QStringLiteral("/whole.gba")));
+    for (const char* made : {"/new.bps", "/whole.gba", "/deep.gba"})
+        QVERIFY2(!QFile::exists(rootOnly + QLatin1String(made)), made);
     VERIFY_SAME_BYTES(protectedBefore, ReadWholeFile(protectedFile));
     QVERIFY(!QFile::exists(Path(QStringLiteral(".game.gba.zindle-journal"))));
     if (!told.isEmpty()) {

@@ -401,6 +401,26 @@ void PatchesTest::eachFormatsLimits()
     QCOMPARE(RunCompanionHere({"apply", ips, basePath, "-o", copy}).status, 0);
     VERIFY_SAME_BYTES(atEof, ReadWholeFile(copy));
 
+    // Where "EOF" would start a record: inside a long run split into records, and as the one
+    // byte that grows an image, the record starts a byte earlier with the target's byte there.
+    QByteArray longRun = base;
+    for (qsizetype at = 0x444F48; at < 0x454F51; ++at)  // 0x444F48 + 0xFFFE = 0x454F46
+        longRun[at] = static_cast<char>(longRun[at] ^ 0x5A);
+    QByteArray grown = base.left(0x454F00) + QByteArray(0x47, '\0');
+    grown[0x454F45] = '\x55';
+    const QString shortBase = Path(QStringLiteral("short base.gba"));
+    QVERIFY(WriteWholeFile(shortBase, base.left(0x454F00)));
+    for (const auto& [made, from] : {std::pair{longRun, basePath}, std::pair{grown, shortBase}}) {
+        QVERIFY(WriteWholeFile(eofPath, made));
+        QCOMPARE(RunCompanionHere({"patch", eofPath, "--from", from, "-o", ips}).status, 0);
+        QCOMPARE(RunCompanionHere({"apply", ips, from, "-o", copy}).status, 0);
+        VERIFY_SAME_BYTES(made, ReadWholeFile(copy));
+#ifdef ZZE_HAVE_MGBA
+        if (from == basePath)  // mGBA's IPS makes every grown image 16 MiB long
+            VERIFY_SAME_BYTES(made, AppliedByMgba(ips, ReadWholeFile(from)));
+#endif
+    }
+
     QByteArray far = base;
     far += base;  // a cartridge of 32 MiB, changed past the first 16
     far[kSixteenMiB + 0x10] = 'F';

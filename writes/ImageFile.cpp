@@ -520,18 +520,27 @@ FileProblem ImageFile::WriteCopy(const std::string& outputPath, const std::vecto
         return problem_;
     if (const FileProblem problem = RefusalOf(patches))
         return problem;
+    FileProblem problem;
+    const std::int64_t size = file_.Size(problem);
+    if (problem)
+        return problem;
     JournalRecord record{NewWriteId(), {}, GameCodeOf(file_), VersionOf(file_), {}};
     // A signal during the copy stops it; the new file is removed before the signal ends the program.
     const SignalDeferral deferral;
     ReplacementFile copy(outputPath, &file_);
-    if (const FileProblem problem = copy.CopyFrom(file_))
+    if ((problem = copy.CopyFrom(file_)))
         return problem;
     for (const BytePatch& patch : patches) {
         JournalEntry entry{patch.offset, {}, {}};
+        // An image another program cut meanwhile is never grown in its copy.
+        if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
+            return FileProblem::Of(FileProblem::Kind::OutsideFile);
         std::size_t got = 0;
-        if (const FileProblem problem = file_.ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got))
+        if ((problem = file_.ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got)))
             return problem;
-        if (const FileProblem problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size()))
+        if (got != entry.oldBytes.size())
+            return FileProblem::Of(FileProblem::Kind::OutsideFile);
+        if ((problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
             return problem;
         std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
         record.entries.push_back(entry);
@@ -547,7 +556,7 @@ FileProblem ImageFile::WriteCopy(const std::string& outputPath, const std::vecto
         recording->record.write = record;
         recording->notRecorded = AppendToHistory(recording->record, &recording->notTrimmed);
     }
-    if (const FileProblem problem = copy.Commit()) {
+    if ((problem = copy.Commit())) {
         if (recorded && !recording->notRecorded)
             TakeOutRecord(recording->record.place, record.writeId);
         return problem;
