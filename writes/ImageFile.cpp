@@ -432,20 +432,8 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
     if (problem)
         return problem;
     JournalRecord record{NewWriteId(), file_.Identity(), GameCodeOf(file_), VersionOf(file_), {}};
-    if ((problem = RefusalOf(patches)))
+    if ((problem = RefusalOf(patches)) || (problem = EntriesOf(patches, size, record.entries)))
         return problem;
-    for (const BytePatch& patch : patches) {
-        JournalEntry entry{patch.offset, {}, {}};
-        if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
-            return FileProblem::Of(FileProblem::Kind::OutsideFile);
-        std::size_t got = 0;
-        if ((problem = file_.ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got)))
-            return problem;
-        if (got != entry.oldBytes.size())
-            return FileProblem::Of(FileProblem::Kind::OutsideFile);
-        std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
-        record.entries.push_back(entry);
-    }
 
     // From the journal's first byte to its removal, a signal waits for the write to end.
     const SignalDeferral deferral;
@@ -513,38 +501,45 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
     return {};
 }
 
+FileProblem ImageFile::EntriesOf(const std::vector<BytePatch>& patches, std::int64_t size,
+                                 std::vector<JournalEntry>& entries) const
+{
+    for (const BytePatch& patch : patches) {
+        JournalEntry entry{patch.offset, {}, {}};
+        // A file another program cut meanwhile is never grown.
+        if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
+            return FileProblem::Of(FileProblem::Kind::OutsideFile);
+        std::size_t got = 0;
+        if (const FileProblem problem = file_.ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got))
+            return problem;
+        if (got != entry.oldBytes.size())
+            return FileProblem::Of(FileProblem::Kind::OutsideFile);
+        std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
+        entries.push_back(entry);
+    }
+    return {};
+}
+
 FileProblem ImageFile::WriteCopy(const std::string& outputPath, const std::vector<BytePatch>& patches,
                                  JournalRecord* written, WriteRecording* recording) const
 {
     if (problem_)
         return problem_;
-    if (const FileProblem problem = RefusalOf(patches))
-        return problem;
     FileProblem problem;
     const std::int64_t size = file_.Size(problem);
     if (problem)
         return problem;
     JournalRecord record{NewWriteId(), {}, GameCodeOf(file_), VersionOf(file_), {}};
+    if ((problem = RefusalOf(patches)) || (problem = EntriesOf(patches, size, record.entries)))
+        return problem;
     // A signal during the copy stops it; the new file is removed before the signal ends the program.
     const SignalDeferral deferral;
     ReplacementFile copy(outputPath, &file_);
     if ((problem = copy.CopyFrom(file_)))
         return problem;
-    for (const BytePatch& patch : patches) {
-        JournalEntry entry{patch.offset, {}, {}};
-        // An image another program cut meanwhile is never grown in its copy.
-        if (patch.offset > size - static_cast<std::int64_t>(entry.oldBytes.size()))
-            return FileProblem::Of(FileProblem::Kind::OutsideFile);
-        std::size_t got = 0;
-        if ((problem = file_.ReadAt(patch.offset, entry.oldBytes.data(), entry.oldBytes.size(), &got)))
-            return problem;
-        if (got != entry.oldBytes.size())
-            return FileProblem::Of(FileProblem::Kind::OutsideFile);
+    for (const BytePatch& patch : patches)
         if ((problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
             return problem;
-        std::copy(patch.bytes.begin(), patch.bytes.end(), entry.newBytes.begin());
-        record.entries.push_back(entry);
-    }
     record.image = copy.File().Identity();
     const bool recorded = recording && !record.entries.empty();
     if (recorded) {

@@ -126,6 +126,8 @@ private:
     std::vector<Judged> JudgeJournals() const;
     void SetAside(const std::string& journal, JournalFinding& finding) const;
     FileProblem Restore(const std::vector<JournalEntry>& entries);
+    // The journal's entries of patches into a file of size bytes: the old bytes it holds, the new.
+    FileProblem EntriesOf(const std::vector<BytePatch>& patches, std::int64_t size, std::vector<JournalEntry>& entries) const;
     bool StillTheFileWritten(std::int64_t size) const;
     std::string JournalPlace() const;
     // How many names of the folder the image's real path lies in are the image's.
