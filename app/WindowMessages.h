@@ -200,6 +200,11 @@ inline constexpr WindowMessage kSaveCopyTitle{"Save a copy of the ROM", "Sauvega
 inline constexpr WindowMessage kCopyIsTheImage{
     "\"%1\" is the image itself: the copy must be another file. Nothing was saved.",
     "« %1 » est l'image elle-même : la copie doit être un autre fichier. Rien n'a été sauvegardé."};
+inline constexpr WindowMessage kCopyIsProtocolFile{
+    "\"%1\" is a file of the writes' own protocol (an image's journal, or the history's): the copy must be "
+    "another file. Nothing was saved.",
+    "« %1 » est un fichier du protocole des écritures lui-même (le journal d'une image, ou de l'historique) : "
+    "la copie doit être un autre fichier. Rien n'a été sauvegardé."};
 inline constexpr WindowMessage kChangedElsewhere{
     "Another program changed the numbers of creature %1 in \"%2\" after they were shown here. Nothing was saved: "
     "the window now shows the numbers stored in the file. Choose yours again and save to replace them.",

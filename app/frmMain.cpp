@@ -740,12 +740,8 @@ bool frmMain::SaveIntoCopy(const FileProblem& noJournalPlace)
     const QString copy = CurrentModalUi().ChooseFileToSave(request);
     if (copy.isEmpty())
         return false;
-    const EditorDocument::CopySaved saved = document_.SaveIntoCopy(copy.toStdString(), copy.toStdString());
-    if (saved.copyIsTheImage) {
-        ShowMessageBox(this, Say(Message::kCopyIsTheImage).arg(ShownPath(copy)));
-        return false;
-    }
-    if (!ShowSaveOutcome(saved.outcome, ShownPath(copy)))
+    const SaveOutcome saved = document_.SaveIntoCopy(copy.toStdString(), copy.toStdString());
+    if (!ShowSaveOutcome(saved, ShownPath(copy)))
         return false;
     // The copy is the image shown from now on.
     FollowRomFile(copy);
@@ -756,38 +752,39 @@ bool frmMain::SaveIntoCopy(const FileProblem& noJournalPlace)
 // What a save's outcome calls for; target: the file written (the image, or its new copy).
 bool frmMain::ShowSaveOutcome(const SaveOutcome& outcome, const QString& target)
 {
-    const SupportedGame* game = document_.Game();
     ShowJournalFindings(outcome.findings);
     const QString file = ShownPath(romFileName());
     const QString creature = ShownCreature();
     switch (outcome.status) {
-    case SaveOutcome::Status::Saved:
+    case SaveOutcome::Status::Written:
         return true;
-    case SaveOutcome::Status::Busy:
-        ShowMessageBox(this, Say(Message::kAnotherWriter).arg(file));
+    case SaveOutcome::Status::DryRun:  // the window never asks for one
         return false;
-    case SaveOutcome::Status::PendingJournal:
-        return false;  // the findings said why
-    case SaveOutcome::Status::NotTheImage:
-        if (outcome.now.status == RomNameTable::Status::CannotRead)
-            ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(outcome.now.problem)), outcome.now.problem);
-        else if (outcome.now.status == RomNameTable::Status::Loaded && outcome.now.game == game)
-            // The same game, whole: only where its code says the tables are has changed.
-            ShowMessageBox(this, Say(Message::kTablesMovedSinceOpened).arg(file));
-        else
-            ShowMessageBox(this, Say(Message::kChangedSinceOpened)
-                                     .arg(file, GameTitle(*game), ByteCount(outcome.now.fileSize, ShownLanguage())));
+    case SaveOutcome::Status::OutputIsInput:
+        ShowMessageBox(this, Say(Message::kCopyIsTheImage).arg(target));
         return false;
-    case SaveOutcome::Status::TablesInDoubt:
+    case SaveOutcome::Status::OutputIsProtocolFile:
+        ShowMessageBox(this, Say(Message::kCopyIsProtocolFile).arg(target));
+        return false;
+    case SaveOutcome::Status::ImageRefused:
+        ShowImageRefusedForSave(outcome.image, file, creature, target);
+        return false;
+    case SaveOutcome::Status::Doubtful:  // only tables in doubt: the user agreed to doubtful names
         ShowMessageBox(this, Say(Message::kSaveTablesInDoubt).arg(creature, file));
         return false;
-    case SaveOutcome::Status::ChangedElsewhere: {
-        FileProblem unsaid;
-        ShowStoredNumber(List2, outcome.stored.list2, Label1, nullptr, unsaid);
-        ShowStoredNumber(List3, outcome.stored.list3, Label2, nullptr, unsaid);
-        ShowMessageBox(this, Say(Message::kChangedElsewhere).arg(creature, file));
+    case SaveOutcome::Status::PlanRefused:
+        if (outcome.refusal == SaveOutcome::Refusal::ChangedElsewhere) {
+            FileProblem unsaid;
+            ShowStoredNumber(List2, outcome.stored.list2, Label1, nullptr, unsaid);
+            ShowStoredNumber(List3, outcome.stored.list3, Label2, nullptr, unsaid);
+            ShowMessageBox(this, Say(Message::kChangedElsewhere).arg(creature, file));
+        } else if (outcome.image.catalog.table.game == document_.Game()) {
+            // The same game, whole: only where its code says the tables are has changed.
+            ShowMessageBox(this, Say(Message::kTablesMovedSinceOpened).arg(file));
+        } else {
+            ShowChangedSinceOpened(outcome.image.catalog.table.fileSize, file);
+        }
         return false;
-    }
     case SaveOutcome::Status::WriteFailed:
         if (outcome.problem.kind == FileProblem::Kind::MovesTables) {
             QStringList entries;
@@ -800,6 +797,41 @@ bool frmMain::ShowSaveOutcome(const SaveOutcome& outcome, const QString& target)
         return false;
     }
     return false;
+}
+
+// A save whose image could not be opened as it needs, or is no longer the image opened.
+void frmMain::ShowImageRefusedForSave(const CommandImage& image, const QString& file, const QString& creature,
+                                      const QString& target)
+{
+    switch (image.refusal) {
+    case OpenRefusal::Busy:
+        ShowMessageBox(this, Say(Message::kAnotherWriter).arg(file));
+        return;
+    case OpenRefusal::PendingJournal:
+        return;  // the findings said why
+    case OpenRefusal::WriteProtected:
+    case OpenRefusal::NoLocks:  // refused, never overridden
+        ShowFileProblem(Say(Message::kCannotWriteNumbers).arg(creature, target, Reason(image.problem)), image.problem);
+        return;
+    case OpenRefusal::Unreadable:  // removed, or no longer a regular file
+        ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(image.problem)), image.problem);
+        return;
+    case OpenRefusal::None:
+        break;
+    }
+    if (image.verdict == CommandImage::Verdict::CannotRead) {
+        const FileProblem& problem = image.catalog.table.problem;
+        ShowFileProblem(Say(Message::kCannotReadForSave).arg(file, Reason(problem)), problem);
+        return;
+    }
+    // Cut, replaced by another game or by anything else since it was opened.
+    ShowChangedSinceOpened(image.catalog.table.fileSize, file);
+}
+
+void frmMain::ShowChangedSinceOpened(std::int64_t fileSize, const QString& file)
+{
+    ShowMessageBox(this, Say(Message::kChangedSinceOpened)
+                             .arg(file, GameTitle(*document_.Game()), ByteCount(fileSize, ShownLanguage())));
 }
 
 QString frmMain::Say(const WindowMessage& message) const

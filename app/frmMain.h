@@ -93,6 +93,9 @@ private:
     bool SaveShownCreature();
     bool SaveIntoCopy(const FileProblem& noJournalPlace);
     bool ShowSaveOutcome(const SaveOutcome& outcome, const QString& target);
+    void ShowImageRefusedForSave(const CommandImage& image, const QString& file, const QString& creature,
+                                 const QString& target);
+    void ShowChangedSinceOpened(std::int64_t fileSize, const QString& file);
     // After a Save, once: the numbers the creature now shares and the regional order table out
     // of step with the lists, and the offer to bring the table in step.
     void TellWhatTheGameSees(const WriteStanding& standing);

@@ -189,14 +189,10 @@ SaveOutcome EditorDocument::Save()
     return SaveTo({});
 }
 
-EditorDocument::CopySaved EditorDocument::SaveIntoCopy(const std::string& copyPath, const std::string& shownName)
+SaveOutcome EditorDocument::SaveIntoCopy(const std::string& copyPath, const std::string& shownName)
 {
-    CopySaved saved;
-    // The copy is a new file: the image itself, under any name, is never written over.
-    if ((saved.copyIsTheImage = NameTheSameFile(romPath_, copyPath)))
-        return saved;
-    saved.outcome = SaveTo(copyPath);
-    if (saved.outcome.status == SaveOutcome::Status::Saved) {
+    SaveOutcome saved = SaveTo(copyPath);
+    if (saved.status == SaveOutcome::Status::Written) {
         // The copy is the image edited from now on, with the creature shown and its numbers.
         romPath_ = copyPath;
         shownName_ = shownName.empty() ? copyPath : shownName;
@@ -213,22 +209,27 @@ SaveOutcome EditorDocument::SaveTo(const std::string& copyPath)
         nothing.problem = FileProblem::System(EINVAL);
         return nothing;
     }
-    const CreatureSave save{creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
+    SaveRequest request;
+    request.romPath = romPath_;
+    request.outputPath = copyPath;
+    // The user opened the image knowing any doubt of its names; tables in doubt are never forced.
+    request.force = true;
     // Recorded in the history like the companion's writes, so that the companion can take it back.
-    const WriteCause cause{"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};
-    SaveOutcome outcome = copyPath.empty() ? SaveCreatureNumbers(romPath_, table_, save, cause)
-                                           : SaveCreatureNumbersToCopy(romPath_, copyPath, table_, save, cause);
+    request.cause = {"zindle-zodad-editor", "Save " + ItemNumberText(creature_), {}};
+    request.opened = table_;
+    request.save = {creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
+    SaveOutcome outcome = SaveCreature(request);
     // A refused save always says why; what only informs (names elsewhere) is said once.
     std::vector<JournalFinding> told;
     for (const JournalFinding& finding : outcome.findings)
         if (finding.BlocksEdits() || !NotYetTold({finding}).empty())
             told.push_back(finding);
     outcome.findings = std::move(told);
-    if (outcome.status == SaveOutcome::Status::Saved) {
+    if (outcome.status == SaveOutcome::Status::Written) {
         for (EntryState& entry : entries_)
             if (entry.chosen)
                 entry.read = entry.chosen;
-    } else if (outcome.status == SaveOutcome::Status::ChangedElsewhere) {
+    } else if (outcome.refusal == SaveOutcome::Refusal::ChangedElsewhere) {
         Show(outcome.stored);
     }
     return outcome;

@@ -69,12 +69,8 @@ public:
     SaveOutcome Save();
     // The same into a new copy of the image (where its folder cannot take the journal), which
     // is the image edited from now on once saved; shownName: the copy's name as the window
-    // shows it. Never onto the image itself.
-    struct CopySaved {
-        bool copyIsTheImage = false;  // refused: copyPath names the image, nothing was written
-        SaveOutcome outcome;
-    };
-    CopySaved SaveIntoCopy(const std::string& copyPath, const std::string& shownName = {});
+    // shows it. Never onto the image itself (OutputIsInput).
+    SaveOutcome SaveIntoCopy(const std::string& copyPath, const std::string& shownName = {});
 
     // The regional order table brought in step with the two lists as the companion's order does
     // it, in a write of its own (recorded, undoable); a doubtful image is written only because

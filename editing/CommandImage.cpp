@@ -1,5 +1,7 @@
 #include "CommandImage.h"
 
+#include <algorithm>
+
 #include "CsvText.h"
 #include "rom/SupportedGames.h"
 
@@ -37,6 +39,8 @@ CommandImage OpenImageForCommand(const std::string& romPath, ImageFile::Use use)
     // A text in the image's place is told before anything else: most often a CSV given first.
     if (const std::string head = file.IsOpen() ? HeadOf(file) : std::string(); !GameOfHead(head) && LooksLikeText(head)) {
         opened.verdict = CommandImage::Verdict::TextNotImage;
+        FileProblem unsized;  // what it holds now, as a message tells it
+        opened.catalog.table.fileSize = std::max<std::int64_t>(0, file.Size(unsized));
         return opened;
     }
     opened.problem = opened.image->Problem();

@@ -38,12 +38,6 @@ WriteRecording RecordingOf(const WriteCause& cause, const std::string& place, co
 
 } // namespace
 
-WriteResult WritePlannedChanges(ImageFile& image, const TablePlaces& places, const std::vector<PlannedChange>& changes,
-                                const WriteCause& cause)
-{
-    return WritePatches(image, PatchesOf(places, changes), cause);
-}
-
 WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches, const WriteCause& cause)
 {
     // A signal during the write waits for its record too: a write that finished is never left out.
@@ -62,12 +56,6 @@ WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches
     result.notRecorded = recording.notRecorded;
     result.notTrimmed = recording.notTrimmed;
     return result;
-}
-
-WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const TablePlaces& places,
-                                      const std::vector<PlannedChange>& changes, const WriteCause& cause)
-{
-    return WritePatchesToCopy(image, outputPath, PatchesOf(places, changes), cause);
 }
 
 WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& outputPath, const std::vector<BytePatch>& patches,

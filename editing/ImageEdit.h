@@ -38,14 +38,10 @@ struct WriteResult {
 // or a kill at any point leaves the image as it was once it is opened again. The image was
 // opened to edit and stays locked from reading the numbers until this returns. A completed
 // write is recorded in the history, with its old and new bytes.
-WriteResult WritePlannedChanges(ImageFile& image, const TablePlaces& places, const std::vector<PlannedChange>& changes,
-                                const WriteCause& cause);
 WriteResult WritePatches(ImageFile& image, const std::vector<BytePatch>& patches, const WriteCause& cause);
 
 // Writes a copy of the image with every change at outputPath, all or nothing; the copy takes
 // the image's permissions, and its history starts with this write.
-WriteResult WritePlannedChangesToCopy(const ImageFile& image, const std::string& outputPath, const TablePlaces& places,
-                                      const std::vector<PlannedChange>& changes, const WriteCause& cause);
 WriteResult WritePatchesToCopy(const ImageFile& image, const std::string& outputPath, const std::vector<BytePatch>& patches,
                                const WriteCause& cause);
 

@@ -1,7 +1,6 @@
 #include "SaveCreature.h"
 
 #include "CommandImage.h"
-#include "ImageEdit.h"
 
 namespace {
 
@@ -10,108 +9,51 @@ bool ChangedSinceShown(const EntryRead& stored, const std::optional<std::uint16_
     return shown && !stored.problem && stored.value != *shown;
 }
 
-// Opened as the save needs it, and still the complete image of the game opened with its tables
-// where opening found them: true. Otherwise outcome says why.
-bool StillTheImage(const ImageFile& image, bool edit, const RomNameTable& opened, SaveOutcome& outcome)
+// The same game and revision, whole, with its tables where opening found them: another
+// program may have replaced the file or moved the tables since.
+bool StillTheImageOpened(const RomNameTable& now, const RomNameTable& opened)
 {
-    outcome.findings = image.Findings();
-    switch (RefusalOf(image.Problem(), edit)) {
-    case OpenRefusal::None:
-        break;
-    case OpenRefusal::Busy:
-        outcome.status = SaveOutcome::Status::Busy;
-        return false;
-    case OpenRefusal::PendingJournal:
-        outcome.status = SaveOutcome::Status::PendingJournal;
-        return false;
-    case OpenRefusal::WriteProtected:
-    case OpenRefusal::NoLocks:
-        outcome.status = SaveOutcome::Status::WriteFailed;  // refused, never overridden
-        outcome.problem = image.Problem();
-        return false;
-    case OpenRefusal::Unreadable:
-        outcome.status = SaveOutcome::Status::NotTheImage;
-        outcome.now.problem = image.Problem();  // removed, or no longer a regular file
-        return false;
-    }
-    // Another program may have cut, replaced or removed the file since it was opened.
-    outcome.now = ReadRomNameTable(image.File(), image.Tables());
-    if (outcome.now.status != RomNameTable::Status::Loaded || outcome.now.game != opened.game
-        || outcome.now.located.used != opened.located.used) {
-        outcome.status = SaveOutcome::Status::NotTheImage;
-        return false;
-    }
-    if (outcome.now.located.WritesRefused()) {
-        outcome.status = SaveOutcome::Status::TablesInDoubt;
-        return false;
-    }
-    outcome.now = {};
-    return true;
-}
-
-// The numbers stored now, and the changes the save makes of them; false: another program
-// changed them since they were shown.
-bool PlanSave(const ImageFile& image, const TablePlaces& places, const CreatureSave& save, SaveOutcome& outcome)
-{
-    outcome.stored = ReadCreatureNumbers(image.File(), places, save.creatureIndex);
-    if (ChangedSinceShown(outcome.stored.list2, save.shownList2) || ChangedSinceShown(outcome.stored.list3, save.shownList3)) {
-        outcome.status = SaveOutcome::Status::ChangedElsewhere;
-        return false;
-    }
-    // Only what changes: an entry written with the value it holds would be recorded too, and
-    // another program's later change of it would then block taking this Save back.
-    const auto change = [&](NumberTable table, const EntryRead& stored, const std::optional<std::uint16_t>& value) {
-        // An entry the table does not have (past an expansion's ????? list) is never written.
-        if (value && !stored.absent && (stored.problem || stored.value != *value))
-            outcome.changes.push_back({save.creatureIndex, table, stored.value, *value});
-    };
-    change(NumberTable::List2, outcome.stored.list2, save.list2);
-    change(NumberTable::List3, outcome.stored.list3, save.list3);
-    return true;
-}
-
-void TakeWritten(const WriteResult& written, SaveOutcome& outcome)
-{
-    if ((outcome.problem = written.problem))
-        outcome.status = SaveOutcome::Status::WriteFailed;
-    outcome.notRecorded = written.notRecorded;
-    outcome.notTrimmed = written.notTrimmed;
-    outcome.movingEntries = written.movingEntries;
-}
-
-// What the game sees once the save is in the file (written: in the image read now; else a copy,
-// the image with the changes).
-void JudgeStanding(const ImageFile& image, const TablePlaces& places, bool written, SaveOutcome& outcome)
-{
-    if (outcome.status != SaveOutcome::Status::Saved || outcome.changes.empty())
-        return;
-    const CreatureRows rows = ReadNumberRows(image.File(), places);
-    if (!rows.problem)
-        outcome.standing = StandingAfter(image.File(), places, written ? rows.rows : WithChanges(rows.rows, outcome.changes),
-                                         outcome.changes);
+    return now.game == opened.game && now.located.used == opened.located.used;
 }
 
 } // namespace
 
-SaveOutcome SaveCreatureNumbers(const std::string& romPath, const RomNameTable& opened, const CreatureSave& save,
-                                const WriteCause& cause)
+SaveOutcome SaveCreature(const SaveRequest& request)
 {
-    ImageFile image(romPath, ImageFile::Use::Edit);
+    using Refusal = SaveOutcome::Refusal;
     SaveOutcome outcome;
-    if (StillTheImage(image, true, opened, outcome) && PlanSave(image, opened.located.used, save, outcome)
-        && !outcome.changes.empty())
-        TakeWritten(WritePlannedChanges(image, opened.located.used, outcome.changes, cause), outcome);
-    JudgeStanding(image, opened.located.used, true, outcome);
-    return outcome;
-}
-
-SaveOutcome SaveCreatureNumbersToCopy(const std::string& romPath, const std::string& copyPath, const RomNameTable& opened,
-                                      const CreatureSave& save, const WriteCause& cause)
-{
-    const ImageFile image(romPath, ImageFile::Use::Read);
-    SaveOutcome outcome;
-    if (StillTheImage(image, false, opened, outcome) && PlanSave(image, opened.located.used, save, outcome))
-        TakeWritten(WritePlannedChangesToCopy(image, copyPath, opened.located.used, outcome.changes, cause), outcome);
-    JudgeStanding(image, opened.located.used, false, outcome);
+    const CreatureSave& save = request.save;
+    const auto refuse = [&](Refusal refusal) {
+        outcome.refusal = refusal;
+        return WritePlan{true, {}};
+    };
+    const auto plan = [&](const CommandImage& image, WriteCause&) {
+        if (!StillTheImageOpened(image.catalog.table, request.opened))
+            return refuse(Refusal::NotTheImage);
+        const RawFile& file = image.image->File();
+        const TablePlaces& places = request.opened.located.used;
+        outcome.stored = ReadCreatureNumbers(file, places, save.creatureIndex);
+        if (ChangedSinceShown(outcome.stored.list2, save.shownList2) || ChangedSinceShown(outcome.stored.list3, save.shownList3))
+            return refuse(Refusal::ChangedElsewhere);
+        // Only what changes: an entry written with the value it holds would be recorded too, and
+        // another program's later change of it would then block taking this Save back.
+        const auto change = [&](NumberTable table, const EntryRead& stored, const std::optional<std::uint16_t>& value) {
+            // An entry the table does not have (past an expansion's ????? list) is never written.
+            if (value && !stored.absent && (stored.problem || stored.value != *value))
+                outcome.changes.push_back({save.creatureIndex, table, stored.value, *value});
+        };
+        change(NumberTable::List2, outcome.stored.list2, save.list2);
+        change(NumberTable::List3, outcome.stored.list3, save.list3);
+        if (!outcome.changes.empty())
+            if (const CreatureRows rows = ReadNumberRows(file, places); !rows.problem)
+                outcome.standing = StandingAfter(file, places, WithChanges(rows.rows, outcome.changes), outcome.changes);
+        return WritePlan{false, PatchesOf(places, outcome.changes)};
+    };
+    RunWriteCommand(request, {plan, {}}, outcome);
+    // The window keeps the outcome while it asks what comes next (the order's write among it):
+    // the image's lock goes now, what opening it found stays.
+    if (outcome.image.image)
+        outcome.findings = outcome.image.image->Findings();
+    outcome.image.image.reset();
     return outcome;
 }

@@ -71,7 +71,8 @@ void DocumentTest::aJournalThatStaysIsToldOncePerOpen()
     }
     document_.Choose(NumberTable::List2, 9);
     const SaveOutcome saved = document_.Save();
-    QCOMPARE(saved.status, SaveOutcome::Status::PendingJournal);
+    QCOMPARE(saved.status, SaveOutcome::Status::ImageRefused);
+    QCOMPARE(saved.image.refusal, OpenRefusal::PendingJournal);
     QCOMPARE(saved.findings.size(), std::size_t{1});
     VERIFY_SAME_BYTES(rom_->Bytes(), ReadWholeFile(path_));
 }
@@ -89,7 +90,7 @@ void DocumentTest::namesElsewhereAreToldAtTheFirstSaveOnly()
         document_.Select(4);
         document_.Choose(NumberTable::List2, value);
         const SaveOutcome saved = document_.Save();
-        QCOMPARE(saved.status, SaveOutcome::Status::Saved);
+        QCOMPARE(saved.status, SaveOutcome::Status::Written);
         QCOMPARE(saved.findings.size(), value == 12 ? std::size_t{1} : std::size_t{0});
         if (value == 12)
             QCOMPARE(saved.findings[0].kind, JournalFinding::Kind::OtherNames);
@@ -170,14 +171,14 @@ void DocumentTest::saveWritesTheChoicesAndThenNothingIsPending()
 {
     document_.Select(4);
     document_.Choose(NumberTable::List2, 500);
-    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Written);
     QVERIFY(!document_.HasPendingChoice());
     SyntheticRom expected = *rom_;
     expected.SetList2(4, 500);
     VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(path_));
     // What was written is what the next save must find: it goes through.
     document_.Choose(NumberTable::List3, 1);
-    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Written);
     expected.SetList3(4, 1);
     VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(path_));
 }
@@ -191,13 +192,13 @@ void DocumentTest::saveRefusesNumbersChangedElsewhere()
     QVERIFY(elsewhere.WriteTo(path_));
 
     const SaveOutcome outcome = document_.Save();
-    QCOMPARE(outcome.status, SaveOutcome::Status::ChangedElsewhere);
+    QCOMPARE(outcome.refusal, SaveOutcome::Refusal::ChangedElsewhere);
     QCOMPARE(outcome.stored.list2.value, quint16{11});
     VERIFY_SAME_BYTES(elsewhere.Bytes(), ReadWholeFile(path_));
     // The numbers now stored are the ones shown: nothing is pending until the user chooses again.
     QVERIFY(!document_.HasPendingChoice());
     document_.Choose(NumberTable::List3, 55);
-    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Written);
     elsewhere.SetList3(4, 55);
     VERIFY_SAME_BYTES(elsewhere.Bytes(), ReadWholeFile(path_));
 }
@@ -234,7 +235,7 @@ void DocumentTest::entriesThatCannotBeShownAreKept()
     QCOMPARE(document_.Chosen(NumberTable::List2), std::optional<std::uint16_t>());
     QVERIFY(!document_.HasPendingChoice());
     document_.Choose(NumberTable::List3, 2);
-    QCOMPARE(document_.Save().status, SaveOutcome::Status::Saved);
+    QCOMPARE(document_.Save().status, SaveOutcome::Status::Written);
     SyntheticRom expected = *rom_;
     expected.SetList3(7, 2);
     VERIFY_SAME_BYTES(expected.Bytes(), ReadWholeFile(path_));

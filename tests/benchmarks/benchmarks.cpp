@@ -236,13 +236,16 @@ BENCHMARK(ShowOneCreature)->Unit(benchmark::kMicrosecond);
 void SaveOneCreature(benchmark::State& state)
 {
     const std::string path = ImagePath(kSixteenMiB);
-    const RomNameTable opened = ReadRomNameTable(RawFile(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
+    SaveRequest request;
+    request.romPath = path;
+    request.force = true;
+    request.cause = {"benchmarks", "Save", {}};
+    request.opened = ReadRomNameTable(RawFile(path, RawFile::Access::ReadOnly, RawFile::MissingFile::Fail));
     std::uint16_t value = 0;
     for (auto _ : state) {
         value = static_cast<std::uint16_t>((value + 1) % 901);
-        const SaveOutcome saved =
-            SaveCreatureNumbers(path, opened, {200, value, value, std::nullopt, std::nullopt}, {"benchmarks", "Save", {}});
-        if (saved.status != SaveOutcome::Status::Saved)
+        request.save = {200, value, value, std::nullopt, std::nullopt};
+        if (SaveCreature(request).status != SaveOutcome::Status::Written)
             state.SkipWithError("the save did not go through");
     }
 }
@@ -277,7 +280,7 @@ void ImportAllCreatures(benchmark::State& state)
             row.list3 = static_cast<std::uint16_t>((*row.list3 + 1) % 901);
         }
         const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(ExportCreatureCsv(wanted)), rows);
-        const bool written = recorded ? !WritePlannedChanges(image, catalog.table.located.used, plan.changes, {"benchmarks", "import", {}}).problem
+        const bool written = recorded ? !WritePatches(image, PatchesOf(catalog.table.located.used, plan.changes), {"benchmarks", "import", {}}).problem
                                       : !image.Write(PatchesOf(catalog.table.located.used, plan.changes));
         if (plan.changes.size() != 2u * kCreatureCount || !written)
             state.SkipWithError("the import did not write every entry");
