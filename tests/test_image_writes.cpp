@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "cli/Companion.h"
+#include "document/EditorDocument.h"
 #include "files/FileSystem.h"
 #include "CompanionRun.h"
 #include "writes/ImageFile.h"
@@ -125,6 +126,7 @@ private:
     static void KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal);
     QString Path(const QString& name) const { return folder_->filePath(name); }
     QStringList Arguments(const QStringList& pattern) const;
+    CompanionRun RunWrite(const QStringList& pattern) const;
     QStringList Entries() const { return QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden | QDir::System); }
 
     std::unique_ptr<StateFolder> state_;
@@ -165,6 +167,27 @@ QStringList ImageWritesTest::Arguments(const QStringList& pattern) const
         arguments << argument;
     }
     return arguments;
+}
+
+// A write as its front end runs it: a command of the companion, or (Save) the window's Save of
+// 0A0's numbers 12 and 13, into a copy with -o; status 0 only when written.
+CompanionRun ImageWritesTest::RunWrite(const QStringList& pattern) const
+{
+    if (pattern.value(0) != QLatin1String("Save"))
+        return RunCompanionHere(Arguments(pattern));
+    const QStringList arguments = Arguments(pattern);
+    EditorDocument document;
+    CompanionRun run;
+    if (document.Open(romPath_.toStdString()).status != EditorDocument::Opened::Status::Loaded)
+        return run;
+    document.Select(0xA0);
+    document.Choose(NumberTable::List2, 12);
+    document.Choose(NumberTable::List3, 13);
+    const SaveOutcome saved = arguments.size() == 3 ? document.SaveIntoCopy(arguments[2].toStdString()) : document.Save();
+    run.status = saved.status == SaveOutcome::Status::Written ? 0 : 1;
+    if (saved.notRecorded)
+        run.err = QStringLiteral("not in the history");
+    return run;
 }
 
 void ImageWritesTest::faultsLeaveEveryFileAsItWas_data()
@@ -307,6 +330,8 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables_data()
     QTest::newRow("import") << none << QStringList{"import", "ROM", "CSV"} << 29;
     QTest::newRow("undo") << QStringList{"set", "ROM", "0A0", "--list2", "12"} << QStringList{"undo", "ROM"} << 1;
     QTest::newRow("set into a copy") << none << QStringList{"set", "ROM", "0A0", "--list2", "12", "-o", "DIR/copy.gba"} << 1;
+    QTest::newRow("the window's Save") << none << QStringList{"Save"} << 1;
+    QTest::newRow("the window's Save into a copy") << none << QStringList{"Save", "-o", "DIR/copy.gba"} << 1;
 }
 
 // A kill -9 at every step of a write, step after step until the write no longer reaches one, on
@@ -344,7 +369,7 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables()
     const QByteArray old = ReadWholeFile(romPath_);
     const qsizetype recordsBefore = records(romPath_);
     const QStringList entriesBefore = Entries();
-    QCOMPARE(RunCompanionHere(Arguments(command)).status, 0);
+    QCOMPARE(RunWrite(command).status, 0);
     const bool intoCopy = command.contains(QStringLiteral("-o"));
     const QByteArray written = ReadWholeFile(intoCopy ? copy : romPath_);
     QVERIFY(written != old);
@@ -357,7 +382,7 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables()
             QVERIFY(child >= 0);
             if (child == 0) {
                 InjectedFaults faults(step, nth, InjectedFaults::Signal(SIGKILL));
-                RunCompanionHere(Arguments(command));
+                RunWrite(command);
                 ::_exit(faults.Seen() >= nth ? 1 : 0);  // 0: the step was never reached
             }
             int status = 0;
@@ -419,7 +444,7 @@ void ImageWritesTest::aFailureAtEveryStepIsToldAsItIs()
     start();
     const QByteArray old = ReadWholeFile(romPath_);
     const qsizetype recordsBefore = records(romPath_);
-    QCOMPARE(RunCompanionHere(Arguments(command)).status, 0);
+    QCOMPARE(RunWrite(command).status, 0);
     const bool intoCopy = command.contains(QStringLiteral("-o"));
     const QByteArray written = ReadWholeFile(intoCopy ? copy : romPath_);
 
@@ -430,7 +455,7 @@ void ImageWritesTest::aFailureAtEveryStepIsToldAsItIs()
             CompanionRun run;
             {
                 InjectedFaults faults(step, nth, EIO);
-                run = RunCompanionHere(Arguments(command));
+                run = RunWrite(command);
                 if (faults.Seen() < nth)
                     break;
             }
@@ -456,6 +481,8 @@ void ImageWritesTest::aFailureAtEveryStepIsToldAsItIs()
             const bool unrecorded = run.err.contains(QLatin1String("not in the history")) || run.err.contains(QLatin1String("no record"));
             if (!intoCopy)
                 QVERIFY2(records(romPath_) == recordsBefore + (done && !unrecorded), qPrintable(at));
+            else if (done)
+                QVERIFY2(records(copy) == (unrecorded ? 0 : 1), qPrintable(at));
         }
     }
     QVERIFY2(failures > 10, qPrintable(QString::number(failures)));
