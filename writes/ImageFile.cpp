@@ -12,6 +12,7 @@
 #include "files/SignalDeferral.h"
 #include "rom/SupportedGames.h"
 #include "WriteJournal.h"
+#include "WriteStage.h"
 
 // The protocol of a write in place, and of finding one that did not finish:
 //
@@ -31,6 +32,8 @@
 //    image's half write: never applied, never deleted, but set aside by the next edit.
 // 5. A journal cut short while it was written never saw the image change: it is removed.
 // 6. Every journal is looked at and judged before anything is done about it.
+// 7. A write moves through the stages WriteStage names (Planned, JournalDurable, ImageWritten,
+//    Recorded, Committed; or RolledBack, LeftPending), in that order and no other.
 
 namespace {
 
@@ -437,65 +440,62 @@ FileProblem ImageFile::Write(const std::vector<BytePatch>& patches, JournalRecor
 
     // From the journal's first byte to its removal, a signal waits for the write to end.
     const SignalDeferral deferral;
+    WriteProgress progress(WriteProgress::Kind::InPlace);
     const std::string journalPath = JournalPlace();
     RawFile journal;
     if ((problem = CreatePrivateFile(journalPath, journal)))
         return IsPermissionProblem(problem) ? FileProblem{FileProblem::Kind::NoJournalPlace, problem.errorNumber} : problem;
-    const auto discardJournal = [&] {
+    // Before the commit, a failure undoes what the write did where it can (its record taken out,
+    // the old bytes back, the journal removed); else the journal stays for the next open.
+    const auto fail = [&](const FileProblem& failure) {
+        if (progress.Reached(WriteStage::Recorded))
+            TakeOutRecord(recording->record.place, record.writeId);
+        if (progress.Reached(WriteStage::JournalDurable) && Restore(record.entries)) {
+            progress.MoveTo(WriteStage::LeftPending);
+            return failure;
+        }
         journal.Close();
         RemoveFile(journalPath);
         FlushFolder(FolderOf(journalPath));
+        progress.MoveTo(WriteStage::RolledBack);
+        return failure;
     };
     const std::string bytes = EncodeJournal(record);
     if ((problem = journal.WriteAt(0, bytes.data(), bytes.size())) || (problem = journal.Flush())
-        || (problem = FlushFolder(FolderOf(journalPath)))) {
-        discardJournal();
-        return problem;
-    }
+        || (problem = FlushFolder(FolderOf(journalPath))))
+        return fail(problem);
+    progress.MoveTo(WriteStage::JournalDurable);
 
     if (!StillTheFileWritten(size))
-        problem = FileProblem::Of(FileProblem::Kind::ChangedMeanwhile);
+        return fail(FileProblem::Of(FileProblem::Kind::ChangedMeanwhile));
     for (const BytePatch& patch : patches)
-        if (problem || (problem = file_.OverwriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
-            break;
-    if (!problem)
-        problem = file_.Flush();
+        if ((problem = file_.OverwriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
+            return fail(problem);
+    if ((problem = file_.Flush()))
+        return fail(problem);
+    progress.MoveTo(WriteStage::ImageWritten);
+
     // The record before the commit: a kill from here on leaves the journal, whose undoing takes
     // the record out again, or a committed write that is recorded.
-    bool recorded = false;
-    if (!problem && recording) {
+    if (recording) {
         recording->record.write = record;
-        recording->notRecorded = AppendToHistory(recording->record, &recording->notTrimmed);
-        recorded = !recording->notRecorded;
+        if (!(recording->notRecorded = AppendToHistory(recording->record, &recording->notTrimmed)))
+            progress.MoveTo(WriteStage::Recorded);
     }
-    const auto takeOutRecord = [&] {
-        if (recorded)
-            TakeOutRecord(recording->record.place, record.writeId);
-    };
-    if (!problem && !StillTheFileWritten(size))
-        problem = FileProblem::Of(FileProblem::Kind::ChangedMeanwhile);
-    if (problem) {
-        // Undone now where possible; else the journal stays, and the next open undoes the write.
-        takeOutRecord();
-        if (!Restore(record.entries))
-            discardJournal();
-        return problem;
-    }
+    if (!StillTheFileWritten(size))
+        return fail(FileProblem::Of(FileProblem::Kind::ChangedMeanwhile));
 
     // The commit.
     if (const FileProblem removed = RemoveFile(journalPath)) {
         // A journal left whole would undo this complete write at the next open: empty, it is
         // only a torn one, which the next open removes.
-        if (journal.Resize(0) || journal.Flush()) {
-            takeOutRecord();
-            if (!Restore(record.entries))
-                discardJournal();
-            return removed;
-        }
+        if (journal.Resize(0) || journal.Flush())
+            return fail(removed);
     } else {
         // Should this flush fail, a crash could bring the journal back and undo the write: still whole.
         FlushFolder(FolderOf(journalPath));
     }
+    progress.MoveTo(WriteStage::Committed);
     if (written)
         *written = std::move(record);
     return {};
@@ -534,28 +534,35 @@ FileProblem ImageFile::WriteCopy(const std::string& outputPath, const std::vecto
         return problem;
     // A signal during the copy stops it; the new file is removed before the signal ends the program.
     const SignalDeferral deferral;
+    WriteProgress progress(WriteProgress::Kind::IntoCopy);
     ReplacementFile copy(outputPath, &file_);
+    // Before the copy is in place, a failure takes its record out; its new file goes with it.
+    const auto fail = [&](const FileProblem& failure) {
+        if (progress.Reached(WriteStage::Recorded))
+            TakeOutRecord(recording->record.place, record.writeId);
+        progress.MoveTo(WriteStage::RolledBack);
+        return failure;
+    };
     if ((problem = copy.CopyFrom(file_)))
-        return problem;
+        return fail(problem);
     for (const BytePatch& patch : patches)
         if ((problem = copy.WriteAt(patch.offset, patch.bytes.data(), patch.bytes.size())))
-            return problem;
+            return fail(problem);
+    progress.MoveTo(WriteStage::ImageWritten);
     record.image = copy.File().Identity();
-    const bool recorded = recording && !record.entries.empty();
-    if (recorded) {
+    if (recording && !record.entries.empty()) {
         FileFacts facts;
         copy.File().Facts(facts);
         // Its real path once it is in place: the folder's, with the name it is given.
         recording->record.place = JoinPath(ResolvedPath(FolderOf(copy.Target())), NameOf(copy.Target()));
         recording->record.born = facts.born;
         recording->record.write = record;
-        recording->notRecorded = AppendToHistory(recording->record, &recording->notTrimmed);
+        if (!(recording->notRecorded = AppendToHistory(recording->record, &recording->notTrimmed)))
+            progress.MoveTo(WriteStage::Recorded);
     }
-    if ((problem = copy.Commit())) {
-        if (recorded && !recording->notRecorded)
-            TakeOutRecord(recording->record.place, record.writeId);
-        return problem;
-    }
+    if ((problem = copy.Commit()))
+        return fail(problem);
+    progress.MoveTo(WriteStage::Committed);
     if (written)
         *written = std::move(record);
     return {};
