@@ -126,15 +126,23 @@ def main():
         with open(rom, "rb") as f:
             check("the ROM is as it was", f.read() == image)
         # Started through the launcher, the window opens and the prompt comes back while it stays.
+        # The editor killed above may have left Wine's shared state mid-change (a user ends it
+        # by closing it): the launcher starts in a Wine session of its own.
+        wineserver = os.path.join(os.path.dirname(wine), "wineserver")
+        subprocess.run([wineserver, "-k"], check=False)
+        subprocess.run([wineserver, "-w"], check=False)
         try:
             launched = subprocess.run([wine, windows_path(os.path.join(program_folder, "zindle-zodad-editor.com")),
                                        windows_path(rom)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                       timeout=90)
             check("zindle-zodad-editor.com ROM returns once the window shows", launched.returncode == 0, launched)
         except subprocess.TimeoutExpired:
-            check("zindle-zodad-editor.com ROM returns once the window shows", False, "still waiting after 90 s")
+            running = subprocess.run(["ps", "-eo", "pid,stat,etime,args"], capture_output=True, text=True).stdout
+            check("zindle-zodad-editor.com ROM returns once the window shows", False,
+                  "still waiting after 90 s; running: " + " | ".join(
+                      line.strip() for line in running.splitlines() if "zindle" in line or "wine" in line))
         # Wine's own processes of the editor end before the folder goes.
-        subprocess.run([os.path.join(os.path.dirname(wine), "wineserver"), "-k"], check=False)
+        subprocess.run([wineserver, "-k"], check=False)
 
     print(f"Totals: {len(failures)} failed")
     return 1 if failures else 0
