@@ -2,96 +2,99 @@
 
 #include <cerrno>
 
+#include "messages/FrenchMessages.h"
+
 QString TextOf(const WindowMessage& message, InterfaceLanguage language)
 {
-    return QString::fromUtf8(language == InterfaceLanguage::French ? message.french : message.english);
+    if (language == InterfaceLanguage::French)
+        if (const char* french = FrenchMessages().Find("window", message.english))
+            return QString::fromUtf8(french);
+    return QString::fromUtf8(message.english);
 }
 
 namespace {
 
-// The common reasons of the system in French; others keep the system's own words.
-QString FrenchSystemReason(int errorNumber)
+// The common reasons of the system, in the window's own words; others keep the system's own.
+const char* CommonSystemReason(int errorNumber)
 {
     switch (errorNumber) {
     case ENOENT:
-        return QStringLiteral("fichier ou dossier introuvable");
+        return WindowText("file or folder not found").english;
     case EACCES:
     case EPERM:
-        return QStringLiteral("permission refusée");
+        return WindowText("permission denied").english;
     case EROFS:
-        return QStringLiteral("le disque est en lecture seule");
+        return WindowText("the disk is read-only").english;
     case EISDIR:
-        return QStringLiteral("c'est un dossier");
+        return WindowText("it is a folder").english;
     case ENOTDIR:
-        return QStringLiteral("un élément du chemin n'est pas un dossier");
+        return WindowText("a part of the path is not a folder").english;
     case ENAMETOOLONG:
-        return QStringLiteral("nom de fichier trop long");
+        return WindowText("file name too long").english;
     case ENOSPC:
-        return QStringLiteral("plus de place sur le disque");
+        return WindowText("no space left on the disk").english;
 #ifdef EDQUOT
     case EDQUOT:
-        return QStringLiteral("quota de disque dépassé");
+        return WindowText("disk quota exceeded").english;
 #endif
     case EIO:
-        return QStringLiteral("erreur d'entrée-sortie du disque");
+        return WindowText("input/output error of the disk").english;
     default:
-        return {};
+        return nullptr;
     }
+}
+
+// The program's refusal of a kind of problem (nullptr: the system's).
+const char* RefusalOf(FileProblem::Kind kind)
+{
+    switch (kind) {
+    case FileProblem::Kind::NotRegularFile:
+        return WindowText("not a regular file").english;
+    case FileProblem::Kind::TooLarge:
+        return WindowText("the file is too large").english;
+    case FileProblem::Kind::OutsideFile:
+        return WindowText("the file ends before the bytes asked for").english;
+    case FileProblem::Kind::Busy:
+        return WindowText("another program is writing to it").english;
+    case FileProblem::Kind::PendingJournal:
+        return WindowText("an interrupted write to it must be undone first").english;
+    case FileProblem::Kind::LinkLoop:
+        return WindowText("its symbolic links lead round in a circle").english;
+    case FileProblem::Kind::UntrustedLink:
+        return WindowText("it goes through a symbolic link of another user, which is never followed where that user "
+                          "could not write").english;
+    case FileProblem::Kind::MovesTables:
+        return WindowText("the write would change where the game's own code says the tables are").english;
+    case FileProblem::Kind::ChangedMeanwhile:
+        return WindowText("another program cut, grew or replaced the file during the write; what was written was "
+                          "undone").english;
+    case FileProblem::Kind::NoLocks:
+        return WindowText("its file system gives no locks (%1)").english;
+    case FileProblem::Kind::NoJournalPlace:
+        return WindowText("its folder cannot take the journal that makes the write safe (%1); save a copy of the "
+                          "image in a folder you may write").english;
+    case FileProblem::Kind::NotPrivate:
+        return WindowText("it belongs to another user, or others may open it").english;
+    case FileProblem::Kind::None:
+    case FileProblem::Kind::System:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace
 
 QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
 {
-    const bool french = language == InterfaceLanguage::French;
-    if (french && problem.kind == FileProblem::Kind::System)
-        if (const QString reason = FrenchSystemReason(problem.errorNumber); !reason.isEmpty())
-            return reason;
-    switch (problem.kind) {
-    case FileProblem::Kind::NotRegularFile:
-        return french ? QStringLiteral("ce n'est pas un fichier ordinaire") : QStringLiteral("not a regular file");
-    case FileProblem::Kind::TooLarge:
-        return french ? QStringLiteral("le fichier est trop grand") : QStringLiteral("the file is too large");
-    case FileProblem::Kind::OutsideFile:
-        return french ? QStringLiteral("le fichier se termine avant les octets demandés")
-                      : QStringLiteral("the file ends before the bytes asked for");
-    case FileProblem::Kind::Busy:
-        return french ? QStringLiteral("un autre programme y écrit") : QStringLiteral("another program is writing to it");
-    case FileProblem::Kind::PendingJournal:
-        return french ? QStringLiteral("une écriture interrompue doit d'abord être annulée")
-                      : QStringLiteral("an interrupted write to it must be undone first");
-    case FileProblem::Kind::LinkLoop:
-        return french ? QStringLiteral("ses liens symboliques tournent en rond")
-                      : QStringLiteral("its symbolic links lead round in a circle");
-    case FileProblem::Kind::UntrustedLink:
-        return french ? QStringLiteral("il passe par un lien symbolique d'un autre utilisateur, qui n'est jamais suivi là "
-                                       "où cet utilisateur ne pourrait pas écrire")
-                      : QStringLiteral("it goes through a symbolic link of another user, which is never followed where "
-                                       "that user could not write");
-    case FileProblem::Kind::MovesTables:
-        return french ? QStringLiteral("l'écriture changerait l'endroit où le code du jeu lui-même dit que sont les tables")
-                      : QStringLiteral("the write would change where the game's own code says the tables are");
-    case FileProblem::Kind::ChangedMeanwhile:
-        return french ? QStringLiteral("un autre programme a tronqué, agrandi ou remplacé le fichier pendant "
-                                       "l'écriture ; ce qui avait été écrit a été annulé")
-                      : QStringLiteral("another program cut, grew or replaced the file during the write; what was "
-                                       "written was undone");
-    case FileProblem::Kind::NoLocks:
-        return (french ? QStringLiteral("son système de fichiers ne donne pas de verrous (%1)")
-                       : QStringLiteral("its file system gives no locks (%1)"))
-            .arg(ReasonText(FileProblem::System(problem.errorNumber), language));
-    case FileProblem::Kind::NoJournalPlace:
-        return (french ? QStringLiteral("son dossier ne peut pas recevoir le journal qui rend l'écriture sûre (%1) ; "
-                                        "enregistrez une copie de l'image dans un dossier où vous pouvez écrire")
-                       : QStringLiteral("its folder cannot take the journal that makes the write safe (%1); save a "
-                                        "copy of the image in a folder you may write"))
-            .arg(ReasonText(FileProblem::System(problem.errorNumber), language));
-    case FileProblem::Kind::NotPrivate:
-        return french ? QStringLiteral("il appartient à un autre utilisateur, ou d'autres peuvent l'ouvrir")
-                      : QStringLiteral("it belongs to another user, or others may open it");
-    case FileProblem::Kind::None:
-    case FileProblem::Kind::System:
-        break;
+    // In English the system's own words serve; in French, the common ones have the window's.
+    if (language == InterfaceLanguage::French && problem.kind == FileProblem::Kind::System)
+        if (const char* reason = CommonSystemReason(problem.errorNumber))
+            return TextOf({reason}, language);
+    if (const char* refusal = RefusalOf(problem.kind)) {
+        const QString text = TextOf({refusal}, language);
+        // The system's reason under a refusal of the file system or the folder.
+        const bool withSystemReason = problem.kind == FileProblem::Kind::NoLocks || problem.kind == FileProblem::Kind::NoJournalPlace;
+        return withSystemReason ? text.arg(ReasonText(FileProblem::System(problem.errorNumber), language)) : text;
     }
     // The system's own words, in the language the system speaks.
     return QString::fromStdString(DescribeFileProblem(problem));
@@ -99,8 +102,5 @@ QString ReasonText(const FileProblem& problem, InterfaceLanguage language)
 
 QString ByteCount(std::int64_t bytes, InterfaceLanguage language)
 {
-    const QString hex = QString::number(bytes, 16).toUpper();
-    return (language == InterfaceLanguage::French ? QStringLiteral("%1 octets (0x%2)") : QStringLiteral("%1 bytes (0x%2)"))
-        .arg(bytes)
-        .arg(hex);
+    return TextOf(WindowText("%1 bytes (0x%2)"), language).arg(bytes).arg(QString::number(bytes, 16).toUpper());
 }

@@ -18,7 +18,7 @@
 #include "files/FileWithLimit.h"
 #include "editing/WriteUndo.h"
 #include "rom/GameCode.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "text/CreatureName.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "CommandRuns.h"
 #include "HelpText.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "text/EditDistance.h"
 
 namespace {
@@ -86,7 +86,7 @@ const std::vector<CompanionCommand>& CompanionCommands()
 {
     // One table per catalogue, made at its first use: the parser keeps pointers into it.
     static std::map<const MessageCatalogue*, std::vector<CompanionCommand>> tables;
-    const MessageCatalogue* catalogue = InstalledCatalogue::Get();
+    const MessageCatalogue* catalogue = InstalledCatalogue();
     auto found = tables.find(catalogue);
     if (found == tables.end())
         found = tables.emplace(catalogue, CommandsInLanguage()).first;

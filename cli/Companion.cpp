@@ -11,7 +11,7 @@
 #include "Printable.h"
 #include "files/FileSystem.h"
 #include "files/SystemReason.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 
 // Parsing only, from the command table: each row's run calls one operation of editing/ and words
 // its outcome.

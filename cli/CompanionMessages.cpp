@@ -6,7 +6,7 @@
 
 #include "text/CreatureName.h"
 #include "files/FileSystem.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "Printable.h"
 #include "TableMessages.h"
 #include "rom/SupportedGames.h"

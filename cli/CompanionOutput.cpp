@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "Printable.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 
 namespace {
 
@@ -13,7 +13,7 @@ namespace {
 std::string PrintableMessage(const std::string& message)
 {
     static const std::string kNoBreak = "\xC2\xA0";
-    if (!InstalledCatalogue::Get())
+    if (!InstalledCatalogue())
         return Printable(message);
     const auto typographic = [&](std::size_t at) {
         const std::size_t after = at + kNoBreak.size();

@@ -2,7 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "files/Translation.h"
+#include "messages/Translation.h"
 
 namespace {
 

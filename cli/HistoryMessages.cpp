@@ -5,7 +5,7 @@
 #include "CompanionMessages.h"
 #include "Printable.h"
 #include "WriteStageMessages.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 
 namespace {
 

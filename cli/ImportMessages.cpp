@@ -2,7 +2,7 @@
 
 #include "CompanionMessages.h"
 #include "editing/CreatureCsv.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "Printable.h"
 #include "WriteStageMessages.h"
 #include "OrderMessages.h"

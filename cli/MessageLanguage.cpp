@@ -1,6 +1,6 @@
 #include "MessageLanguage.h"
 
-#include "FrenchMessages.h"
+#include "messages/FrenchMessages.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "files/MessageCatalogue.h"
+#include "messages/MessageCatalogue.h"
 
 // The language of the companion's messages, chosen once at start as command-line programs of
 // each system choose theirs. English for every language it does not speak and for the C and

@@ -1,7 +1,7 @@
 #include "OrderMessages.h"
 
 #include "CompanionMessages.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "Printable.h"
 #include "text/CreatureName.h"
 #include "WriteStageMessages.h"

@@ -9,7 +9,7 @@
 #include "Printable.h"
 #include "files/FileSystem.h"
 #include "WriteStageMessages.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "rom/GameCode.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "CompanionMessages.h"
 #include "files/FileSystem.h"
 #include "files/SystemReason.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "writes/WriteHistory.h"
 #include "Printable.h"
 #include "TableMessages.h"

@@ -6,7 +6,7 @@
 #include "Companion.h"
 #include "MessageLanguage.h"
 #include "files/SystemReason.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -40,7 +40,7 @@ int main()
     ConsoleTextBuffer errBuffer(STD_ERROR_HANDLE);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    InstalledCatalogue::Install(CatalogueOf(LanguageOfUser()));
+    InstallCatalogue(CatalogueOf(LanguageOfUser()));
     return RunCompanion(Utf8Arguments(), out, err);
 }
 #else
@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     // death by SIGPIPE after a write that completed.
     std::signal(SIGPIPE, SIG_IGN);
     const MessageLanguage language = LanguageOfUser();
-    InstalledCatalogue::Install(CatalogueOf(language));
+    InstallCatalogue(CatalogueOf(language));
     if (language != MessageLanguage::English)
         UseUsersWordsForReasons();
     const int status = RunCompanion(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);

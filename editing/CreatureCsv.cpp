@@ -8,7 +8,7 @@
 
 #include "text/CreatureName.h"
 #include "CsvText.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "rom/SupportedGames.h"
 
 namespace {

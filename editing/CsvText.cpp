@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "files/Translation.h"
+#include "messages/Translation.h"
 
 namespace {
 

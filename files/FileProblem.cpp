@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "SystemReason.h"
-#include "Translation.h"
+#include "messages/Translation.h"
 
 FileProblem FileProblem::System(int errorNumber)
 {

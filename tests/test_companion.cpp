@@ -9,7 +9,7 @@
 
 #include "cli/Commands.h"
 #include "cli/MessageLanguage.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "CompanionRun.h"
 #include "StateFolder.h"
 #include "SyntheticRom.h"
@@ -651,7 +651,7 @@ void CompanionTest::helpVersionAndUsage()
     for (const CompanionCommand& command : CompanionCommands())
         calls.append({QString::fromLatin1(command.name), QStringLiteral("--help")});
     for (const MessageLanguage language : {MessageLanguage::English, MessageLanguage::French}) {
-        const ScopedInstall<const MessageCatalogue> catalogue(CatalogueOf(language));
+        const ScopedCatalogue catalogue(CatalogueOf(language));
         for (const QStringList& call : calls) {
             const CompanionRun run = RunCompanionHere(call);
             for (const QString& line : (run.out + run.err).split(QLatin1Char('\n')))
@@ -660,7 +660,7 @@ void CompanionTest::helpVersionAndUsage()
     }
 
     // In French, the argument library's headings too; the version and the names scripts type stay.
-    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    const ScopedCatalogue french(CatalogueOf(MessageLanguage::French));
     QCOMPARE(RunCompanionHere({"--version"}).out.trimmed(), QStringLiteral("1.1.0"));
     const CompanionRun setHelp = RunCompanionHere({"set", "--help"});
     QCOMPARE(setHelp.status, 0);
@@ -846,7 +846,7 @@ void CompanionTest::commonMistakesNameTheFix()
     for (const auto& [language, expected] : languages) {
         if (expected.isEmpty())
             continue;
-        const ScopedInstall<const MessageCatalogue> catalogue(CatalogueOf(language));
+        const ScopedCatalogue catalogue(CatalogueOf(language));
         const CompanionRun run = RunCompanionHere(command);
         QCOMPARE(run.status, status);
         if (expected.startsWith(QLatin1String("out: "))) {

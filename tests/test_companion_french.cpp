@@ -12,8 +12,8 @@
 #include "cli/MessageLanguage.h"
 #include "CompanionRun.h"
 #include "files/FileProblem.h"
-#include "files/MessageCatalogue.h"
-#include "files/Translation.h"
+#include "messages/MessageCatalogue.h"
+#include "messages/Translation.h"
 #include "SyntheticRom.h"
 #include "TestFiles.h"
 
@@ -229,7 +229,7 @@ void CompanionFrenchTest::outcomesReadAsFrench()
     for (QString& argument : arguments)
         argument = named(argument);
 
-    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    const ScopedCatalogue french(CatalogueOf(MessageLanguage::French));
     std::unique_ptr<ReadOnlyFile> protect;
     if (readOnly) {
         protect = std::make_unique<ReadOnlyFile>(romPath);
@@ -274,7 +274,7 @@ void CompanionFrenchTest::noBreakSpacesOfFilesStayEscaped()
     };
     QCOMPARE(said(), QStringLiteral("f.csv:2: error: nom\\u00A0: «\\u00A0MonAa\\u00A0\\u00A0»\\u00A0; «\\u00A0\\u00A0x\\u00A0» "
                                     "\\u00A0y\n"));
-    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    const ScopedCatalogue french(CatalogueOf(MessageLanguage::French));
     QCOMPARE(said(), QStringLiteral("f.csv:2: erreur\u00A0: nom\u00A0: «\u00A0MonAa\\u00A0\u00A0»\u00A0; «\u00A0\\u00A0x\u00A0» "
                                     "\\u00A0y\n"));
 }
@@ -282,7 +282,7 @@ void CompanionFrenchTest::noBreakSpacesOfFilesStayEscaped()
 // Without a catalogue, the sources' English: the messages, their counts' forms and the prefixes.
 void CompanionFrenchTest::englishWithoutCatalogue()
 {
-    QVERIFY(!InstalledCatalogue::Get());
+    QVERIFY(!InstalledCatalogue());
     QCOMPARE(Tr("%1: error: %2"), std::string("%1: error: %2"));
     QCOMPARE(TrN("%1 entry changed in %2%3", "%1 entries changed in %2%3", 0), std::string("%1 entries changed in %2%3"));
     QCOMPARE(TrN("%1 entry changed in %2%3", "%1 entries changed in %2%3", 1), std::string("%1 entry changed in %2%3"));

@@ -6,7 +6,7 @@
 #include "editing/CreatureSet.h"
 #include "editing/ImageCheck.h"
 #include "editing/NumberEntries.h"
-#include "files/Installed.h"
+#include "messages/Translation.h"
 #include "SyntheticRom.h"
 
 namespace {
@@ -452,7 +452,7 @@ void CreatureCsvTest::hostileFilesInFrench()
     QFETCH(QByteArray, csv);
     QFETCH(QStringList, errors);
     QFETCH(QStringList, warnings);
-    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    const ScopedCatalogue french(CatalogueOf(MessageLanguage::French));
     const ImportPlan plan = PlanCreatureImport(ParseCreatureCsv(csv.toStdString()), DefaultRows());
     QCOMPARE(Texts(plan.errors), errors);
     QCOMPARE(Texts(plan.warnings), warnings);

@@ -5,7 +5,7 @@
 
 #include "cli/MessageLanguage.h"
 #include "files/FileProblem.h"
-#include "files/Installed.h"
+#include "messages/Translation.h"
 
 // The reason a file operation failed, as the companion words it: in English without a catalogue,
 // in French with the French one; the system's own text stays as the system gives it.
@@ -64,7 +64,7 @@ void FileProblemTest::reasonOfEachKind()
     QFETCH(QString, french);
     const FileProblem problem{kind, errorNumber};
     QCOMPARE(QString::fromStdString(DescribeFileProblem(problem)), english);
-    const ScopedInstall<const MessageCatalogue> inFrench(CatalogueOf(MessageLanguage::French));
+    const ScopedCatalogue inFrench(CatalogueOf(MessageLanguage::French));
     QCOMPARE(QString::fromStdString(DescribeFileProblem(problem)), french);
 }
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "cli/MessageLanguage.h"
-#include "files/MessageCatalogue.h"
-#include "files/Translation.h"
+#include "messages/MessageCatalogue.h"
+#include "messages/Translation.h"
 
 // The companion's messages: which language a user gets, and the catalogue they come from.
 class MessageLanguageTest : public QObject {
@@ -63,7 +63,7 @@ void MessageLanguageTest::chosenAsGettextPrograms()
 
 void MessageLanguageTest::englishFormsAndPlaceholders()
 {
-    const ScopedInstall<const MessageCatalogue> english(CatalogueOf(MessageLanguage::English));
+    const ScopedCatalogue english(CatalogueOf(MessageLanguage::English));
     QCOMPARE(TrN("%1 entry", "%1 entries", 1), std::string("%1 entry"));
     QCOMPARE(TrN("%1 entry", "%1 entries", 0), std::string("%1 entries"));
     QCOMPARE(TrN("%1 entry", "%1 entries", 2), std::string("%1 entries"));

@@ -19,7 +19,7 @@
 #include "TestFiles.h"
 #include "files/FileFaults.h"
 #include "cli/MessageLanguage.h"
-#include "files/Translation.h"
+#include "messages/Translation.h"
 #include "files/FileSystem.h"
 #include "files/ImageLock.h"
 #include "InjectedFaults.h"
@@ -228,7 +228,7 @@ void WriteHistoryTest::historyTellsEveryWrite()
                  qPrintable(lines[i + 1]));
 
     // The same history in French, each count in its form.
-    const ScopedInstall<const MessageCatalogue> french(CatalogueOf(MessageLanguage::French));
+    const ScopedCatalogue french(CatalogueOf(MessageLanguage::French));
     const QStringList inFrench = RunCompanionHere(Arguments({"history", "ROM"})).out.split('\n', Qt::SkipEmptyParts);
     QCOMPARE(inFrench.size(), 4);
     QCOMPARE(inFrench[0], QStringLiteral("écritures de %1, la plus récente d'abord\u00A0:").arg(romPath_));

@@ -20,6 +20,8 @@ public:
 
     // The translation of english, or nullptr where the catalogue has none.
     const char* Find(std::string_view english) const;
+    // The same for a message of a context (msgctxt): one program's wording where it differs.
+    const char* Find(std::string_view context, std::string_view english) const;
     // The form of a message with a count: a catalogue's plural entry is keyed by its singular
     // and holds one form after another, each ended by a NUL; pluralIndex picks one.
     const char* FindForm(std::string_view singular, unsigned pluralIndex) const;

@@ -1,10 +1,31 @@
 #include "Translation.h"
 
+#include <utility>
 #include <vector>
+
+namespace {
+
+const MessageCatalogue*& CatalogueSlot()
+{
+    static const MessageCatalogue* catalogue = nullptr;
+    return catalogue;
+}
+
+} // namespace
+
+const MessageCatalogue* InstalledCatalogue()
+{
+    return CatalogueSlot();
+}
+
+const MessageCatalogue* InstallCatalogue(const MessageCatalogue* catalogue)
+{
+    return std::exchange(CatalogueSlot(), catalogue);
+}
 
 std::string Tr(const char* english)
 {
-    if (const MessageCatalogue* catalogue = InstalledCatalogue::Get())
+    if (const MessageCatalogue* catalogue = InstalledCatalogue())
         if (const char* translated = catalogue->Find(english))
             return translated;
     return english;
@@ -12,7 +33,7 @@ std::string Tr(const char* english)
 
 std::string TrN(const char* singular, const char* plural, long long count)
 {
-    if (const MessageCatalogue* catalogue = InstalledCatalogue::Get())
+    if (const MessageCatalogue* catalogue = InstalledCatalogue())
         if (const char* translated = catalogue->FindForm(singular, catalogue->FormFor(count)))
             return translated;
     return count == 1 ? singular : plural;

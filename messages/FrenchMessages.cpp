@@ -1,6 +1,6 @@
 #include "FrenchMessages.h"
 
-// Made by the build from cli/po/fr.po with msgfmt.
+// Made by the build from messages/po/fr.po with msgfmt.
 extern const std::uint8_t kFrenchCatalogue[];
 extern const std::size_t kFrenchCatalogueSize;
 

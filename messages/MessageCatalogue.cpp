@@ -1,5 +1,7 @@
 #include "MessageCatalogue.h"
 
+#include <string>
+
 namespace {
 
 constexpr std::uint32_t kMagic = 0x950412de;
@@ -79,6 +81,15 @@ unsigned MessageCatalogue::FormFor(long long count) const
 const char* MessageCatalogue::Find(std::string_view english) const
 {
     return FindForm(english, 0);
+}
+
+const char* MessageCatalogue::Find(std::string_view context, std::string_view english) const
+{
+    // gettext keys a message of a context as the context, an EOT byte and the message.
+    std::string key(context);
+    key += '\x04';
+    key += english;
+    return FindForm(key, 0);
 }
 
 const char* MessageCatalogue::FindForm(std::string_view singular, unsigned pluralIndex) const

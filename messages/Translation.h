@@ -3,14 +3,27 @@
 #include <initializer_list>
 #include <string>
 
-#include "Installed.h"
 #include "MessageCatalogue.h"
 
 // Messages in the language of the catalogue a program installs (the companion, at start, from
 // its user's language); without one, as the sources write them, in English. Each English
 // message is the key of its translation, so that gettext's tools gather them from the sources:
 // xgettext takes every literal passed to Tr and TrN.
-using InstalledCatalogue = Installed<const MessageCatalogue>;
+
+// The catalogue installed (nullptr: none), and installing one (returns the one it replaces).
+const MessageCatalogue* InstalledCatalogue();
+const MessageCatalogue* InstallCatalogue(const MessageCatalogue* catalogue);
+// Installs a catalogue for as long as the object lives, then puts back the one before.
+class ScopedCatalogue {
+public:
+    explicit ScopedCatalogue(const MessageCatalogue* catalogue) : previous_(InstallCatalogue(catalogue)) {}
+    ~ScopedCatalogue() { InstallCatalogue(previous_); }
+    ScopedCatalogue(const ScopedCatalogue&) = delete;
+    ScopedCatalogue& operator=(const ScopedCatalogue&) = delete;
+
+private:
+    const MessageCatalogue* previous_;
+};
 
 // The message in the installed catalogue's language.
 std::string Tr(const char* english);
