@@ -1,6 +1,7 @@
 #include "ImportMessages.h"
 
 #include "CompanionMessages.h"
+#include "CsvProblemMessages.h"
 #include "editing/CreatureCsv.h"
 #include "messages/Translation.h"
 #include "Printable.h"
@@ -50,11 +51,11 @@ void TellImport(CompanionOutput& output, const ImportRequest& request, const Imp
                                 outcome.namesDiffering),
                             {std::to_string(outcome.namesDiffering)}));
     } else {
-        for (const CsvMessage& warning : plan.warnings)
-            output.Warning(request.csvPath + ":" + std::to_string(warning.line), warning.text);
+        for (const CsvProblem& warning : plan.warnings)
+            output.Warning(request.csvPath + ":" + std::to_string(warning.line), CsvProblemText(warning));
     }
-    for (const CsvMessage& error : plan.errors)
-        output.Error(request.csvPath + ":" + std::to_string(error.line), error.text);
+    for (const CsvProblem& error : plan.errors)
+        output.Error(request.csvPath + ":" + std::to_string(error.line), CsvProblemText(error));
     if (plan.unlistedErrors > 0)
         output.err << kProgram << ": "
                    << Fill(TrN("%1 more problem in %2 not listed", "%1 more problems in %2 not listed", plan.unlistedErrors),

@@ -8,7 +8,6 @@
 
 #include "text/CreatureName.h"
 #include "CsvText.h"
-#include "messages/Translation.h"
 #include "rom/SupportedGames.h"
 
 namespace {
@@ -54,21 +53,6 @@ bool NameMatches(std::string_view cell, std::string_view name)
 bool HasOuterSpace(const std::string& field)
 {
     return !field.empty() && (field.front() == ' ' || field.back() == ' ');
-}
-
-// A cell as a message quotes it: whole up to a few hundred bytes, else its start and its length,
-// so that one huge cell gives no huge message.
-std::string Quoted(const std::string& cell)
-{
-    constexpr std::size_t kShown = 200;
-    if (cell.size() <= kShown)
-        // TRANSLATORS: a cell of the CSV file, quoted in a message.
-        return Fill(Tr("\"%1\""), {cell});
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(cell[cut]) & 0xC0) == 0x80)
-        --cut;  // not inside a character
-    // TRANSLATORS: the start of a long cell of the CSV file, quoted in a message; %2, its size, is over 200.
-    return Fill(Tr("\"%1...\" (%2 bytes)"), {cell.substr(0, cut), std::to_string(cell.size())});
 }
 
 std::string QuotedIfNeeded(const std::string& field)
@@ -161,10 +145,18 @@ char SeparatorOf(std::string_view text)
     return first == std::string_view::npos ? ',' : header[first];
 }
 
-void AddProblem(std::vector<CsvMessage>& messages, int& unlisted, CsvMessage message)
+CsvProblem ProblemAt(int line, CsvProblem::Kind kind)
 {
-    if (messages.size() < kMostProblemsListed)
-        messages.push_back(std::move(message));
+    CsvProblem problem;
+    problem.line = line;
+    problem.kind = kind;
+    return problem;
+}
+
+void AddProblem(std::vector<CsvProblem>& problems, int& unlisted, CsvProblem problem)
+{
+    if (problems.size() < kMostProblemsListed)
+        problems.push_back(std::move(problem));
     else
         ++unlisted;
 }
@@ -218,14 +210,14 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes, int creatures)
     ParsedCsv parsed;
     const CsvText decoded = DecodeCsvText(bytes);
     if (decoded.refusal) {
-        parsed.errors.push_back({decoded.refusalLine, *decoded.refusal});
+        parsed.errors.push_back(*decoded.refusal);
         return parsed;
     }
     const std::string_view text = decoded.utf8;
 
     csv_parser parser;
     if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_REPALL_NL) != 0) {
-        parsed.errors.push_back({0, Tr("out of memory")});
+        parsed.errors.push_back(ProblemAt(0, CsvProblem::Kind::OutOfMemory));
         return parsed;
     }
     csv_set_delim(&parser, static_cast<unsigned char>(SeparatorOf(text)));
@@ -241,16 +233,16 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes, int creatures)
     if (!complete) {
         // Report the record that was being read: it starts after the last complete one.
         const int line = collector.fields.empty() ? collector.line : collector.recordLine;
-        // TRANSLATORS: %1 is the CSV reader's own reason, in English.
-        parsed.errors.push_back({line, Fill(Tr("malformed CSV (%1): a quote in an unquoted field, or a quoted field that is not closed"),
-                                            {csv_strerror(csv_error(&parser))})});
+        CsvProblem malformed = ProblemAt(line, CsvProblem::Kind::Malformed);
+        malformed.text = csv_strerror(csv_error(&parser));
+        parsed.errors.push_back(malformed);
     }
     csv_free(&parser);
     if (!complete)
         return parsed;
 
     if (collector.records.empty()) {
-        parsed.errors.push_back({1, Tr("the file is empty: it needs the header number,name,list2,list3")});
+        parsed.errors.push_back(ProblemAt(1, CsvProblem::Kind::Empty));
         return parsed;
     }
     const ParsedCsv::Row& header = collector.records.front();
@@ -261,40 +253,26 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes, int creatures)
                                           });
     if (!headerMatches) {
         const bool markMisread = header.fields.front().rfind(kMarkReadAsLatin1, 0) == 0;
-        parsed.errors.push_back(
-            {header.line,
-             markMisread ? Tr("the file starts with \"\xC3\xAF\xC2\xBB\xC2\xBF\" in front of its header: a spreadsheet read it "
-                           "as Latin-1 (Windows-1252) instead of UTF-8 and saved it so, which turned its UTF-8 mark into "
-                           "these three characters and garbles accented names the same way (\xC3\xA9 into "
-                           "\xC3\x83\xC2\xA9); the numbers are intact. Delete the three characters at the start of the "
-                           "file (names are only compared, never written), or open the export again with the character "
-                           "set \"Unicode (UTF-8)\" (LibreOffice Calc: in the Text Import window; Excel: Data > From "
-                           "Text/CSV, File Origin \"65001: Unicode (UTF-8)\") and make the changes there")
-                         : Tr("the first row must be the header number,name,list2,list3")});
+        parsed.errors.push_back(ProblemAt(header.line, markMisread ? CsvProblem::Kind::MarkReadAsLatin1 : CsvProblem::Kind::NoHeader));
         return parsed;
     }
     for (std::size_t i = 1; i < collector.records.size(); ++i) {
         ParsedCsv::Row& row = collector.records[i];
         if (row.fields.size() != std::size(kHeader)) {
-            AddProblem(parsed.errors, parsed.unlistedErrors,
-                       {row.line, Fill(Tr("expected 4 fields (number,name,list2,list3), found %1"),
-                                       {std::to_string(row.fields.size())})});
+            CsvProblem fields = ProblemAt(row.line, CsvProblem::Kind::FieldCount);
+            fields.count = static_cast<long long>(row.fields.size());
+            AddProblem(parsed.errors, parsed.unlistedErrors, fields);
             continue;
         }
         parsed.rows.push_back(std::move(row));
     }
     // Said even past the listed problems: it tells why the rest went uncounted.
-    if (collector.surplus > 0)
-        parsed.errors.push_back(
-            {collector.firstSurplusLine,
-             collector.surplus == 1
-                 ? Fill(Tr("this row is past the rows of a table of %1 creatures; it was not read"),
-                        {std::to_string(creatures)})
-                 // TRANSLATORS: %1 rows more than this one, so English says "are" even for 1.
-                 : Fill(TrN("this row and %1 more are past the rows of a table of %2 creatures; they were not read",
-                            "this row and %1 more are past the rows of a table of %2 creatures; they were not read",
-                            collector.surplus - 1),
-                        {std::to_string(collector.surplus - 1), std::to_string(creatures)})});
+    if (collector.surplus > 0) {
+        CsvProblem past = ProblemAt(collector.firstSurplusLine, CsvProblem::Kind::PastTable);
+        past.count = collector.surplus;
+        past.creatures = creatures;
+        parsed.errors.push_back(past);
+    }
     return parsed;
 }
 
@@ -303,50 +281,54 @@ ImportPlan PlanCreatureImport(const ParsedCsv& csv, const std::vector<CreatureRo
     ImportPlan plan;
     plan.errors = csv.errors;
     plan.unlistedErrors = csv.unlistedErrors;
-    const auto problem = [&plan](CsvMessage message) { AddProblem(plan.errors, plan.unlistedErrors, std::move(message)); };
+    const auto problem = [&plan](CsvProblem found) { AddProblem(plan.errors, plan.unlistedErrors, std::move(found)); };
     std::map<int, int> lineOfCreature;
     for (const ParsedCsv::Row& row : csv.rows) {
         const int index = ParseItemNumber(row.fields[0], static_cast<int>(current.size()));
         if (index < 0 || index >= static_cast<int>(current.size())) {
-            // TRANSLATORS: %2 is the last creature's number, 19B in the games.
-            problem({row.line, Fill(Tr("unknown creature number %1 (hexadecimal, 001 to %2)"),
-                                    {Quoted(row.fields[0]), ItemNumberText(static_cast<int>(current.size()) - 1)})});
+            CsvProblem unknown = ProblemAt(row.line, CsvProblem::Kind::UnknownCreature);
+            unknown.text = row.fields[0];
+            unknown.creatures = static_cast<int>(current.size());
+            problem(unknown);
             continue;
         }
         const auto [earlier, first] = lineOfCreature.emplace(index, row.line);
         if (!first) {
-            problem({row.line, Fill(Tr("creature %1 is already given on line %2"),
-                                    {ItemNumberText(index), std::to_string(earlier->second)})});
+            CsvProblem repeated = ProblemAt(row.line, CsvProblem::Kind::RepeatedCreature);
+            repeated.creature = index;
+            repeated.firstLine = earlier->second;
+            problem(repeated);
             continue;
         }
         const CreatureRow& stored = current[static_cast<std::size_t>(index)];
         const std::string& name = row.fields[1];
-        if (!NameMatches(name, stored.name))
-            AddProblem(plan.warnings, plan.unlistedWarnings,
-                       // TRANSLATORS: %1 is the CSV's name, quoted; %2 the image's.
-                       {row.line, Fill(Tr("the name %1 differs from the image's \"%2\" (names are not written)"),
-                                       {Quoted(name), stored.name})});
+        if (!NameMatches(name, stored.name)) {
+            CsvProblem differs = ProblemAt(row.line, CsvProblem::Kind::NameDiffers);
+            differs.text = name;
+            differs.name = stored.name;
+            AddProblem(plan.warnings, plan.unlistedWarnings, differs);
+        }
 
         if (!stored.list3 && !Trimmed(row.fields[3]).empty()) {
-            // TRANSLATORS: %1 is a creature's number, %2 the cell, quoted.
-            problem({row.line, Fill(Tr("creature %1 has no ????? entry in this image (its ????? list ends before it): "
-                                       "list3 %2 must stay empty"),
-                                    {ItemNumberText(index), Quoted(row.fields[3])})});
+            CsvProblem noEntry = ProblemAt(row.line, CsvProblem::Kind::NoList3Entry);
+            noEntry.creature = index;
+            noEntry.text = row.fields[3];
+            problem(noEntry);
             continue;
         }
         const struct {
-            const char* column;
             const std::string& cell;
             std::uint16_t stored;
             NumberTable table;
-        } cells[] = {{"list2", row.fields[2], stored.list2, NumberTable::List2},
-                     {"list3", row.fields[3], stored.list3.value_or(kNoNumber), NumberTable::List3}};
+        } cells[] = {{row.fields[2], stored.list2, NumberTable::List2},
+                     {row.fields[3], stored.list3.value_or(kNoNumber), NumberTable::List3}};
         for (const auto& cell : cells) {
             const auto value = ParseNumberCell(cell.cell, cell.stored);
             if (!value) {
-                // TRANSLATORS: %1 is the column, list2 or list3; %2 its cell, quoted.
-                problem({row.line, Fill(Tr("%1 %2 is not a number from 0 to 900 (leave it empty for none)"),
-                                        {cell.column, Quoted(cell.cell)})});
+                CsvProblem notANumber = ProblemAt(row.line, CsvProblem::Kind::NotANumber);
+                notANumber.table = cell.table;
+                notANumber.text = cell.cell;
+                problem(notANumber);
                 continue;
             }
             if (*value != cell.stored)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CreatureRows.h"
+#include "CsvProblem.h"
 #include "ImageEdit.h"
 
 // A CSV file larger than this is no table of 411 rows: it is refused unread.
@@ -22,18 +23,13 @@ inline constexpr std::size_t kMostProblemsListed = 100;
 
 std::string ExportCreatureCsv(const std::vector<CreatureRow>& rows);
 
-struct CsvMessage {
-    int line = 0;  // where the row starts in the file, 1 for the header
-    std::string text;
-};
-
 struct ParsedCsv {
     struct Row {
         int line = 0;
         std::vector<std::string> fields;
     };
     std::vector<Row> rows;  // the records after the header
-    std::vector<CsvMessage> errors;
+    std::vector<CsvProblem> errors;
     int unlistedErrors = 0;  // past kMostProblemsListed
 };
 
@@ -44,8 +40,8 @@ ParsedCsv ParseCreatureCsv(std::string_view bytes, int creatures = kCreatureCoun
 
 struct ImportPlan {
     std::vector<PlannedChange> changes;
-    std::vector<CsvMessage> errors;
-    std::vector<CsvMessage> warnings;  // names that differ from the image's: the name column is for people
+    std::vector<CsvProblem> errors;
+    std::vector<CsvProblem> warnings;  // names that differ from the image's: the name column is for people
     int unlistedErrors = 0;            // past kMostProblemsListed
     int unlistedWarnings = 0;
 };

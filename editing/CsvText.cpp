@@ -2,22 +2,12 @@
 
 #include <algorithm>
 
-#include "messages/Translation.h"
 
 namespace {
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 constexpr std::string_view kZipMark = "PK\x03\x04";                       // .ods, .xlsx
 constexpr std::string_view kCompoundMark = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";  // .xls
-
-// How to save the file so that it is read; the end of each refusal below.
-std::string SaveAsUtf8()
-{
-    // TRANSLATORS: the end of a message about the CSV file ("it"), after "and" or a semicolon; the
-    // names in it are the spreadsheets' own menus and choices.
-    return Tr("save it as CSV in UTF-8 (LibreOffice Calc: File > Save As, Text CSV, character set \"Unicode (UTF-8)\"; "
-              "Excel: \"CSV UTF-8 (Comma delimited)\")");
-}
 
 // The 1-based line of the first byte that is not part of well-formed UTF-8, or 0.
 int LineOfInvalidUtf8(std::string_view text)
@@ -136,16 +126,15 @@ bool FromUtf16(std::string_view bytes, bool bigEndian, std::string& out, int& ba
     return true;
 }
 
-// What a file that is neither UTF-8 nor UTF-16 most likely is: bytes 0x80 to 0x9F are letters
-// and signs only in Windows-1252; the rest of the upper half is also ISO-8859-1.
-std::string LikelyEncoding(std::string_view bytes)
+// Whether a file that is neither UTF-8 nor UTF-16 may be ISO-8859-1 as well as Windows-1252:
+// bytes 0x80 to 0x9F are letters and signs only in Windows-1252; the rest of the upper half is
+// also ISO-8859-1.
+bool AlsoLatin1(std::string_view bytes)
 {
-    const bool windowsOnly = std::any_of(bytes.begin(), bytes.end(), [](char c) {
+    return std::none_of(bytes.begin(), bytes.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return byte >= 0x80 && byte <= 0x9F;
     });
-    // TRANSLATORS: the encodings a CSV file that is not UTF-8 seems to be in.
-    return windowsOnly ? std::string("Windows-1252") : Tr("Windows-1252 or ISO-8859-1 (Latin-1)");
 }
 
 } // namespace
@@ -158,31 +147,32 @@ bool EndsLine(std::string_view text, std::size_t i)
 CsvText DecodeCsvText(std::string_view bytes)
 {
     CsvText decoded;
-    if (bytes.substr(0, kZipMark.size()) == kZipMark || bytes.substr(0, kCompoundMark.size()) == kCompoundMark) {
-        decoded.refusal =
-            Fill(bytes.substr(0, kZipMark.size()) == kZipMark
-                     ? Tr("the file is an .ods or .xlsx spreadsheet, not CSV: open it in the spreadsheet and %1")
-                     : Tr("the file is an .xls spreadsheet, not CSV: open it in the spreadsheet and %1"),
-                 {SaveAsUtf8()});
+    const auto refuse = [&decoded](CsvProblem::Kind kind, int line) {
+        decoded.refusal = CsvProblem{};
+        decoded.refusal->kind = kind;
+        decoded.refusal->line = line;
+    };
+    if (bytes.substr(0, kZipMark.size()) == kZipMark) {
+        refuse(CsvProblem::Kind::Spreadsheet, 1);
+        return decoded;
+    }
+    if (bytes.substr(0, kCompoundMark.size()) == kCompoundMark) {
+        refuse(CsvProblem::Kind::OldSpreadsheet, 1);
         return decoded;
     }
     std::size_t start = 0;
     const Utf16 utf16 = Utf16Kind(bytes, start);
     if (utf16 != Utf16::No) {
         int badLine = 1;
-        if (!FromUtf16(bytes.substr(start), utf16 == Utf16::BigEndian, decoded.utf8, badLine)) {
-            decoded.refusal = Fill(Tr("the file is not valid UTF-16 text; %1"), {SaveAsUtf8()});
-            decoded.refusalLine = badLine;
-        }
+        if (!FromUtf16(bytes.substr(start), utf16 == Utf16::BigEndian, decoded.utf8, badLine))
+            refuse(CsvProblem::Kind::NotUtf16, badLine);
         return decoded;
     }
     if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark)
         bytes.remove_prefix(kUtf8Mark.size());
     if (const int badLine = LineOfInvalidUtf8(bytes)) {
-        // TRANSLATORS: %1 is the encoding the file seems to be in, %2 how to save it instead.
-        decoded.refusal = Fill(Tr("the file is not UTF-8 text: it seems to be %1, as older spreadsheets save accented names; %2"),
-                               {LikelyEncoding(bytes), SaveAsUtf8()});
-        decoded.refusalLine = badLine;
+        refuse(CsvProblem::Kind::NotUtf8, badLine);
+        decoded.refusal->latin1Too = AlsoLatin1(bytes);
         return decoded;
     }
     decoded.utf8 = std::string(bytes);

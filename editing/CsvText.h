@@ -4,15 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "CsvProblem.h"
+
 // What a file handed in as CSV holds, as the UTF-8 text the CSV reader takes: UTF-8 (a byte
 // order mark dropped) as it is, UTF-16 of either byte order (with or without its mark, as
-// spreadsheets save "Unicode text") turned into UTF-8. Anything else is refused with a reason
-// that says what the file seems to be and how to save it as CSV in UTF-8; names are compared
+// spreadsheets save "Unicode text") turned into UTF-8. Anything else is refused, saying what
+// the file seems to be (Spreadsheet, OldSpreadsheet, NotUtf16, NotUtf8); names are compared
 // with the image's, so no other encoding is guessed at.
 struct CsvText {
     std::string utf8;
-    std::optional<std::string> refusal;
-    int refusalLine = 1;
+    std::optional<CsvProblem> refusal;
 };
 
 CsvText DecodeCsvText(std::string_view bytes);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # message-template.sh OUT.pot: every message the two programs show, as gettext's template: the
-# companion's, from its sources and the layers below it, and the window's own (the literals
+# companion's, from its sources and the file layer's reasons, and the window's own (the literals
 # given to WindowText), under the context "window", where its French is worded apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,4 +13,4 @@ awk 'BEGIN { RS = ""; ORS = "\n\n" }
      { if ($0 ~ /^msgid /) $0 = "msgctxt \"window\"\n" $0; else sub(/\nmsgid /, "\nmsgctxt \"window\"\nmsgid "); print }' "$1" >"$1.window"
 mv "$1.window" "$1"
 xgettext "${common[@]}" --join-existing --qt --keyword=Tr --keyword=TrN:1,2 --flag=Tr:1:qt-format --flag=TrN:1:qt-format \
-  --flag=TrN:2:qt-format --output="$1" cli/*.cpp editing/*.cpp files/*.cpp
+  --flag=TrN:2:qt-format --output="$1" cli/*.cpp files/*.cpp

@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "cli/CsvProblemMessages.h"
 #include "cli/MessageLanguage.h"
 #include "editing/CreatureCatalog.h"
 #include "editing/CreatureCsv.h"
@@ -26,11 +27,12 @@ QByteArray Header()
     return "number,name,list2,list3\r\n";
 }
 
-QStringList Texts(const std::vector<CsvMessage>& messages)
+// The problems as the companion words them.
+QStringList Texts(const std::vector<CsvProblem>& problems)
 {
     QStringList texts;
-    for (const CsvMessage& message : messages)
-        texts << QStringLiteral("%1: %2").arg(message.line).arg(QString::fromStdString(message.text));
+    for (const CsvProblem& problem : problems)
+        texts << QStringLiteral("%1: %2").arg(problem.line).arg(QString::fromStdString(CsvProblemText(problem)));
     return texts;
 }
 
