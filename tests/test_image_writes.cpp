@@ -34,6 +34,7 @@
 #include "TestFiles.h"
 
 Q_DECLARE_METATYPE(FileStep)
+Q_DECLARE_METATYPE(WriteStage)
 
 namespace {
 
@@ -124,6 +125,7 @@ private slots:
 
 private:
     static void KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal);
+    static void KillPartWay(const QStringList& arguments, WriteStage from, FileStep step, int nth, int signal);
     QString Path(const QString& name) const { return folder_->filePath(name); }
     QStringList Arguments(const QStringList& pattern) const;
     CompanionRun RunWrite(const QStringList& pattern) const;
@@ -194,36 +196,40 @@ void ImageWritesTest::faultsLeaveEveryFileAsItWas_data()
 {
     QTest::addColumn<QStringList>("command");
     QTest::addColumn<QString>("target");  // the file that would have changed
+    QTest::addColumn<WriteStage>("from");
     QTest::addColumn<FileStep>("step");
-    QTest::addColumn<int>("nth");
+    QTest::addColumn<int>("nth");         // counted from that stage
     QTest::addColumn<int>("errorNumber");
 
     const QStringList import = {"import", "ROM", "CSV"};
     const QStringList set = {"set", "ROM", "0A0", "--list2", "12", "--list3", "-"};
     const QStringList copy = {"import", "ROM", "CSV", "-o", "DIR/copy.gba"};
     const QStringList exportCsv = {"export", "ROM", "-o", "DIR/old.csv"};
+    const WriteStage start = WriteStage::Planned;
+    const WriteStage durable = WriteStage::JournalDurable;
     // In place: the journal is made, written (write 1) and flushed with its folder (flushes 1
-    // and 2); the entries follow (writes 2 to 823), then the image's flush (flush 3).
-    QTest::newRow("import: journal cannot be made") << import << "ruby.gba" << FileStep::Create << 1 << ENOSPC;
-    QTest::newRow("import: disk full in the journal") << import << "ruby.gba" << FileStep::Write << 1 << ENOSPC;
-    QTest::newRow("import: journal flush fails") << import << "ruby.gba" << FileStep::Flush << 1 << EIO;
-    QTest::newRow("import: folder flush fails") << import << "ruby.gba" << FileStep::Flush << 2 << EIO;
-    QTest::newRow("import: entry 400 fails") << import << "ruby.gba" << FileStep::Write << 401 << ENOSPC;
-    QTest::newRow("import: last entry fails") << import << "ruby.gba" << FileStep::Write << 823 << EIO;
-    QTest::newRow("import: image flush fails") << import << "ruby.gba" << FileStep::Flush << 3 << EIO;
-    QTest::newRow("set: second entry fails") << set << "ruby.gba" << FileStep::Write << 3 << ENOSPC;
-    QTest::newRow("set: image flush fails") << set << "ruby.gba" << FileStep::Flush << 3 << EIO;
+    // and 2); once it is durable the entries follow (writes 1 to 822), then the image's flush.
+    QTest::newRow("import: journal cannot be made") << import << "ruby.gba" << start << FileStep::Create << 1 << ENOSPC;
+    QTest::newRow("import: disk full in the journal") << import << "ruby.gba" << start << FileStep::Write << 1 << ENOSPC;
+    QTest::newRow("import: journal flush fails") << import << "ruby.gba" << start << FileStep::Flush << 1 << EIO;
+    QTest::newRow("import: folder flush fails") << import << "ruby.gba" << start << FileStep::Flush << 2 << EIO;
+    QTest::newRow("import: entry 400 fails") << import << "ruby.gba" << durable << FileStep::Write << 400 << ENOSPC;
+    QTest::newRow("import: last entry fails") << import << "ruby.gba" << durable << FileStep::Write << 822 << EIO;
+    QTest::newRow("import: image flush fails") << import << "ruby.gba" << durable << FileStep::Flush << 1 << EIO;
+    QTest::newRow("set: second entry fails") << set << "ruby.gba" << durable << FileStep::Write << 2 << ENOSPC;
+    QTest::newRow("set: image flush fails") << set << "ruby.gba" << durable << FileStep::Flush << 1 << EIO;
     // A copy: write 1 sizes the new file, writes 2 and 3 copy the image, then come the entries.
-    QTest::newRow("import -o: disk full") << copy << "copy.gba" << FileStep::Write << 100 << ENOSPC;
-    QTest::newRow("import -o: rename refused") << copy << "copy.gba" << FileStep::Rename << 1 << EXDEV;
-    QTest::newRow("export -o: disk full") << exportCsv << "old.csv" << FileStep::Write << 1 << ENOSPC;
-    QTest::newRow("export -o: flush fails") << exportCsv << "old.csv" << FileStep::Flush << 1 << EIO;
+    QTest::newRow("import -o: disk full") << copy << "copy.gba" << start << FileStep::Write << 100 << ENOSPC;
+    QTest::newRow("import -o: rename refused") << copy << "copy.gba" << WriteStage::Recorded << FileStep::Rename << 1 << EXDEV;
+    QTest::newRow("export -o: disk full") << exportCsv << "old.csv" << start << FileStep::Write << 1 << ENOSPC;
+    QTest::newRow("export -o: flush fails") << exportCsv << "old.csv" << start << FileStep::Flush << 1 << EIO;
 }
 
 void ImageWritesTest::faultsLeaveEveryFileAsItWas()
 {
     QFETCH(QStringList, command);
     QFETCH(QString, target);
+    QFETCH(WriteStage, from);
     QFETCH(FileStep, step);
     QFETCH(int, nth);
     QFETCH(int, errorNumber);
@@ -235,9 +241,10 @@ void ImageWritesTest::faultsLeaveEveryFileAsItWas()
     CompanionRun run;
     int steps = 0;
     {
-        InjectedFaults faults(step, nth, errorNumber);
+        InjectedFaults faults(from, step, nth, errorNumber);
         run = RunCompanionHere(Arguments(command));
         steps = faults.Seen();
+        QCOMPARE(faults.StageAtStep(), from);  // before the next stage
     }
     QVERIFY2(steps >= nth, "the fault was never reached: the case tests nothing");
     QCOMPARE(run.status, 1);
@@ -256,25 +263,26 @@ void ImageWritesTest::faultsLeaveEveryFileAsItWas()
 
 void ImageWritesTest::killedWriteIsWholeAtTheNextOpen_data()
 {
+    QTest::addColumn<WriteStage>("from");  // the stage the write has reached
     QTest::addColumn<FileStep>("step");
-    QTest::addColumn<int>("nth");
-    QTest::addColumn<bool>("written");  // the kill came after the commit
-    QTest::addColumn<QString>("told");  // what the next open says
+    QTest::addColumn<int>("nth");          // counted from that stage, and before the next
+    QTest::addColumn<bool>("written");     // the kill came after the commit
+    QTest::addColumn<QString>("told");     // what the next open says
     const QString undone = QStringLiteral("an interrupted write to %1 was undone");
-    // The image's flush (flush 3) is followed by the record: the history's lock file is made
-    // (create 2) and locked (lock 2), the history file made (create 3), the folder's order
-    // kept in the lock file (write 824) and the record appended (write 825); then the commit
-    // removes the journal (remove 1) and flushes its folder (flush 4).
-    QTest::newRow("while writing the journal") << FileStep::Write << 1 << false << "an incomplete journal of";
-    QTest::newRow("after flushing it") << FileStep::Write << 2 << false << undone;
-    QTest::newRow("part way through the entries") << FileStep::Write << 2 + 262 << false << undone;
-    QTest::newRow("before flushing the image") << FileStep::Flush << 3 << false << undone;
-    QTest::newRow("before locking the history") << FileStep::Lock << 2 << false << undone;
-    QTest::newRow("before making the history file") << FileStep::Create << 3 << false << undone;
-    QTest::newRow("before keeping the order") << FileStep::Write << 824 << false << undone;
-    QTest::newRow("before appending the record") << FileStep::Write << 825 << false << undone;
-    QTest::newRow("after the record, before deleting the journal") << FileStep::Remove << 1 << false << undone;
-    QTest::newRow("after deleting it") << FileStep::Flush << 4 << true << "";
+    // Once the image is written the record follows: the history's lock file is made (create 1)
+    // and locked (lock 1), the history file made (create 2), the folder's order kept in the lock
+    // file (write 1) and the record appended (write 2); once recorded, the commit removes the
+    // journal (remove 1) and flushes its folder (flush 1).
+    QTest::newRow("while writing the journal") << WriteStage::Planned << FileStep::Write << 1 << false << "an incomplete journal of";
+    QTest::newRow("after flushing it") << WriteStage::JournalDurable << FileStep::Write << 1 << false << undone;
+    QTest::newRow("part way through the entries") << WriteStage::JournalDurable << FileStep::Write << 262 << false << undone;
+    QTest::newRow("before flushing the image") << WriteStage::JournalDurable << FileStep::Flush << 1 << false << undone;
+    QTest::newRow("before locking the history") << WriteStage::ImageWritten << FileStep::Lock << 1 << false << undone;
+    QTest::newRow("before making the history file") << WriteStage::ImageWritten << FileStep::Create << 2 << false << undone;
+    QTest::newRow("before keeping the order") << WriteStage::ImageWritten << FileStep::Write << 1 << false << undone;
+    QTest::newRow("before appending the record") << WriteStage::ImageWritten << FileStep::Write << 2 << false << undone;
+    QTest::newRow("after the record, before deleting the journal") << WriteStage::Recorded << FileStep::Remove << 1 << false << undone;
+    QTest::newRow("after deleting it") << WriteStage::Recorded << FileStep::Flush << 1 << true << "";
 }
 
 // A kill -9 at each step of the journal's protocol: whoever opens the image next finds it
@@ -282,15 +290,27 @@ void ImageWritesTest::killedWriteIsWholeAtTheNextOpen_data()
 // a write that completed is in the history, one that was undone is not.
 void ImageWritesTest::killedWriteIsWholeAtTheNextOpen()
 {
+    QFETCH(WriteStage, from);
     QFETCH(FileStep, step);
     QFETCH(int, nth);
     QFETCH(bool, written);
     QFETCH(QString, told);
+    const QStringList import = Arguments({"import", "ROM", "CSV"});
+    // The step lies where the row says: after its stage, before the next.
+    {
+        InjectedFaults watch(from, step, nth, 0);
+        QCOMPARE(RunCompanionHere(import).status, 0);
+        QVERIFY2(watch.Seen() >= nth, "the step was never reached: the case tests nothing");
+        QCOMPARE(watch.StageAtStep(), from);
+    }
+    QDir(state_->HistoryPath()).removeRecursively();
+    QVERIFY(rom_->WriteTo(romPath_));
+
     const QStringList before = Entries();
     const QByteArray newImage = ImageWith(*rom_, Shifted(5), Shifted(7));
     const QString none = QStringLiteral("no write of %1 is recorded").arg(romPath_);
     QVERIFY(RunCompanionHere({"history", romPath_}).out.startsWith(none));
-    KillPartWay(Arguments({"import", "ROM", "CSV"}), step, nth, SIGKILL);
+    KillPartWay(import, from, step, nth, SIGKILL);
 
     const CompanionRun next = RunCompanionHere({"info", romPath_});
     QCOMPARE(next.status, 0);
@@ -529,7 +549,7 @@ void ImageWritesTest::undoingAWriteTakesOutNoOtherRecord()
     int status = 0;
     QCOMPARE(::waitpid(child, &status, 0), child);
     QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    KillPartWay({"set", romPath_, "003", "--list2", "7"}, FileStep::Write, 2, SIGKILL);  // its journal made, no more
+    KillPartWay({"set", romPath_, "003", "--list2", "7"}, WriteStage::JournalDurable, FileStep::Write, 1, SIGKILL);  // its journal made, no more
 
     QVERIFY2(RunCompanionHere({"info", romPath_}).err.contains(QStringLiteral("interrupted write")), "no journal was found");
     const QStringList history = RunCompanionHere({"history", romPath_}).out.split('\n', Qt::SkipEmptyParts);
@@ -569,10 +589,16 @@ void ImageWritesTest::suggestedCommandsRunWhenPasted()
 
 void ImageWritesTest::KillPartWay(const QStringList& arguments, FileStep step, int nth, int signal)
 {
+    KillPartWay(arguments, WriteStage::Planned, step, nth, signal);
+}
+
+// The nth step of the kind after the write reached from.
+void ImageWritesTest::KillPartWay(const QStringList& arguments, WriteStage from, FileStep step, int nth, int signal)
+{
     const pid_t child = ::fork();
     QVERIFY(child >= 0);
     if (child == 0) {
-        InjectedFaults faults(step, nth, InjectedFaults::Signal(signal));
+        InjectedFaults faults(from, step, nth, InjectedFaults::Signal(signal));
         RunCompanionHere(arguments);
         ::_exit(0);  // reached only when the signal was not
     }
@@ -627,7 +653,7 @@ void ImageWritesTest::journalsAreJudgedByTheBytesTheyUndo()
     QFETCH(QString, journal);
     if (situation == QLatin1String("hard link"))
         QCOMPARE(::link(QFile::encodeName(romPath_).constData(), QFile::encodeName(Path(QStringLiteral("hard.gba"))).constData()), 0);
-    KillPartWay(Arguments({"import", "ROM", "CSV"}), FileStep::Write, 2 + 400, SIGKILL);
+    KillPartWay(Arguments({"import", "ROM", "CSV"}), WriteStage::JournalDurable, FileStep::Write, 400, SIGKILL);
     QString rom = romPath_;
     QString journalPath = QString::fromStdString(JournalBeside(rom.toStdString(), 255));
     const QByteArray valid = ReadWholeFile(journalPath);
@@ -713,7 +739,7 @@ void ImageWritesTest::journalsAreJudgedByTheBytesTheyUndo()
 void ImageWritesTest::journalThatCannotBeUndoneBlocksEdits()
 {
     const QString journal = QString::fromStdString(JournalBeside(romPath_.toStdString(), 255));
-    KillPartWay(Arguments({"import", "ROM", "CSV"}), FileStep::Write, 2 + 400, SIGKILL);
+    KillPartWay(Arguments({"import", "ROM", "CSV"}), WriteStage::JournalDurable, FileStep::Write, 400, SIGKILL);
     const QByteArray halfWritten = ReadWholeFile(romPath_);
     const QByteArray valid = ReadWholeFile(journal);
     {
@@ -766,14 +792,15 @@ void ImageWritesTest::signalsLetTheWriteFinishOrUndoIt_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<QStringList>("command");
+    QTest::addColumn<WriteStage>("from");
     QTest::addColumn<FileStep>("step");
     QTest::addColumn<int>("nth");
     QTest::addColumn<bool>("written");
     for (const auto& [signal, name] : {std::pair{SIGINT, "SIGINT"}, std::pair{SIGTERM, "SIGTERM"}, std::pair{SIGHUP, "SIGHUP"}}) {
         QTest::addRow("%s part way through the entries", name)
-            << signal << QStringList{"import", "ROM", "CSV"} << FileStep::Write << 2 + 300 << true;
-        QTest::addRow("%s while copying for -o", name)
-            << signal << QStringList{"import", "ROM", "CSV", "-o", "DIR/copy.gba"} << FileStep::Write << 2 << false;
+            << signal << QStringList{"import", "ROM", "CSV"} << WriteStage::JournalDurable << FileStep::Write << 300 << true;
+        QTest::addRow("%s while copying for -o", name) << signal << QStringList{"import", "ROM", "CSV", "-o", "DIR/copy.gba"}
+                                                       << WriteStage::Planned << FileStep::Write << 2 << false;
     }
 }
 
@@ -783,11 +810,12 @@ void ImageWritesTest::signalsLetTheWriteFinishOrUndoIt()
 {
     QFETCH(int, signal);
     QFETCH(QStringList, command);
+    QFETCH(WriteStage, from);
     QFETCH(FileStep, step);
     QFETCH(int, nth);
     QFETCH(bool, written);
     const QStringList before = Entries();
-    KillPartWay(Arguments(command), step, nth, signal);
+    KillPartWay(Arguments(command), from, step, nth, signal);
     VERIFY_SAME_BYTES(written ? ImageWith(*rom_, Shifted(5), Shifted(7)) : rom_->Bytes(), ReadWholeFile(romPath_));
     QCOMPARE(Entries(), before);
     // A write that finished is in the history, to be taken back like any other.
@@ -829,10 +857,10 @@ void ImageWritesTest::changesOfProgramsWithoutLocksFailTheWrite()
 
     CompanionRun run;
     {
-        // Write 1 is the journal's; the entries begin with write 2, of list2 entries 0 to 410.
-        InjectedFaults faults(FileStep::Write, 2 + 300, meanwhile);
+        // The entries, of list2 entries 0 to 410 first, are the writes once the journal is durable.
+        InjectedFaults faults(WriteStage::JournalDurable, FileStep::Write, 300, meanwhile);
         run = RunCompanionHere(Arguments({"import", "ROM", "CSV"}));
-        QVERIFY2(faults.Seen() >= 2 + 300, "the change came after the write");
+        QVERIFY2(faults.Seen() >= 300, "the change came after the write");
     }
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("%1: error: cannot write: another program cut, grew or replaced the file "

@@ -9,7 +9,18 @@ bool Ended(WriteStage stage)
     return stage == WriteStage::Committed || stage == WriteStage::RolledBack || stage == WriteStage::LeftPending;
 }
 
+void Tell(WriteStage stage)
+{
+    if (WriteStageWatch* watch = InstalledWriteStageWatch::Get())
+        watch->Reached(stage);
+}
+
 } // namespace
+
+WriteProgress::WriteProgress(Kind kind) : kind_(kind)
+{
+    Tell(stage_);
+}
 
 bool WriteProgress::Reached(WriteStage stage) const
 {
@@ -42,4 +53,5 @@ void WriteProgress::MoveTo(WriteStage next)
 {
     assert(Allowed(next) && "a move the write protocol does not make");
     stage_ = next;
+    Tell(stage_);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "files/Installed.h"
+
 // Where a write stands, from its plan to its end. A write in place goes
 //
 //   Planned → JournalDurable → ImageWritten → Recorded → Committed
@@ -11,10 +13,19 @@
 // the write). No other move is made; each one is checked in debug builds.
 enum class WriteStage { Planned, JournalDurable, ImageWritten, Recorded, Committed, RolledBack, LeftPending };
 
+// Told of every stage a write reaches, Planned first: tests name where a fault goes by the
+// stage it follows ("the first write after the journal is durable"), never by counting.
+class WriteStageWatch {
+public:
+    virtual ~WriteStageWatch() = default;
+    virtual void Reached(WriteStage stage) = 0;
+};
+using InstalledWriteStageWatch = Installed<WriteStageWatch>;
+
 class WriteProgress {
 public:
     enum class Kind { InPlace, IntoCopy };
-    explicit WriteProgress(Kind kind) : kind_(kind) {}
+    explicit WriteProgress(Kind kind);
 
     WriteStage Stage() const { return stage_; }
     // Whether the write has gone as far as stage (of its way to Committed).
