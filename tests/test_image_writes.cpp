@@ -81,6 +81,17 @@ std::int64_t AllocatedBytes(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? std::int64_t{status.st_blocks} * 512 : -1;
 }
 
+// The regional order table in step with the lists: creature i is ????? i + 1, the last one
+// has none, so that ????? 411 is free for a write that brings the table out of step.
+void PutOrderInStep(SyntheticRom& rom)
+{
+    for (int i = 0; i < kCreatureCount; ++i) {
+        rom.SetList3(i, static_cast<quint16>(i + 1));
+        SetEntry(rom.Bytes(), OrderEntryOffset(rom.Game(), i + 1), SyntheticRom::DefaultList2(i));
+    }
+    rom.SetList3(kCreatureCount - 1, 0xFFFF);
+}
+
 } // namespace
 
 class ImageWritesTest : public QObject {
@@ -350,6 +361,7 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables_data()
     QTest::newRow("import") << none << QStringList{"import", "ROM", "CSV"} << 29;
     QTest::newRow("undo") << QStringList{"set", "ROM", "0A0", "--list2", "12"} << QStringList{"undo", "ROM"} << 1;
     QTest::newRow("set into a copy") << none << QStringList{"set", "ROM", "0A0", "--list2", "12", "-o", "DIR/copy.gba"} << 1;
+    QTest::newRow("order") << QStringList{"set", "ROM", "0A0", "--list3", "411"} << QStringList{"order", "ROM"} << 1;
     QTest::newRow("the window's Save") << none << QStringList{"Save"} << 1;
     QTest::newRow("the window's Save into a copy") << none << QStringList{"Save", "-o", "DIR/copy.gba"} << 1;
 }
@@ -364,6 +376,7 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables()
     QFETCH(QStringList, command);
     QFETCH(int, stride);
     SyntheticRom moved = UnmodifiedRom(rom_->Game());
+    PutOrderInStep(moved);
     TablePlaces elsewhere = ReleasePlaces(moved.Game());
     elsewhere.list3 = 0xA00000;
     elsewhere.list2 = 0xA00400;
@@ -389,7 +402,8 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables()
     const QByteArray old = ReadWholeFile(romPath_);
     const qsizetype recordsBefore = records(romPath_);
     const QStringList entriesBefore = Entries();
-    QCOMPARE(RunWrite(command).status, 0);
+    const CompanionRun whole = RunWrite(command);
+    QVERIFY2(whole.status == 0, qPrintable(whole.err));
     const bool intoCopy = command.contains(QStringLiteral("-o"));
     const QByteArray written = ReadWholeFile(intoCopy ? copy : romPath_);
     QVERIFY(written != old);
@@ -449,6 +463,7 @@ void ImageWritesTest::aFailureAtEveryStepIsToldAsItIs()
     QFETCH(QStringList, prepare);
     QFETCH(QStringList, command);
     QFETCH(int, stride);
+    PutOrderInStep(*rom_);
     const QString copy = Path(QStringLiteral("copy.gba"));
     const QString history = state_->HistoryPath();
     const auto start = [&] {
@@ -464,7 +479,8 @@ void ImageWritesTest::aFailureAtEveryStepIsToldAsItIs()
     start();
     const QByteArray old = ReadWholeFile(romPath_);
     const qsizetype recordsBefore = records(romPath_);
-    QCOMPARE(RunWrite(command).status, 0);
+    const CompanionRun whole = RunWrite(command);
+    QVERIFY2(whole.status == 0, qPrintable(whole.err));
     const bool intoCopy = command.contains(QStringLiteral("-o"));
     const QByteArray written = ReadWholeFile(intoCopy ? copy : romPath_);
 
