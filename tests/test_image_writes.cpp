@@ -23,6 +23,7 @@
 
 #include "cli/Companion.h"
 #include "document/EditorDocument.h"
+#include "editing/NumberEntries.h"
 #include "files/FileSystem.h"
 #include "CompanionRun.h"
 #include "writes/ImageFile.h"
@@ -90,6 +91,17 @@ void PutOrderInStep(SyntheticRom& rom)
         SetEntry(rom.Bytes(), OrderEntryOffset(rom.Game(), i + 1), SyntheticRom::DefaultList2(i));
     }
     rom.SetList3(kCreatureCount - 1, 0xFFFF);
+}
+
+// An IPS patch giving the list2 entry at offset the number 12: apply's input in the sweeps.
+bool WriteNumberPatch(const QString& path, std::int64_t offset)
+{
+    QByteArray ips("PATCH");
+    for (const int shift : {16, 8, 0})
+        ips.append(static_cast<char>((offset >> shift) & 0xFF));
+    ips.append(QByteArray("\x00\x02\x0C\x00", 4));
+    ips.append("EOF");
+    return WriteWholeFile(path, ips);
 }
 
 } // namespace
@@ -362,6 +374,7 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables_data()
     QTest::newRow("undo") << QStringList{"set", "ROM", "0A0", "--list2", "12"} << QStringList{"undo", "ROM"} << 1;
     QTest::newRow("set into a copy") << none << QStringList{"set", "ROM", "0A0", "--list2", "12", "-o", "DIR/copy.gba"} << 1;
     QTest::newRow("order") << QStringList{"set", "ROM", "0A0", "--list3", "411"} << QStringList{"order", "ROM"} << 1;
+    QTest::newRow("apply") << none << QStringList{"apply", "DIR/change.ips", "ROM"} << 1;
     QTest::newRow("the window's Save") << none << QStringList{"Save"} << 1;
     QTest::newRow("the window's Save into a copy") << none << QStringList{"Save", "-o", "DIR/copy.gba"} << 1;
 }
@@ -385,6 +398,7 @@ void ImageWritesTest::killsAtEveryStepOnMovedTables()
     for (const NumberTable table : {NumberTable::List3, NumberTable::List2, NumberTable::Order})
         moved.Bytes().replace(elsewhere.Start(table), release.Bytes(table), moved.Bytes().mid(release.Start(table), release.Bytes(table)));
     moved.PlantLookupCode(KnownCodeStart(moved.Game()), elsewhere);
+    QVERIFY(WriteNumberPatch(Path(QStringLiteral("change.ips")), EntryOffset(elsewhere, NumberTable::List2, 0xA0)));
     const QString copy = Path(QStringLiteral("copy.gba"));
     const QString history = state_->HistoryPath();
     const auto start = [&] {
@@ -464,6 +478,7 @@ void ImageWritesTest::aFailureAtEveryStepIsToldAsItIs()
     QFETCH(QStringList, command);
     QFETCH(int, stride);
     PutOrderInStep(*rom_);
+    QVERIFY(WriteNumberPatch(Path(QStringLiteral("change.ips")), List2EntryOffset(rom_->Game(), 0xA0)));
     const QString copy = Path(QStringLiteral("copy.gba"));
     const QString history = state_->HistoryPath();
     const auto start = [&] {
