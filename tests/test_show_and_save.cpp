@@ -732,6 +732,7 @@ void ShowAndSaveTest::folderWithoutAJournalOffersACopy_data()
     QTest::newRow("no copy") << false << "" << false;
     QTest::newRow("the dialog cancelled") << true << "" << false;
     QTest::newRow("the image itself chosen") << true << "image.gba" << false;
+    QTest::newRow("the image's journal chosen") << true << ".image.gba.zindle-journal" << false;
 }
 
 // Where the image's folder cannot take the journal, Save offers to write the changes into a new
@@ -765,8 +766,14 @@ void ShowAndSaveTest::folderWithoutAJournalOffersACopy()
     VERIFY_SAME_BYTES(fixture.rom.Bytes(), fixture.File());
     const QByteArray changed = WithEntries(fixture.rom, 4, 321, SyntheticRom::DefaultList3(4));
     if (!written) {
-        QCOMPARE(editor.ui.messages.size(), copy == QLatin1String("image.gba") ? 1 : 0);
+        // A copy onto the image, or onto a file of the write protocol, is refused in so many words.
+        QCOMPARE(editor.ui.messages.size(), copy.isEmpty() ? 0 : 1);
+        if (!copy.isEmpty())
+            QVERIFY2(editor.ui.messages[0].text.contains(copy == QLatin1String("image.gba") ? QStringLiteral("is the image itself")
+                                                                                          : QStringLiteral("own protocol")),
+                     qPrintable(editor.ui.messages[0].text));
         QVERIFY(copy != QLatin1String("copy.gba") && !QFile::exists(editor.FilePath(QStringLiteral("copy.gba"))));
+        QVERIFY(!QFile::exists(editor.FilePath(QStringLiteral(".image.gba.zindle-journal"))));
         return;
     }
     QVERIFY(editor.ui.messages.isEmpty());
