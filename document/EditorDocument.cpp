@@ -241,5 +241,8 @@ OrderOutcome EditorDocument::BringOrderInStep() const
     request.romPath = romPath_;
     request.force = true;
     request.cause = {"zindle-zodad-editor", "order (after Save " + ItemNumberText(creature_) + ")", {}};
-    return ::BringOrderInStep(request);
+    OrderOutcome outcome = ::BringOrderInStep(request);
+    // The window keeps the outcome while it says why the table was not written: the lock goes now.
+    outcome.image.image.reset();
+    return outcome;
 }

@@ -74,7 +74,7 @@ public:
 
     // The regional order table brought in step with the two lists as the companion's order does
     // it, in a write of its own (recorded, undoable); a doubtful image is written only because
-    // the user opened it knowing the doubt.
+    // the user opened it knowing the doubt. The image is closed (unlocked) when it returns.
     OrderOutcome BringOrderInStep() const;
 
     // Leaving the creature shown (another creature, another image, quitting): go on, or ask

@@ -50,6 +50,12 @@ SaveOutcome SaveCreature(const SaveRequest& request)
         return WritePlan{false, PatchesOf(places, outcome.changes)};
     };
     RunWriteCommand(request, {plan, {}}, outcome);
+    // A file that is no longer the image opened is told as such first, whatever its code says of
+    // its tables: the runner judges the doubt before the plan can compare.
+    if (outcome.status == SaveOutcome::Status::Doubtful && !StillTheImageOpened(outcome.image.catalog.table, request.opened)) {
+        outcome.status = SaveOutcome::Status::PlanRefused;
+        outcome.refusal = Refusal::NotTheImage;
+    }
     // The window keeps the outcome while it asks what comes next (the order's write among it):
     // the image's lock goes now, what opening it found stays.
     if (outcome.image.image)

@@ -457,6 +457,12 @@ void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten_data()
     moved.PlantLookupCode(KnownCodeStart(moved.Game()), elsewhere);
     moved.Bytes().replace(0x300000, 2 * kCreatureCount, moved.Bytes().mid(elsewhere.list3, 2 * kCreatureCount));
     QTest::newRow("tables moved by another program") << moved.Bytes() << "has changed since it was opened: another program moved its tables";
+    // Another game now, whose own code is in doubt: that it is another game is what is said.
+    SyntheticRom doubtful = UnmodifiedRom(*LookUpGame("BPEE"));
+    TablePlaces odd = ReleasePlaces(doubtful.Game());
+    odd.list2 = 0x300001;
+    doubtful.PlantLookupCode(KnownCodeStart(doubtful.Game()), odd);
+    QTest::newRow("another game, its tables in doubt") << doubtful.Bytes() << "no longer a complete image of Tavrel Ruby (English)";
 }
 
 void ShowAndSaveTest::imageChangedAfterOpenIsNotWritten()
