@@ -4,10 +4,16 @@
 #include <cerrno>
 
 #include "editing/CommandImage.h"
-#include "editing/ImageEdit.h"
 #include "text/CreatureName.h"
 
 namespace {
+
+// The window keeps an operation's outcome while it asks or says what comes next (the order's
+// write after a Save among it): the image's lock goes as soon as the operation returns.
+void LetGoOfTheImage(WriteOutcome& outcome)
+{
+    outcome.image.image.reset();
+}
 
 // What the window shows for each verdict of the opening the commands share: a text in the
 // image's place has no supported game code either, and a file refused is one it cannot open.
@@ -219,6 +225,7 @@ SaveOutcome EditorDocument::SaveTo(const std::string& copyPath)
     request.opened = table_;
     request.save = {creature_, entries_[0].chosen, entries_[1].chosen, entries_[0].read, entries_[1].read};
     SaveOutcome outcome = SaveCreature(request);
+    LetGoOfTheImage(outcome);
     // A refused save always says why; what only informs (names elsewhere) is said once.
     std::vector<JournalFinding> told;
     for (const JournalFinding& finding : outcome.findings)
@@ -242,7 +249,6 @@ OrderOutcome EditorDocument::BringOrderInStep() const
     request.force = true;
     request.cause = {"zindle-zodad-editor", "order (after Save " + ItemNumberText(creature_) + ")", {}};
     OrderOutcome outcome = ::BringOrderInStep(request);
-    // The window keeps the outcome while it says why the table was not written: the lock goes now.
-    outcome.image.image.reset();
+    LetGoOfTheImage(outcome);
     return outcome;
 }

@@ -56,10 +56,7 @@ SaveOutcome SaveCreature(const SaveRequest& request)
         outcome.status = SaveOutcome::Status::PlanRefused;
         outcome.refusal = Refusal::NotTheImage;
     }
-    // The window keeps the outcome while it asks what comes next (the order's write among it):
-    // the image's lock goes now, what opening it found stays.
     if (outcome.image.image)
         outcome.findings = outcome.image.image->Findings();
-    outcome.image.image.reset();
     return outcome;
 }

@@ -43,5 +43,4 @@ struct SaveOutcome : WriteOutcome {
     WriteStanding standing;               // Written with changes: what the game now sees
     std::vector<JournalFinding> findings; // what opening the image found of an interrupted write
 };
-// The image is closed (its lock released) when this returns.
 SaveOutcome SaveCreature(const SaveRequest& request);
